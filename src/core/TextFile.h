@@ -1,0 +1,58 @@
+// Loading and saving a document's text file: the one place that turns bytes into the
+// program's text (lines separated by CR LF) and back, keeping the file's encoding and
+// line-break style.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace tavo {
+
+enum class TextEncoding {
+    Utf8,        // valid UTF-8 without a byte-order mark (also every new document)
+    Utf8Bom,     // valid UTF-8 starting with EF BB BF; the mark is not part of the text
+    Windows1252, // anything else: one character per byte
+};
+
+enum class LineBreakStyle {
+    None,  // no line break in the file: saved with LF, like a new document
+    CrLf,  // every break CR LF: kept as is
+    Lf,    // every break LF: CR LF inside the program, LF again on saving
+    Cr,    // every break CR: CR LF inside the program, CR again on saving
+    Mixed, // more than one kind: kept exactly as it is
+};
+
+struct TextFormat {
+    TextEncoding encoding = TextEncoding::Utf8;
+    LineBreakStyle lineBreaks = LineBreakStyle::None;
+};
+
+struct LoadedText {
+    bool ok = false;
+    QString text;
+    TextFormat format;
+    QString error; // the file layer's description when !ok
+};
+
+struct SaveResult {
+    bool ok = false;
+    QString error; // the file layer's description when !ok
+};
+
+class TextFile {
+public:
+    static LoadedText decode(const QByteArray& bytes);
+    // The bytes a text is saved as. Characters the encoding cannot hold become '?' and
+    // *lossless turns false; callers check canEncode first so that never happens silently.
+    static QByteArray encode(const QString& text, const TextFormat& format, bool* lossless = nullptr);
+    static bool canEncode(const QString& text, TextEncoding encoding);
+
+    static LoadedText load(const QString& path);
+    // Writes through a temporary file and a rename, so the old file stays whole on any
+    // failure. With makeBackup, an existing file is first copied to path + ".bak"
+    // (also atomically); a failed backup stops the save.
+    static SaveResult save(const QString& path, const QString& text, const TextFormat& format,
+                           bool makeBackup = false);
+};
+
+} // namespace tavo

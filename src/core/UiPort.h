@@ -1,0 +1,57 @@
+// The UI front ends the core talks to: message box, input box, file dialog, the
+// multi-document save dialog, clipboard and the busy pointer. The app implements it
+// with Qt dialogs; tests use ScriptedUi.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace tavo {
+
+struct InputBoxRequest {
+    QString prompt;
+    QString title;
+    QString defaultText;
+    int xPos = -1; // twips; negative centres over the owner
+    int yPos = -1;
+    QString helpFile;
+    int context = -1;
+    bool numericOnly = false;
+};
+
+struct FileDialogRequest {
+    QString filterName; // "Text Files (*.txt)"
+    QString pattern;    // "*.txt"
+    bool saveForm = false;
+    QString initialName; // what the name field starts with (save form only)
+};
+
+// One entry of the "Save Changes to the following files?" list.
+struct SaveChangesEntry {
+    QString caption;
+    int slot = 0;
+};
+
+class UiPort {
+public:
+    virtual ~UiPort() = default;
+
+    // Returns the button code (1 OK .. 7 No), 0 when closed with Escape or on failure.
+    virtual int messageBox(const QString& prompt, int flags, const QString& caption) = 0;
+    // Returns the answer, "" on Cancel or failure.
+    virtual QString inputBox(const InputBoxRequest& request) = 0;
+    // Returns the chosen path, "" when cancelled.
+    virtual QString askFileName(const FileDialogRequest& request) = 0;
+    // Shows the list (every entry selected at first). Returns 0 (closed), 6 Yes, 7 No or
+    // 2 Cancel; on Yes *selectedSlots holds the slots of the selected entries, top to bottom.
+    virtual int askSaveChanges(const QList<SaveChangesEntry>& entries, QList<int>* selectedSlots) = 0;
+
+    virtual QString clipboardText() = 0;
+    virtual void setClipboardText(const QString& text) = 0;
+
+    virtual void setBusyCursor(bool busy) { Q_UNUSED(busy); }
+    // Lets pending window events run inside long loops.
+    virtual void processEvents() {}
+};
+
+} // namespace tavo
