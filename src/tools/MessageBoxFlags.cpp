@@ -1,0 +1,50 @@
+#include "tools/MessageBoxFlags.h"
+
+namespace tavo {
+
+MessageBoxStyle SplitMessageBoxFlags(int flags) {
+    MessageBoxStyle style;
+    // Each icon owns a band of 16 values; outside 16..79 the whole value is the button set.
+    if (flags >= 16 && flags <= 79) {
+        static const MessageBoxIcon icons[] = {MessageBoxIcon::Stop, MessageBoxIcon::Question,
+                                               MessageBoxIcon::Exclamation,
+                                               MessageBoxIcon::Information};
+        const int band = flags / 16 - 1;
+        style.icon = icons[band];
+        flags -= (band + 1) * 16;
+    }
+    switch (flags) {
+    case 0:
+        style.buttons = {QStringLiteral("OK")};
+        break;
+    case 1:
+        style.buttons = {QStringLiteral("OK"), QStringLiteral("Cancel")};
+        break;
+    case 2:
+        style.buttons = {QStringLiteral("Abort"), QStringLiteral("Retry"),
+                         QStringLiteral("Ignore")};
+        break;
+    case 3:
+        style.buttons = {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel")};
+        break;
+    case 4:
+        style.buttons = {QStringLiteral("Yes"), QStringLiteral("No")};
+        break;
+    case 5:
+        style.buttons = {QStringLiteral("Retry"), QStringLiteral("Cancel")};
+        break;
+    default:
+        break;
+    }
+    return style;
+}
+
+int MessageBoxButtonCode(const QString& caption) {
+    static const char* const captions[] = {"OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"};
+    for (int i = 0; i < 7; ++i) {
+        if (caption == QLatin1String(captions[i])) return i + 1;
+    }
+    return 0;
+}
+
+} // namespace tavo

@@ -1,0 +1,24 @@
+// How a message box's Flags value decides its icon and its buttons, and which result
+// code each button caption stands for. Kept free of widgets so the rules can be tested.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tavo {
+
+enum class MessageBoxIcon { None, Stop, Question, Exclamation, Information };
+
+struct MessageBoxStyle {
+    MessageBoxIcon icon = MessageBoxIcon::None;
+    QStringList buttons; // captions, first to third; empty for an unknown button set
+};
+
+// Flags = icon value (0, 16, 32, 48, 64) + button-set value (0..5).
+MessageBoxStyle SplitMessageBoxFlags(int flags);
+
+// "OK" 1, "Cancel" 2, "Abort" 3, "Retry" 4, "Ignore" 5, "Yes" 6, "No" 7 (exact case);
+// 0 for anything else.
+int MessageBoxButtonCode(const QString& caption);
+
+} // namespace tavo

@@ -1,0 +1,213 @@
+#include "ScriptedUi.h"
+#include "tools/AboutInfo.h"
+#include "tools/BoxLayout.h"
+#include "tools/InputMessageBox.h"
+#include "tools/MessageBoxFlags.h"
+
+#include <QtTest>
+
+using namespace tavo;
+
+Q_DECLARE_METATYPE(tavo::MessageBoxIcon)
+
+class TestMessageBoxFlags : public QObject {
+    Q_OBJECT
+private slots:
+    void splitFlags_data();
+    void splitFlags();
+    void buttonCode_data();
+    void buttonCode();
+    void roundHalfEven_data();
+    void roundHalfEven();
+    void messageBoxLayout_data();
+    void messageBoxLayout();
+    void inputBoxLayout_data();
+    void inputBoxLayout();
+    void aboutInfo();
+    void frontEndsPassThroughAndDefault();
+};
+
+void TestMessageBoxFlags::splitFlags_data() {
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<MessageBoxIcon>("icon");
+    QTest::addColumn<QStringList>("buttons");
+    using I = MessageBoxIcon;
+    const QStringList yesNoCancel{"Yes", "No", "Cancel"};
+    QTest::newRow("0 OK") << 0 << I::None << QStringList{"OK"};
+    QTest::newRow("1") << 1 << I::None << QStringList{"OK", "Cancel"};
+    QTest::newRow("2") << 2 << I::None << QStringList{"Abort", "Retry", "Ignore"};
+    QTest::newRow("3") << 3 << I::None << yesNoCancel;
+    QTest::newRow("4 Yes/No") << 4 << I::None << QStringList{"Yes", "No"};
+    QTest::newRow("5") << 5 << I::None << QStringList{"Retry", "Cancel"};
+    QTest::newRow("6 unknown set") << 6 << I::None << QStringList{};
+    QTest::newRow("15 below icons") << 15 << I::None << QStringList{};
+    QTest::newRow("16 stop OK") << 16 << I::Stop << QStringList{"OK"};
+    QTest::newRow("31 stop, set 15") << 31 << I::Stop << QStringList{};
+    QTest::newRow("35 question YNC") << 35 << I::Question << yesNoCancel;
+    QTest::newRow("36 question YN") << 36 << I::Question << QStringList{"Yes", "No"};
+    QTest::newRow("48 exclamation") << 48 << I::Exclamation << QStringList{"OK"};
+    QTest::newRow("64 information") << 64 << I::Information << QStringList{"OK"};
+    QTest::newRow("69 information RC") << 69 << I::Information << QStringList{"Retry", "Cancel"};
+    QTest::newRow("79 last icon value") << 79 << I::Information << QStringList{};
+    QTest::newRow("80 above icons") << 80 << I::None << QStringList{};
+    QTest::newRow("-1") << -1 << I::None << QStringList{};
+}
+
+void TestMessageBoxFlags::splitFlags() {
+    QFETCH(int, flags);
+    QFETCH(MessageBoxIcon, icon);
+    QFETCH(QStringList, buttons);
+    const MessageBoxStyle st = SplitMessageBoxFlags(flags);
+    QCOMPARE(st.icon, icon);
+    QCOMPARE(st.buttons, buttons);
+}
+
+void TestMessageBoxFlags::buttonCode_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("code");
+    const char* captions[] = {"OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"};
+    for (int i = 0; i < 7; ++i)
+        QTest::newRow(captions[i]) << QString(captions[i]) << i + 1;
+    QTest::newRow("lower case") << "ok" << 0;
+    QTest::newRow("YES") << "YES" << 0;
+    QTest::newRow("input box Ok") << "Ok" << 0;
+    QTest::newRow("padded") << "No " << 0;
+    QTest::newRow("empty") << "" << 0;
+}
+
+void TestMessageBoxFlags::buttonCode() {
+    QFETCH(QString, caption);
+    QFETCH(int, code);
+    QCOMPARE(MessageBoxButtonCode(caption), code);
+}
+
+void TestMessageBoxFlags::roundHalfEven_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("rounded");
+    QTest::newRow("0.5") << 0.5 << 0;
+    QTest::newRow("1.5") << 1.5 << 2;
+    QTest::newRow("2.5") << 2.5 << 2;
+    QTest::newRow("26.67") << 400.0 / 15 << 27;
+    QTest::newRow("-0.5") << -0.5 << 0;
+    QTest::newRow("-1.5") << -1.5 << -2;
+    QTest::newRow("2.49") << 2.49 << 2;
+}
+
+void TestMessageBoxFlags::roundHalfEven() {
+    QFETCH(double, value);
+    QFETCH(int, rounded);
+    QCOMPARE(RoundHalfEven(value), rounded);
+}
+
+// Pixel sizes: the design label is 2985 twips (199 px) wide; 1000 twips is 66.67 px.
+void TestMessageBoxFlags::messageBoxLayout_data() {
+    QTest::addColumn<int>("labelWidth");
+    QTest::addColumn<int>("labelHeight");
+    QTest::addColumn<int>("screenWidth");
+    QTest::addColumn<bool>("captionEmpty");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("labelWidthOut");
+    QTest::addColumn<int>("buttonLeft");
+    QTest::newRow("one line keeps design size")
+        << 199 << 13 << 1024 << true << 335 << 101 << 199 << 256;
+    QTest::newRow("1000 twips still design height")
+        << 199 << 66 << 1024 << false << 335 << 101 << 199 << 256;
+    // 67 px = 1005 twips: 2*180 + 1005 + 500 = 1865 -> 124.33
+    QTest::newRow("tall with caption") << 199 << 67 << 1024 << false << 335 << 124 << 199 << 256;
+    // 2*180 + 1005 + 100 = 1465 -> 97.67
+    QTest::newRow("tall without caption") << 199 << 67 << 1024 << true << 335 << 98 << 199 << 256;
+    // 250 px = 3750 twips > 3000: width 3750+720+1095+400 = 5965, buttons at 3750+720+100
+    QTest::newRow("wide label widens box") << 250 << 13 << 1024 << true << 398 << 101 << 250 << 305;
+    // screen 300 px = 4500: limit 2285 < 2985, label becomes 4500-720-1095 = 2685 (179 px)
+    QTest::newRow("narrow screen, capped label stays under 3000")
+        << 199 << 13 << 300 << true << 335 << 101 << 179 << 256;
+    // screen 330 px = 4950: limit 2735, label 3135 > 3000: box 5350, buttons at 3955
+    QTest::newRow("narrow screen, capped label widens box")
+        << 199 << 13 << 330 << true << 357 << 101 << 209 << 264;
+}
+
+void TestMessageBoxFlags::messageBoxLayout() {
+    QFETCH(int, labelWidth);
+    QFETCH(int, labelHeight);
+    QFETCH(int, screenWidth);
+    QFETCH(bool, captionEmpty);
+    const BoxGeometry g = MessageBoxLayout(labelWidth, labelHeight, screenWidth, captionEmpty);
+    QTEST(g.width, "width");
+    QTEST(g.height, "height");
+    QTEST(g.labelWidth, "labelWidthOut");
+    QTEST(g.buttonLeft, "buttonLeft");
+}
+
+void TestMessageBoxFlags::inputBoxLayout_data() {
+    QTest::addColumn<int>("labelWidth");
+    QTest::addColumn<int>("labelHeight");
+    QTest::addColumn<bool>("titleEmpty");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("buttonLeft");
+    QTest::addColumn<int>("inputTop");
+    QTest::addColumn<int>("inputWidth");
+    QTest::newRow("design") << 195 << 13 << false << 331 << 118 << 250 << 86 << 317;
+    // 80 px = 1200 twips: field at 150+1200+100 = 1450 (96.67), box 1450+315+150+500 = 2415
+    QTest::newRow("tall with title") << 195 << 80 << false << 331 << 161 << 250 << 97 << 317;
+    // ... + 100 instead of 500: 2015 -> 134.33
+    QTest::newRow("tall without title") << 195 << 80 << true << 331 << 134 << 250 << 97 << 317;
+    // 250 px = 3750: box 3750+720+1095+400 = 5965, buttons 4570, field 4570+1095-90 = 5575
+    QTest::newRow("wide widens field") << 250 << 13 << false << 398 << 118 << 305 << 86 << 372;
+}
+
+void TestMessageBoxFlags::inputBoxLayout() {
+    QFETCH(int, labelWidth);
+    QFETCH(int, labelHeight);
+    QFETCH(bool, titleEmpty);
+    const BoxGeometry g = InputBoxLayout(labelWidth, labelHeight, 1024, titleEmpty);
+    QTEST(g.width, "width");
+    QTEST(g.height, "height");
+    QTEST(g.buttonLeft, "buttonLeft");
+    QTEST(g.inputTop, "inputTop");
+    QTEST(g.inputWidth, "inputWidth");
+}
+
+void TestMessageBoxFlags::aboutInfo() {
+    QCOMPARE(AboutInfoText("/home/u/a.txt", false, 12),
+             QString("Current File: /home/u/a.txt\r\nAltered Status: False\r\nLength: 12\r\n"));
+    QCOMPARE(AboutInfoText("", true, 0),
+             QString("Current File: \r\nAltered Status: True\r\nLength: 0\r\n"));
+    QCOMPARE(AboutVersionText(), QString("Version %1.%2.%3")
+                                     .arg(TAVO_VERSION_MAJOR)
+                                     .arg(TAVO_VERSION_MINOR)
+                                     .arg(TAVO_VERSION_PATCH));
+}
+
+class ThrowingUi : public ScriptedUi {
+public:
+    int messageBox(const QString&, int, const QString&) override { throw 1; }
+    QString inputBox(const tavo::InputBoxRequest&) override { throw 1; }
+};
+
+void TestMessageBoxFlags::frontEndsPassThroughAndDefault() {
+    ScriptedUi ui;
+    ui.messageAnswers = {6};
+    ui.inputAnswers = {"42"};
+    QCOMPARE(ShowMessageBox(ui, "Save Changes First?", 35, "a.txt"), 6);
+    QCOMPARE(ShowMessageBox(ui, "again", 64, ""), 0); // queue empty: like Escape
+    QCOMPARE(ui.messages.size(), 2);
+    QCOMPARE(ui.messages[0].prompt, QString("Save Changes First?"));
+    QCOMPARE(ui.messages[0].flags, 35);
+    QCOMPARE(ui.messages[0].caption, QString("a.txt"));
+
+    QCOMPARE(ShowInputBox(ui, "Skip to line #", "", "7", -1, -1, {}, -1, true), QString("42"));
+    QCOMPARE(ui.inputRequests.size(), 1);
+    QCOMPARE(ui.inputRequests[0].defaultText, QString("7"));
+    QVERIFY(ui.inputRequests[0].numericOnly);
+    QCOMPARE(ui.inputRequests[0].xPos, -1);
+    QCOMPARE(ShowInputBox(ui, "p", "t", "d"), QString());
+
+    ThrowingUi broken;
+    QCOMPARE(ShowMessageBox(broken, "x", 0, ""), 0);
+    QCOMPARE(ShowInputBox(broken, "x", "", "d"), QString());
+}
+
+QTEST_GUILESS_MAIN(TestMessageBoxFlags)
+#include "tst_messageboxflags.moc"
