@@ -1,0 +1,97 @@
+#include "app/QtUi.h"
+
+#include "app/DialogPlacement.h"
+#include "app/frmInputbox.h"
+#include "app/frmMsgBox.h"
+#include "app/frmSaveChanges.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace tavo {
+
+QtUi::QtUi(QWidget* owner) : m_owner(owner) {}
+
+QWidget* QtUi::owner() const {
+    return ResolveDialogOwner(m_owner.data());
+}
+
+int QtUi::messageBox(const QString& prompt, int flags, const QString& caption) {
+    // A notice must not appear under an hourglass left by the command that raised it.
+    setBusyCursor(false);
+    frmMsgBox box(owner());
+    return box.dwMessageBox(prompt, flags, caption);
+}
+
+QString QtUi::inputBox(const InputBoxRequest& r) {
+    frmInputbox box(owner());
+    return box.dwInputbox(r.prompt, r.title, r.defaultText, r.xPos, r.yPos, r.helpFile, r.context,
+                          r.numericOnly);
+}
+
+QString QtUi::askFileName(const FileDialogRequest& request) {
+    QFileDialog dialog(owner(), request.saveForm ? QStringLiteral("Save") : QStringLiteral("Load"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, !m_nativeFileDialogs);
+    if (request.saveForm) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    // "*" rather than "*.*": here names without a dot (README, Makefile) are files too.
+    dialog.setNameFilters({request.filterName, QStringLiteral("All Files (*)")});
+    dialog.selectNameFilter(request.filterName);
+    if (request.pattern.startsWith(QLatin1String("*.")) && request.pattern.size() > 2)
+        dialog.setDefaultSuffix(request.pattern.mid(2));
+
+    // Start where the proposed name points, else where the user last went, else at home;
+    // the process's working folder is left alone.
+    const QString initial = request.saveForm ? request.initialName : QString();
+    const QFileInfo initialInfo(initial);
+    QString folder;
+    if (!initial.isEmpty() && initial.contains(QLatin1Char('/')))
+        folder = initialInfo.absolutePath();
+    else if (!m_lastFolder.isEmpty())
+        folder = m_lastFolder;
+    else
+        folder = QDir::homePath();
+    dialog.setDirectory(folder);
+    if (!initial.isEmpty()) dialog.selectFile(initialInfo.fileName());
+
+    if (dialog.exec() != QDialog::Accepted) return QString();
+    const QString path = dialog.selectedFiles().value(0);
+    if (!path.isEmpty()) m_lastFolder = QFileInfo(path).absolutePath();
+    return path;
+}
+
+int QtUi::askSaveChanges(const QList<SaveChangesEntry>& entries, QList<int>* selectedSlots) {
+    frmSaveChanges dialog(owner());
+    return dialog.CheckForMultiSave(entries, selectedSlots);
+}
+
+QString QtUi::clipboardText() {
+    return QGuiApplication::clipboard()->text();
+}
+
+void QtUi::setClipboardText(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void QtUi::setBusyCursor(bool busy) {
+    if (busy == m_busy) return;
+    m_busy = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void QtUi::processEvents() {
+    QCoreApplication::processEvents();
+}
+
+} // namespace tavo

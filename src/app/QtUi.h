@@ -1,0 +1,39 @@
+// The UI port on real widgets: the program's own message and input boxes, the file
+// dialog, the multi-document save list, the system clipboard and the busy pointer.
+#pragma once
+
+#include "core/UiPort.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace tavo {
+
+class QtUi : public UiPort {
+public:
+    explicit QtUi(QWidget* owner);
+
+    // The platform's own file dialog is used unless turned off (tests drive Qt's).
+    void setNativeFileDialogs(bool native) { m_nativeFileDialogs = native; }
+
+    int messageBox(const QString& prompt, int flags, const QString& caption) override;
+    QString inputBox(const InputBoxRequest& request) override;
+    QString askFileName(const FileDialogRequest& request) override;
+    int askSaveChanges(const QList<SaveChangesEntry>& entries, QList<int>* selectedSlots) override;
+
+    QString clipboardText() override;
+    void setClipboardText(const QString& text) override;
+
+    void setBusyCursor(bool busy) override;
+    void processEvents() override;
+
+private:
+    QWidget* owner() const;
+
+    QPointer<QWidget> m_owner;
+    bool m_nativeFileDialogs = true;
+    bool m_busy = false;
+    QString m_lastFolder; // folder of the last file chosen in this run
+};
+
+} // namespace tavo
