@@ -7,9 +7,9 @@
 
 namespace tavo {
 
-// Where the shipped defaults may be, most specific first: the source tree's data
-// folder (running from the build tree), the installed one, and share/tavo beside
-// the executable's folder (a relocated install).
+// Where the shipped defaults may be, in this order: the source tree's data
+// folder (running from the build tree), the installed one, and share/tavo next to
+// the executable's bin folder (a relocated install).
 QStringList DefaultsFolderCandidates();
 
 // The first of the candidates that exists, "" when none does.

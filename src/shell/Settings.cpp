@@ -5,14 +5,14 @@
 
 namespace tavo {
 
-QList<SettingSpec> Settings::applicationValues() {
-    QList<SettingSpec> specs{DateTimeFormat, WordWrap,          CreateBakFiles, LineNumbers,
-                             FontName,       FontBold,          FontCharset,    FontItalic,
-                             FontSize,       FontStrikethrough, FontUnderline,  FontWeight,
-                             TextColor,      BackColor};
-    for (const SettingSpec& recent : RecentFiles)
-        specs.append(recent);
-    return specs;
+QList<SettingDef> Settings::applicationValues() {
+    QList<SettingDef> defs{DateTimeFormat, WordWrap,          CreateBakFiles, LineNumbers,
+                           FontName,       FontBold,          FontCharset,    FontItalic,
+                           FontSize,       FontStrikethrough, FontUnderline,  FontWeight,
+                           TextColor,      BackColor};
+    for (const SettingDef& recent : RecentFiles)
+        defs.append(recent);
+    return defs;
 }
 
 bool Settings::IsOn(const QString& text) {
@@ -52,12 +52,12 @@ Settings::Settings(Registry& registry) : Settings(registry, ApplicationKey()) {}
 Settings::Settings(Registry& registry, const QString& applicationKey)
     : m_registry(registry), m_key(applicationKey) {}
 
-QString Settings::read(const SettingSpec& spec) const {
-    return m_registry.ReadSetting(m_key, spec.key());
+QString Settings::read(const SettingDef& setting) const {
+    return m_registry.ReadSetting(m_key, setting.key());
 }
 
-void Settings::write(const SettingSpec& spec, const QString& value) {
-    m_registry.WriteSetting(m_key, spec.key(), value);
+void Settings::write(const SettingDef& setting, const QString& value) {
+    m_registry.WriteSetting(m_key, setting.key(), value);
 }
 
 QString Settings::dateTimeFormat() const {

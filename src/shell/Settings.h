@@ -13,7 +13,7 @@ namespace tavo {
 
 class Registry;
 
-struct SettingSpec {
+struct SettingDef {
     const char* name;
     const char* defaultText;
 
@@ -39,34 +39,34 @@ struct SettingsValues {
 class Settings {
 public:
     // Values of the application key.
-    static constexpr SettingSpec DateTimeFormat{"dtf", "yyyy/Mm/Dd h:Mm:Ss AMPM"};
-    static constexpr SettingSpec WordWrap{"ww", "False"};
-    static constexpr SettingSpec CreateBakFiles{"bf", "False"};
-    static constexpr SettingSpec LineNumbers{"ln", "False"};
-    static constexpr SettingSpec FontName{"f-name", "Courier"};
-    static constexpr SettingSpec FontBold{"f-bold", "False"};
-    static constexpr SettingSpec FontCharset{"f-cset", "0"};
-    static constexpr SettingSpec FontItalic{"f-ital", "False"};
-    static constexpr SettingSpec FontSize{"f-size", "8"};
-    static constexpr SettingSpec FontStrikethrough{"f-strk", "False"};
-    static constexpr SettingSpec FontUnderline{"f-undl", "False"};
-    static constexpr SettingSpec FontWeight{"f-wght", "0"};
-    static constexpr SettingSpec TextColor{"c-text", "0"};
+    static constexpr SettingDef DateTimeFormat{"dtf", "yyyy/Mm/Dd h:Mm:Ss AMPM"};
+    static constexpr SettingDef WordWrap{"ww", "False"};
+    static constexpr SettingDef CreateBakFiles{"bf", "False"};
+    static constexpr SettingDef LineNumbers{"ln", "False"};
+    static constexpr SettingDef FontName{"f-name", "Courier"};
+    static constexpr SettingDef FontBold{"f-bold", "False"};
+    static constexpr SettingDef FontCharset{"f-cset", "0"};
+    static constexpr SettingDef FontItalic{"f-ital", "False"};
+    static constexpr SettingDef FontSize{"f-size", "8"};
+    static constexpr SettingDef FontStrikethrough{"f-strk", "False"};
+    static constexpr SettingDef FontUnderline{"f-undl", "False"};
+    static constexpr SettingDef FontWeight{"f-wght", "0"};
+    static constexpr SettingDef TextColor{"c-text", "0"};
     // Black text on black would be unreadable: both 0 (also both missing) means white.
-    static constexpr SettingSpec BackColor{"c-back", "0"};
+    static constexpr SettingDef BackColor{"c-back", "0"};
     static constexpr int RecentFileCount = 5;
-    static constexpr SettingSpec RecentFiles[RecentFileCount] = {
+    static constexpr SettingDef RecentFiles[RecentFileCount] = {
         {"MRU1", ""}, {"MRU2", ""}, {"MRU3", ""}, {"MRU4", ""}, {"MRU5", ""}};
 
     // Values of a window key (twips and the window state number).
-    static constexpr SettingSpec PlacementHeight{"h", ""};
-    static constexpr SettingSpec PlacementWidth{"w", ""};
-    static constexpr SettingSpec PlacementTop{"t", "0"};
-    static constexpr SettingSpec PlacementLeft{"l", "0"};
-    static constexpr SettingSpec PlacementState{"s", "0"};
+    static constexpr SettingDef PlacementHeight{"h", ""};
+    static constexpr SettingDef PlacementWidth{"w", ""};
+    static constexpr SettingDef PlacementTop{"t", "0"};
+    static constexpr SettingDef PlacementLeft{"l", "0"};
+    static constexpr SettingDef PlacementState{"s", "0"};
 
     // Every value of the application key, in the order SaveSettings writes the first ones.
-    static QList<SettingSpec> applicationValues();
+    static QList<SettingDef> applicationValues();
 
     // Readers of the stored text.
     // Only the exact text "True" is on; "true" or "-1" written by hand are off.
@@ -87,11 +87,11 @@ public:
     const QString& applicationKey() const { return m_key; }
 
     // The stored text, "" when missing.
-    QString read(const SettingSpec& spec) const;
-    void write(const SettingSpec& spec, const QString& value);
+    QString read(const SettingDef& setting) const;
+    void write(const SettingDef& setting, const QString& value);
 
-    bool option(const SettingSpec& spec) const { return IsOn(read(spec)); }
-    void setOption(const SettingSpec& spec, bool on) { write(spec, BoolText(on)); }
+    bool option(const SettingDef& setting) const { return IsOn(read(setting)); }
+    void setOption(const SettingDef& setting, bool on) { write(setting, BoolText(on)); }
 
     // The stored format, or the default one when none is stored.
     QString dateTimeFormat() const;

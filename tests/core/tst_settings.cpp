@@ -34,7 +34,7 @@ private slots:
         QTest::newRow("linux path, non-ASCII") << "/home/zoë/Документы/日本 語.txt";
         QTest::newRow("outer spaces") << "  padded  ";
         QTest::newRow("comma") << "a, b";
-        QTest::newRow("ini specials") << "x=1; [y] #z \"q\"";
+        QTest::newRow("ini syntax characters") << "x=1; [y] #z \"q\"";
         QTest::newRow("at sign") << "@String(not a variant)";
         QTest::newRow("true text") << "True";
         QTest::newRow("date format") << "yyyy/Mm/Dd h:Mm:Ss AMPM";
@@ -152,8 +152,8 @@ private slots:
                 .back,
             defaults.colors.back);
         QStringList names;
-        for (const SettingSpec& spec : Settings::applicationValues())
-            names << spec.key();
+        for (const SettingDef& setting : Settings::applicationValues())
+            names << setting.key();
         QCOMPARE(names.join(' '), QStringLiteral("dtf ww bf ln f-name f-bold f-cset f-ital f-size "
                                                  "f-strk f-undl f-wght c-text c-back MRU1 MRU2 "
                                                  "MRU3 MRU4 MRU5"));
@@ -176,10 +176,10 @@ private slots:
         QFETCH(bool, on);
         Registry registry(newIniFile());
         Settings settings(registry);
-        for (const SettingSpec& spec : {Settings::WordWrap, Settings::CreateBakFiles,
-                                        Settings::LineNumbers, Settings::FontBold}) {
-            settings.write(spec, stored);
-            QCOMPARE(settings.option(spec), on);
+        for (const SettingDef& setting : {Settings::WordWrap, Settings::CreateBakFiles,
+                                          Settings::LineNumbers, Settings::FontBold}) {
+            settings.write(setting, stored);
+            QCOMPARE(settings.option(setting), on);
         }
         QCOMPARE(settings.load().wordWrap, on);
         QCOMPARE(settings.font().bold, on);
