@@ -1,0 +1,78 @@
+#include "shell/DataFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace tavo {
+
+namespace {
+
+// Writes a complete copy or nothing, so an interrupted start never leaves a cut-off
+// file behind that later starts would keep.
+bool copyWhole(const QString& from, const QString& to) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) return false;
+    QSaveFile target(to);
+    if (!target.open(QIODevice::WriteOnly)) return false;
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 read = source.read(buffer, sizeof buffer);
+        if (read < 0) {
+            target.cancelWriting();
+            break;
+        }
+        if (read == 0) break;
+        if (target.write(buffer, read) != read) {
+            target.cancelWriting();
+            break;
+        }
+    }
+    return target.commit();
+}
+
+} // namespace
+
+QStringList DefaultsFolderCandidates() {
+    QStringList candidates{QStringLiteral(TAVO_SOURCE_DATADIR),
+                           QStringLiteral(TAVO_INSTALL_DATADIR)};
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    if (!exeDir.isEmpty())
+        candidates.append(QDir::cleanPath(exeDir + QStringLiteral("/../share/tavo")));
+    return candidates;
+}
+
+QString FindDefaultsFolder(const QStringList& candidates) {
+    for (const QString& candidate : candidates) {
+        if (!candidate.isEmpty() && QFileInfo(candidate).isDir()) return candidate;
+    }
+    return {};
+}
+
+QStringList SeedDataFolder(const QString& defaultsFolder, const QString& dataFolder) {
+    QStringList copied;
+    if (defaultsFolder.isEmpty() || dataFolder.isEmpty()) return copied;
+    const QDir defaults(defaultsFolder);
+    const QDir data(dataFolder);
+    if (QFileInfo(defaults.absolutePath()) == QFileInfo(data.absolutePath())) return copied;
+    const QStringList names = defaults.entryList(QDir::Files | QDir::Readable, QDir::Name);
+    for (const QString& name : names) {
+        const QString target = data.filePath(name);
+        // exists() follows links; a dangling link is still the user's file.
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) continue;
+        if (copyWhole(defaults.filePath(name), target)) copied.append(name);
+    }
+    return copied;
+}
+
+QString PrepareDataFolder() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (folder.isEmpty() || !QDir().mkpath(folder)) return {};
+    SeedDataFolder(FindDefaultsFolder(), folder);
+    return folder;
+}
+
+} // namespace tavo
