@@ -2,6 +2,7 @@
 
 #include "app/ScintillaEditor.h"
 
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -167,10 +168,22 @@ DropData dropDataOf(const QDropEvent* e) {
     return data;
 }
 
+// QScintilla's own accessibility object counts the characters from the start of the document
+// to the caret whenever the caret moves, even with no assistive technology listening: tens of
+// milliseconds per keystroke in a document of some megabytes. A plain editable-text object
+// stands in for it.
+QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
+    if (className != QLatin1String(ScintillaWidget::staticMetaObject.className())) return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+}
+
 } // namespace
 
 ScintillaWidget::ScintillaWidget(ScintillaEditor& editor, QWidget* parent)
-    : QsciScintilla(parent), m_editor(editor) {}
+    : QsciScintilla(parent), m_editor(editor) {
+    static const bool accessibleInstalled = (QAccessible::installFactory(accessibleFor), true);
+    Q_UNUSED(accessibleInstalled);
+}
 
 bool ScintillaWidget::event(QEvent* e) {
     const bool handled = QsciScintilla::event(e);
