@@ -72,6 +72,7 @@ private slots:
     // Only the real control has keys, a mouse, drops and pixels.
     void enterInsertsCrLf();
     void menuKeysAreLeftToTheMenus();
+    void inputMethodCommit();
     void mouseRelease();
     void drop_data();
     void drop();
@@ -410,26 +411,76 @@ void TestEditorContract::enterInsertsCrLf() {
 void TestEditorContract::menuKeysAreLeftToTheMenus() {
     ScintillaEditor editor;
     editor.widget()->show();
+    editor.setText(QStringLiteral("aBc\r\nxyz"));
+    editor.setSelStart(1);
+    editor.setSelLength(1);
     QList<QPair<int, int>> downs;
     connect(&editor, &Editor::keyDown, &editor, [&](int key, int shift, bool*) {
-        downs.append({key, shift});
+        // Shift, Ctrl and Alt report their own presses too.
+        if (key < 0x10 || key > 0x12) downs.append({key, shift});
     });
-    QTest::keyClicks(editor.widget(), "abc");
     ChangeLog log(editor);
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
 
-    for (const Qt::Key key : {Qt::Key_Z, Qt::Key_Y, Qt::Key_A, Qt::Key_X, Qt::Key_C, Qt::Key_V,
-                              Qt::Key_L, Qt::Key_D, Qt::Key_T, Qt::Key_U})
-        QTest::keyClick(editor.widget(), key, Qt::ControlModifier);
-    QTest::keyClick(editor.widget(), Qt::Key_Insert, Qt::ShiftModifier);
-    QTest::keyClick(editor.widget(), Qt::Key_Delete, Qt::ShiftModifier);
+    // Undo, redo, select all, cut, copy, paste, the line commands and the case commands.
+    const QList<QPair<Qt::Key, Qt::KeyboardModifiers>> keys{
+        {Qt::Key_Z, Qt::ControlModifier},
+        {Qt::Key_Y, Qt::ControlModifier},
+        {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
+        {Qt::Key_Backspace, Qt::AltModifier},
+        {Qt::Key_A, Qt::ControlModifier},
+        {Qt::Key_X, Qt::ControlModifier},
+        {Qt::Key_Delete, Qt::ShiftModifier},
+        {Qt::Key_C, Qt::ControlModifier},
+        {Qt::Key_Insert, Qt::ControlModifier},
+        {Qt::Key_V, Qt::ControlModifier},
+        {Qt::Key_Insert, Qt::ShiftModifier},
+        {Qt::Key_L, Qt::ControlModifier},
+        {Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier},
+        {Qt::Key_D, Qt::ControlModifier},
+        {Qt::Key_T, Qt::ControlModifier},
+        {Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier},
+        {Qt::Key_U, Qt::ControlModifier},
+        {Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier},
+    };
+    for (const auto& [key, modifiers] : keys)
+        QTest::keyClick(editor.widget(), key, modifiers);
 
-    QCOMPARE(editor.text(), QStringLiteral("abc"));
-    QCOMPARE(editor.selLength(), 0);
+    QCOMPARE(editor.text(), QStringLiteral("aBc\r\nxyz"));
+    QCOMPARE(editor.selStart(), 1);
+    QCOMPARE(editor.selLength(), 1);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("pasted"));
     QVERIFY(log.seen.isEmpty());
     // The keys still reach the key handler, as virtual-key code and shift state.
-    QVERIFY(downs.contains(qMakePair(86, int(CtrlKey))));
-    QVERIFY(downs.contains(qMakePair(0x2D, int(ShiftKey))));
+    QCOMPARE(downs.size(), keys.size());
+    QCOMPARE(downs[9], qMakePair(86, int(CtrlKey)));
+    QCOMPARE(downs[10], qMakePair(0x2D, int(ShiftKey)));
+
+    // Ordinary editing keys still work.
+    QTest::keyClick(editor.widget(), Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(editor.selLength(), 2);
+    QTest::keyClick(editor.widget(), Qt::Key_Delete);
+    QCOMPARE(editor.text(), QStringLiteral("a\r\nxyz"));
+    QCOMPARE(log.seen, QStringList{"a\r\nxyz"});
+    QTest::keyClick(editor.widget(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(editor.selStart(), 6);
+    QTest::keyClick(editor.widget(), Qt::Key_Backspace, Qt::ControlModifier);
+    QCOMPARE(editor.text(), QStringLiteral("a\r\n"));
+}
+
+void TestEditorContract::inputMethodCommit() {
+    ScintillaEditor editor;
+    editor.widget()->show();
+    editor.setText(QStringLiteral("ab"));
+    editor.setSelStart(1);
+    ChangeLog log(editor);
+
+    QInputMethodEvent event;
+    event.setCommitString(QStringLiteral("\u00e9\u4e2d"));
+    QApplication::sendEvent(editor.widget(), &event);
+
+    QCOMPARE(log.seen, QStringList{QStringLiteral("a\u00e9\u4e2db")});
+    QCOMPARE(editor.selStart(), 3);
 }
 
 void TestEditorContract::mouseRelease() {
