@@ -11,7 +11,9 @@ void MemoryEditor::setText(const QString& text) {
     emit changed();
 }
 
-QString MemoryEditor::selText() const { return m_text.mid(m_selStart, m_selLength); }
+QString MemoryEditor::selText() const {
+    return m_text.mid(m_selStart, m_selLength);
+}
 
 void MemoryEditor::setSelText(const QString& text) {
     m_text.replace(m_selStart, m_selLength, text);
@@ -44,7 +46,9 @@ QList<int> MemoryEditor::lineStarts() const {
     return starts;
 }
 
-int MemoryEditor::lineCount() const { return int(lineStarts().size()); }
+int MemoryEditor::lineCount() const {
+    return int(lineStarts().size());
+}
 
 int MemoryEditor::lineFromChar(int offset) const {
     if (offset < 0) offset = m_selStart;
@@ -71,12 +75,14 @@ void MemoryEditor::setScrollPos(const QPoint& pos) {
 
 void MemoryEditor::type(const QString& characters) {
     for (QChar c : characters) {
+        // Key events carry virtual-key codes: a letter's key is its upper-case form.
+        const int key = (c >= u'a' && c <= u'z') ? c.unicode() - 0x20 : c.unicode();
         bool swallow = false;
-        emit keyDown(c.unicode(), 0, &swallow);
+        emit keyDown(key, 0, &swallow);
         if (swallow) continue;
         emit keyPressed(c.unicode());
         setSelText(QString(c));
-        emit keyUp(c.unicode(), 0);
+        emit keyUp(key, 0);
     }
 }
 

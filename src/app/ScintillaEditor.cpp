@@ -1,0 +1,324 @@
+#include "app/ScintillaEditor.h"
+
+#include "app/ScintillaWidget.h"
+
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavo {
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// Keys the program's menus own: Scintilla must neither act on them nor claim them from the
+// menu shortcuts (it claims every key bound to one of its commands).
+const QKeyCombination kMenuKeys[] = {
+    Qt::CTRL | Qt::Key_Z,
+    Qt::CTRL | Qt::Key_Y,
+    Qt::CTRL | Qt::SHIFT | Qt::Key_Z,
+    Qt::ALT | Qt::Key_Backspace,
+    Qt::CTRL | Qt::Key_A,
+    Qt::CTRL | Qt::Key_X,
+    Qt::SHIFT | Qt::Key_Delete,
+    Qt::CTRL | Qt::Key_C,
+    Qt::CTRL | Qt::Key_Insert,
+    Qt::CTRL | Qt::Key_V,
+    Qt::SHIFT | Qt::Key_Insert,
+    Qt::CTRL | Qt::Key_L,
+    Qt::CTRL | Qt::SHIFT | Qt::Key_L,
+    Qt::CTRL | Qt::Key_D,
+    Qt::CTRL | Qt::Key_T,
+    Qt::CTRL | Qt::SHIFT | Qt::Key_T,
+    Qt::CTRL | Qt::Key_U,
+    Qt::CTRL | Qt::SHIFT | Qt::Key_U,
+};
+
+bool isMenuKey(int key) {
+    return key != 0 && std::any_of(std::begin(kMenuKeys), std::end(kMenuKeys),
+                                   [key](QKeyCombination k) { return k.toCombined() == key; });
+}
+
+} // namespace
+
+ScintillaEditor::ScintillaEditor(QObject* parent)
+    : Editor(parent), m_view(new ScintillaWidget(*this)) {
+    send(Sci::SCI_SETCODEPAGE, Sci::SC_CP_UTF8);
+    send(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
+    send(Sci::SCI_SETEOLMODE, Sci::SC_EOL_CRLF);
+    send(Sci::SCI_SETUNDOCOLLECTION, 0);
+    send(Sci::SCI_EMPTYUNDOBUFFER);
+    send(Sci::SCI_SETMODEVENTMASK, Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE);
+    send(Sci::SCI_USEPOPUP, Sci::SC_POPUP_NEVER);
+    send(Sci::SCI_SETSCROLLWIDTH, 1);
+    send(Sci::SCI_SETSCROLLWIDTHTRACKING, 1);
+    for (int margin = 0; margin < 5; ++margin)
+        m_view->setMarginWidth(margin, 0);
+
+    for (QsciCommand* command : m_view->standardCommands()->commands()) {
+        if (isMenuKey(command->key())) command->setKey(0);
+        if (isMenuKey(command->alternateKey())) command->setAlternateKey(0);
+    }
+
+    connect(m_view, &QsciScintillaBase::SCN_MODIFIED, this, [this] { ++m_edits; });
+
+    applyStyle();
+    setRightMargin(m_rightMargin);
+}
+
+ScintillaEditor::~ScintillaEditor() {
+    delete m_view.data();
+}
+
+QsciScintilla* ScintillaEditor::widget() const {
+    return m_view;
+}
+
+long ScintillaEditor::send(unsigned int message, unsigned long wParam, long lParam) const {
+    return m_view->SendScintilla(message, wParam, lParam);
+}
+
+void ScintillaEditor::finishInput() {
+    if (m_edits == m_reportedEdits) return;
+    m_reportedEdits = m_edits;
+    emit changed();
+}
+
+void ScintillaEditor::finishWrite() {
+    m_reportedEdits = m_edits;
+    emit changed();
+}
+
+// ---- Offsets -------------------------------------------------------------------------------
+
+int ScintillaEditor::utf16Length() const {
+    // The index's entry for the line after the last one is the whole count.
+    return int(send(Sci::SCI_INDEXPOSITIONFROMLINE, send(Sci::SCI_GETLINECOUNT),
+                    Sci::SC_LINECHARACTERINDEX_UTF16));
+}
+
+bool ScintillaEditor::isAscii() const {
+    if (m_asciiEdits != m_edits) {
+        // Every non-ASCII character takes more bytes than UTF-16 units.
+        m_ascii = utf16Length() == send(Sci::SCI_GETLENGTH);
+        m_asciiEdits = m_edits;
+    }
+    return m_ascii;
+}
+
+long ScintillaEditor::positionOf(int offset) const {
+    if (isAscii()) return std::clamp(long(offset), 0L, send(Sci::SCI_GETLENGTH));
+    offset = std::clamp(offset, 0, utf16Length());
+    const long line =
+        send(Sci::SCI_LINEFROMINDEXPOSITION, offset, Sci::SC_LINECHARACTERINDEX_UTF16);
+    const long lineStart = send(Sci::SCI_POSITIONFROMLINE, line);
+    int units =
+        offset - int(send(Sci::SCI_INDEXPOSITIONFROMLINE, line, Sci::SC_LINECHARACTERINDEX_UTF16));
+    while (units > 0) {
+        const long position = send(Sci::SCI_POSITIONRELATIVECODEUNITS, lineStart, units);
+        // Scintilla has no position inside a surrogate pair: use the one before it.
+        if (position > lineStart) return position;
+        --units;
+    }
+    return lineStart;
+}
+
+int ScintillaEditor::offsetOf(long position) const {
+    if (isAscii()) return int(position);
+    const long line = send(Sci::SCI_LINEFROMPOSITION, position);
+    const long lineStart = send(Sci::SCI_POSITIONFROMLINE, line);
+    return int(send(Sci::SCI_INDEXPOSITIONFROMLINE, line, Sci::SC_LINECHARACTERINDEX_UTF16) +
+               send(Sci::SCI_COUNTCODEUNITS, lineStart, position));
+}
+
+// ---- Text ----------------------------------------------------------------------------------
+
+QString ScintillaEditor::text() const {
+    if (m_textCacheEdits == m_edits) return m_textCache;
+    // Read both halves of Scintilla's gap buffer where they lie: asking for one contiguous
+    // block would first move the gap to the end, a copy of everything after the caret.
+    const long length = send(Sci::SCI_GETLENGTH);
+    const long gap = std::clamp(send(Sci::SCI_GETGAPPOSITION), 0L, length);
+    const auto* before = reinterpret_cast<const char*>(send(Sci::SCI_GETRANGEPOINTER, 0, gap));
+    const auto* after =
+        reinterpret_cast<const char*>(send(Sci::SCI_GETRANGEPOINTER, gap, length - gap));
+    QString result;
+    if (length > 0) {
+        if (isAscii()) {
+            result.reserve(length);
+            result.append(QLatin1StringView(before, gap));
+            result.append(QLatin1StringView(after, length - gap));
+        } else {
+            // A UTF-8 text never has more UTF-16 units than bytes. The decoder keeps its state
+            // across the two halves, and keeps a leading byte-order mark: it is text here.
+            result.resize(length);
+            QStringDecoder decoder(QStringConverter::Utf8,
+                                   QStringConverter::Flag::ConvertInitialBom);
+            QChar* end = decoder.appendToBuffer(result.data(), QByteArrayView(before, gap));
+            end = decoder.appendToBuffer(end, QByteArrayView(after, length - gap));
+            result.truncate(end - result.constData());
+        }
+    }
+    m_textCache = result;
+    m_textCacheEdits = m_edits;
+    return result;
+}
+
+void ScintillaEditor::setText(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    send(Sci::SCI_CLEARALL);
+    // Appending with an explicit length keeps NUL characters.
+    send(Sci::SCI_APPENDTEXT, bytes.size(), reinterpret_cast<long>(bytes.constData()));
+    send(Sci::SCI_SETSEL, 0, 0);
+    send(Sci::SCI_SETXOFFSET, 0);
+    // The text reads back exactly as written unless it holds a lone surrogate, which UTF-8
+    // cannot carry.
+    if (text.isValidUtf16()) {
+        m_textCache = text;
+        m_textCacheEdits = m_edits;
+    }
+    finishWrite();
+}
+
+int ScintillaEditor::textLength() const {
+    return isAscii() ? int(send(Sci::SCI_GETLENGTH)) : utf16Length();
+}
+
+QString ScintillaEditor::selText() const {
+    const long start = send(Sci::SCI_GETSELECTIONSTART);
+    const long end = send(Sci::SCI_GETSELECTIONEND);
+    if (end <= start) return {};
+    const auto* bytes =
+        reinterpret_cast<const char*>(send(Sci::SCI_GETRANGEPOINTER, start, end - start));
+    if (isAscii()) return QString::fromLatin1(bytes, end - start);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(bytes, end - start));
+}
+
+void ScintillaEditor::setSelText(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    const long start = send(Sci::SCI_GETSELECTIONSTART);
+    send(Sci::SCI_SETTARGETRANGE, start, send(Sci::SCI_GETSELECTIONEND));
+    send(Sci::SCI_REPLACETARGET, bytes.size(), reinterpret_cast<long>(bytes.constData()));
+    const long caret = start + bytes.size();
+    send(Sci::SCI_SETSEL, caret, caret);
+    finishWrite();
+}
+
+// ---- Selection -----------------------------------------------------------------------------
+
+int ScintillaEditor::selStart() const {
+    return offsetOf(send(Sci::SCI_GETSELECTIONSTART));
+}
+
+void ScintillaEditor::setSelStart(int start) {
+    const long position = positionOf(start);
+    send(Sci::SCI_SETSEL, position, position);
+}
+
+int ScintillaEditor::selLength() const {
+    const long start = send(Sci::SCI_GETSELECTIONSTART);
+    const long end = send(Sci::SCI_GETSELECTIONEND);
+    if (isAscii()) return int(end - start);
+    return offsetOf(end) - offsetOf(start);
+}
+
+void ScintillaEditor::setSelLength(int length) {
+    // The anchor stays at the start and the caret goes to the end, as a keyboard selection.
+    const long start = send(Sci::SCI_GETSELECTIONSTART);
+    const qint64 end = qint64(offsetOf(start)) + std::max(length, 0);
+    send(Sci::SCI_SETSEL, start, positionOf(int(std::min<qint64>(end, textLength()))));
+}
+
+// ---- Lines and scrolling -------------------------------------------------------------------
+
+int ScintillaEditor::lineCount() const {
+    return int(send(Sci::SCI_GETLINECOUNT));
+}
+
+int ScintillaEditor::lineFromChar(int offset) const {
+    const long position = offset < 0 ? send(Sci::SCI_GETSELECTIONSTART) : positionOf(offset);
+    return int(send(Sci::SCI_LINEFROMPOSITION, position));
+}
+
+int ScintillaEditor::lineIndex(int line) const {
+    if (line < 0) line = lineFromChar(-1);
+    if (line >= lineCount()) return -1;
+    return isAscii()
+               ? int(send(Sci::SCI_POSITIONFROMLINE, line))
+               : int(send(Sci::SCI_INDEXPOSITIONFROMLINE, line, Sci::SC_LINECHARACTERINDEX_UTF16));
+}
+
+int ScintillaEditor::firstVisibleLine() const {
+    return int(send(Sci::SCI_DOCLINEFROMVISIBLE, send(Sci::SCI_GETFIRSTVISIBLELINE)));
+}
+
+void ScintillaEditor::scrollLines(int lines) {
+    send(Sci::SCI_LINESCROLL, 0, lines);
+}
+
+QPoint ScintillaEditor::scrollPos() const {
+    return {int(send(Sci::SCI_GETXOFFSET)), firstVisibleLine()};
+}
+
+void ScintillaEditor::setScrollPos(const QPoint& pos) {
+    send(Sci::SCI_SETXOFFSET, std::max(0, pos.x()));
+    const int line = std::clamp(pos.y(), 0, lineCount() - 1);
+    send(Sci::SCI_SETFIRSTVISIBLELINE, send(Sci::SCI_VISIBLEFROMDOCLINE, line));
+}
+
+void ScintillaEditor::setRedraw(bool on) {
+    m_view->setUpdatesEnabled(on);
+    if (on) m_view->viewport()->update();
+}
+
+// ---- Appearance ----------------------------------------------------------------------------
+
+void ScintillaEditor::applyStyle() {
+    const QByteArray name = m_font.name.toUtf8();
+    send(Sci::SCI_STYLESETFONT, Sci::STYLE_DEFAULT, reinterpret_cast<long>(name.constData()));
+    const double size = m_font.size > 0 ? m_font.size : 8;
+    send(Sci::SCI_STYLESETSIZEFRACTIONAL, Sci::STYLE_DEFAULT, std::lround(size * 100));
+    // A stored weight decides the boldness; without one the bold flag does.
+    const int weight =
+        m_font.weight > 0 ? std::clamp(m_font.weight, 1, 999) : (m_font.bold ? 700 : 400);
+    send(Sci::SCI_STYLESETWEIGHT, Sci::STYLE_DEFAULT, weight);
+    send(Sci::SCI_STYLESETITALIC, Sci::STYLE_DEFAULT, m_font.italic);
+    send(Sci::SCI_STYLESETUNDERLINE, Sci::STYLE_DEFAULT, m_font.underline);
+    // Scintilla colours have red in the low byte too.
+    send(Sci::SCI_STYLESETFORE, Sci::STYLE_DEFAULT, long(m_textColor & 0xFFFFFF));
+    send(Sci::SCI_STYLESETBACK, Sci::STYLE_DEFAULT, long(m_backColor & 0xFFFFFF));
+    send(Sci::SCI_STYLECLEARALL);
+    send(Sci::SCI_SETCARETFORE, long(m_textColor & 0xFFFFFF));
+}
+
+void ScintillaEditor::setFont(const EditorFont& font) {
+    m_font = font;
+    applyStyle();
+}
+
+void ScintillaEditor::setTextColor(RgbColor color) {
+    m_textColor = color;
+    applyStyle();
+}
+
+void ScintillaEditor::setBackColor(RgbColor color) {
+    m_backColor = color;
+    applyStyle();
+}
+
+void ScintillaEditor::setRightMargin(int twips) {
+    m_rightMargin = twips;
+    send(Sci::SCI_SETWRAPMODE, twips == 0 ? Sci::SC_WRAP_WORD : Sci::SC_WRAP_NONE);
+}
+
+void ScintillaEditor::setFocus() {
+    m_view->setFocus();
+}
+
+} // namespace tavo

@@ -1,0 +1,96 @@
+// The editor contract on a QScintilla widget.
+//
+// The contract counts UTF-16 code units; Scintilla counts UTF-8 bytes. While the document is
+// pure ASCII both agree and no mapping is done; otherwise Scintilla's UTF-16 line index maps
+// between them. Scintilla's own undo is off (the program keeps whole-text snapshots), and so
+// are its insert/delete notifications: QScintilla's accessibility hook counts characters from
+// the start of the document on each of them, which makes typing in big documents slow.
+// changed() is therefore raised here: inside every program write, and right after each input
+// event (key, input method, mouse, drop) that altered the text.
+#pragma once
+
+#include "core/Editor.h"
+
+#include <QPointer>
+
+class QsciScintilla;
+
+namespace tavo {
+
+class ScintillaWidget;
+
+class ScintillaEditor : public Editor {
+    Q_OBJECT
+public:
+    // The widget is created without a parent; put it in a layout. The editor deletes it.
+    explicit ScintillaEditor(QObject* parent = nullptr);
+    ~ScintillaEditor() override;
+
+    QsciScintilla* widget() const;
+
+    QString text() const override;
+    void setText(const QString& text) override;
+    int textLength() const override;
+
+    QString selText() const override;
+    void setSelText(const QString& text) override;
+
+    int selStart() const override;
+    void setSelStart(int start) override;
+    int selLength() const override;
+    void setSelLength(int length) override;
+
+    int lineCount() const override;
+    int lineFromChar(int offset) const override;
+    int lineIndex(int line) const override;
+    int firstVisibleLine() const override;
+    void scrollLines(int lines) override;
+    // x: horizontal scroll in pixels; y: first visible document line.
+    QPoint scrollPos() const override;
+    void setScrollPos(const QPoint& pos) override;
+
+    void setRedraw(bool on) override;
+
+    EditorFont font() const override { return m_font; }
+    void setFont(const EditorFont& font) override;
+    RgbColor textColor() const override { return m_textColor; }
+    void setTextColor(RgbColor color) override;
+    RgbColor backColor() const override { return m_backColor; }
+    void setBackColor(RgbColor color) override;
+    int rightMargin() const override { return m_rightMargin; }
+    void setRightMargin(int twips) override;
+    void setFocus() override;
+
+private:
+    friend class ScintillaWidget;
+
+    long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
+    // Raised by the widget after every event it handled: reports input that changed the text.
+    void finishInput();
+    // Ends a program write: the change is reported exactly once, whatever Scintilla did.
+    void finishWrite();
+    void applyStyle();
+
+    bool isAscii() const;
+    int utf16Length() const;
+    // UTF-16 offset (clamped to the text) to byte position, and back.
+    long positionOf(int offset) const;
+    int offsetOf(long position) const;
+
+    QPointer<ScintillaWidget> m_view;
+    // Counts Scintilla's before-insert/before-delete notifications: any difference from the
+    // value seen last means the text changed since.
+    quint64 m_edits = 0;
+    quint64 m_reportedEdits = 0;
+    mutable quint64 m_textCacheEdits = ~quint64(0);
+    mutable QString m_textCache;
+    mutable quint64 m_asciiEdits = ~quint64(0);
+    mutable bool m_ascii = true;
+
+    EditorFont m_font;
+    RgbColor m_textColor = 0;
+    RgbColor m_backColor = 0xFFFFFF;
+    int m_rightMargin = 1000000;
+};
+
+} // namespace tavo

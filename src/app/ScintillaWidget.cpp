@@ -1,0 +1,285 @@
+#include "app/ScintillaWidget.h"
+
+#include "app/ScintillaEditor.h"
+
+#include <QAccessibleWidget>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+
+namespace tavo {
+
+namespace {
+
+int shiftState(Qt::KeyboardModifiers modifiers) {
+    int shift = 0;
+    if (modifiers & Qt::ShiftModifier) shift |= ShiftKey;
+    if (modifiers & Qt::ControlModifier) shift |= CtrlKey;
+    if (modifiers & Qt::AltModifier) shift |= AltKey;
+    return shift;
+}
+
+// Key handlers test Windows virtual-key codes (86 for V, 9 for Tab), so Qt keys are mapped to
+// them. Letters and digits already agree; a key without a code keeps its Qt number.
+int virtualKey(const QKeyEvent* e) {
+    const int key = e->key();
+    if (e->modifiers() & Qt::KeypadModifier) {
+        if (key >= Qt::Key_0 && key <= Qt::Key_9) return 0x60 + (key - Qt::Key_0);
+        switch (key) {
+        case Qt::Key_Asterisk:
+            return 0x6A;
+        case Qt::Key_Plus:
+            return 0x6B;
+        case Qt::Key_Minus:
+            return 0x6D;
+        case Qt::Key_Period:
+            return 0x6E;
+        case Qt::Key_Slash:
+            return 0x6F;
+        default:
+            break;
+        }
+    }
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return key;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 0x70 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace:
+        return 0x08;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return 0x09;
+    case Qt::Key_Clear:
+        return 0x0C;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 0x0D;
+    case Qt::Key_Shift:
+        return 0x10;
+    case Qt::Key_Control:
+        return 0x11;
+    case Qt::Key_Alt:
+        return 0x12;
+    case Qt::Key_Pause:
+        return 0x13;
+    case Qt::Key_CapsLock:
+        return 0x14;
+    case Qt::Key_Escape:
+        return 0x1B;
+    case Qt::Key_Space:
+        return 0x20;
+    case Qt::Key_PageUp:
+        return 0x21;
+    case Qt::Key_PageDown:
+        return 0x22;
+    case Qt::Key_End:
+        return 0x23;
+    case Qt::Key_Home:
+        return 0x24;
+    case Qt::Key_Left:
+        return 0x25;
+    case Qt::Key_Up:
+        return 0x26;
+    case Qt::Key_Right:
+        return 0x27;
+    case Qt::Key_Down:
+        return 0x28;
+    case Qt::Key_Print:
+        return 0x2C;
+    case Qt::Key_Insert:
+        return 0x2D;
+    case Qt::Key_Delete:
+        return 0x2E;
+    case Qt::Key_Meta:
+        return 0x5B;
+    case Qt::Key_Menu:
+        return 0x5D;
+    case Qt::Key_NumLock:
+        return 0x90;
+    case Qt::Key_ScrollLock:
+        return 0x91;
+    case Qt::Key_Semicolon:
+    case Qt::Key_Colon:
+        return 0xBA;
+    case Qt::Key_Equal:
+    case Qt::Key_Plus:
+        return 0xBB;
+    case Qt::Key_Comma:
+    case Qt::Key_Less:
+        return 0xBC;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore:
+        return 0xBD;
+    case Qt::Key_Period:
+    case Qt::Key_Greater:
+        return 0xBE;
+    case Qt::Key_Slash:
+    case Qt::Key_Question:
+        return 0xBF;
+    case Qt::Key_QuoteLeft:
+    case Qt::Key_AsciiTilde:
+        return 0xC0;
+    case Qt::Key_BracketLeft:
+    case Qt::Key_BraceLeft:
+        return 0xDB;
+    case Qt::Key_Backslash:
+    case Qt::Key_Bar:
+        return 0xDC;
+    case Qt::Key_BracketRight:
+    case Qt::Key_BraceRight:
+        return 0xDD;
+    case Qt::Key_Apostrophe:
+    case Qt::Key_QuoteDbl:
+        return 0xDE;
+    default:
+        return key;
+    }
+}
+
+Qt::DropAction dropActionFor(const QDropEvent* e) {
+    Qt::DropAction action =
+        (e->modifiers() & Qt::ControlModifier) ? Qt::CopyAction : Qt::MoveAction;
+    if (!(e->possibleActions() & action)) action = e->proposedAction();
+    return action;
+}
+
+bool carriesDrop(const QMimeData* mime) {
+    return mime && (mime->hasText() || mime->hasUrls());
+}
+
+// Local files take precedence: a file manager's drag also carries the names as text.
+DropData dropDataOf(const QDropEvent* e) {
+    DropData data;
+    data.ctrlHeld = e->modifiers() & Qt::ControlModifier;
+    const QMimeData* mime = e->mimeData();
+    if (!mime) return data;
+    if (mime->hasUrls()) {
+        for (const QUrl& url : mime->urls())
+            if (url.isLocalFile()) data.fileNames.append(url.toLocalFile());
+    }
+    if (data.fileNames.isEmpty() && mime->hasText()) {
+        data.hasText = true;
+        data.text = mime->text();
+    }
+    return data;
+}
+
+// QScintilla's own accessibility object counts the characters from the start of the document
+// to the caret whenever the caret moves, even with no assistive technology listening: tens of
+// milliseconds per keystroke in a document of some megabytes. A plain editable-text object
+// stands in for it.
+QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
+    if (className != QLatin1String(ScintillaWidget::staticMetaObject.className())) return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+}
+
+} // namespace
+
+ScintillaWidget::ScintillaWidget(ScintillaEditor& editor, QWidget* parent)
+    : QsciScintilla(parent), m_editor(editor) {
+    static const bool accessibleInstalled = (QAccessible::installFactory(accessibleFor), true);
+    Q_UNUSED(accessibleInstalled);
+}
+
+bool ScintillaWidget::event(QEvent* e) {
+    const bool handled = QsciScintilla::event(e);
+    m_editor.finishInput();
+    return handled;
+}
+
+bool ScintillaWidget::viewportEvent(QEvent* e) {
+    const bool handled = QsciScintilla::viewportEvent(e);
+    m_editor.finishInput();
+    return handled;
+}
+
+void ScintillaWidget::keyPressEvent(QKeyEvent* e) {
+    bool swallow = false;
+    emit m_editor.keyDown(virtualKey(e), shiftState(e->modifiers()), &swallow);
+    if (swallow) {
+        e->accept();
+        return;
+    }
+    // Ctrl with a key types no character (AltGr, which arrives as Ctrl+Alt, does): such a key
+    // is a command, and the ones the menus own are unbound here, so Scintilla must not fall
+    // back to inserting the key's text.
+    const bool command =
+        (e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::AltModifier);
+    if (command) {
+        // Ctrl+letter still reports its control character, as on the console.
+        if (e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
+            emit m_editor.keyPressed(e->key() - Qt::Key_A + 1);
+        QKeyEvent bare(e->type(), e->key(), e->modifiers(), e->nativeScanCode(),
+                       e->nativeVirtualKey(), e->nativeModifiers(), QString(), e->isAutoRepeat(),
+                       e->count());
+        QsciScintilla::keyPressEvent(&bare);
+        e->setAccepted(bare.isAccepted());
+        return;
+    }
+    // Typed characters, control characters such as Enter and Backspace included; Delete
+    // types nothing.
+    for (const QChar c : e->text())
+        if (c.unicode() != 0x7F) emit m_editor.keyPressed(c.unicode());
+    QsciScintilla::keyPressEvent(e);
+}
+
+void ScintillaWidget::keyReleaseEvent(QKeyEvent* e) {
+    if (!e->isAutoRepeat()) emit m_editor.keyUp(virtualKey(e), shiftState(e->modifiers()));
+    QsciScintilla::keyReleaseEvent(e);
+}
+
+void ScintillaWidget::mouseReleaseEvent(QMouseEvent* e) {
+    QsciScintilla::mouseReleaseEvent(e);
+    const QPoint at = viewport()->mapTo(this, e->position().toPoint());
+    emit m_editor.mouseUp(int(e->button()), shiftState(e->modifiers()), at.x(), at.y());
+    if (e->button() == Qt::LeftButton) emit m_editor.clicked();
+}
+
+void ScintillaWidget::contextMenuEvent(QContextMenuEvent* e) {
+    // The program opens its own menu on the right button's release.
+    e->accept();
+}
+
+void ScintillaWidget::dragEnterEvent(QDragEnterEvent* e) {
+    if (!carriesDrop(e->mimeData())) {
+        e->ignore();
+        return;
+    }
+    e->setDropAction(dropActionFor(e));
+    e->accept();
+}
+
+void ScintillaWidget::dragMoveEvent(QDragMoveEvent* e) {
+    if (!carriesDrop(e->mimeData())) {
+        e->ignore();
+        return;
+    }
+    e->setDropAction(dropActionFor(e));
+    e->accept();
+}
+
+void ScintillaWidget::dropEvent(QDropEvent* e) {
+    // The handler inserts the text or opens the files and chooses the effect.
+    DropEffect effect = DropEffect::None;
+    emit m_editor.dropped(dropDataOf(e), &effect);
+    switch (effect) {
+    case DropEffect::Copy:
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        break;
+    case DropEffect::Move:
+        e->setDropAction(Qt::MoveAction);
+        e->accept();
+        break;
+    case DropEffect::None:
+        e->setDropAction(Qt::IgnoreAction);
+        e->ignore();
+        break;
+    }
+}
+
+} // namespace tavo

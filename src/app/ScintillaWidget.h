@@ -1,0 +1,32 @@
+// The QScintilla widget behind ScintillaEditor: turns its input events into the editor's
+// events (key down with swallowing, key press, key up, mouse up, click, drop) and reports
+// text changes made by input right after the event that made them.
+#pragma once
+
+#include <Qsci/qsciscintilla.h>
+
+namespace tavo {
+
+class ScintillaEditor;
+
+class ScintillaWidget : public QsciScintilla {
+    Q_OBJECT
+public:
+    explicit ScintillaWidget(ScintillaEditor& editor, QWidget* parent = nullptr);
+
+protected:
+    bool event(QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    ScintillaEditor& m_editor;
+};
+
+} // namespace tavo

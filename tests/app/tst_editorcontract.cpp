@@ -1,0 +1,579 @@
+// The editor contract, checked against both implementations: the in-memory editor that tests and
+// the command-line tool use, and the QScintilla editor of the program.
+#include <QtTest>
+
+#include "app/ScintillaEditor.h"
+#include "core/MemoryEditor.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QClipboard>
+#include <QMimeData>
+
+#include <memory>
+
+using namespace tavo;
+
+namespace {
+
+const char* const kImplementations[] = {"memory", "scintilla"};
+
+std::unique_ptr<Editor> makeEditor(const QString& impl) {
+    if (impl == QLatin1String("memory")) return std::make_unique<MemoryEditor>();
+    auto editor = std::make_unique<ScintillaEditor>();
+    editor->widget()->resize(800, 600);
+    editor->widget()->show();
+    editor->widget()->activateWindow();
+    editor->setFocus();
+    return editor;
+}
+
+QString str(const char16_t* s, qsizetype n) {
+    return QString::fromUtf16(s, n);
+}
+
+// Adds the row once per implementation; the first column names it.
+template <typename... Values> void addRows(const char* name, const Values&... values) {
+    for (const char* impl : kImplementations)
+        (QTest::addRow("%s: %s", impl, name) << QString::fromLatin1(impl) << ... << values);
+}
+
+// Records every change with the text seen inside the notification.
+struct ChangeLog {
+    QStringList seen;
+    ChangeLog(Editor& editor) {
+        QObject::connect(&editor, &Editor::changed, &editor,
+                         [this, &editor] { seen.append(editor.text()); });
+    }
+};
+
+} // namespace
+
+class TestEditorContract : public QObject {
+    Q_OBJECT
+private slots:
+    void textRoundTrip_data();
+    void textRoundTrip();
+    void selection_data();
+    void selection();
+    void selTextWrite_data();
+    void selTextWrite();
+    void lineQueries_data();
+    void lineQueries();
+    void scrolling_data();
+    void scrolling();
+    void appearance_data();
+    void appearance();
+    void typedKeysRaiseEventsInOrder_data();
+    void typedKeysRaiseEventsInOrder();
+    void swallowedKeyIsNotInserted_data();
+    void swallowedKeyIsNotInserted();
+
+    // Only the real control has keys, a mouse, drops and pixels.
+    void enterInsertsCrLf();
+    void menuKeysAreLeftToTheMenus();
+    void inputMethodCommit();
+    void mouseRelease();
+    void drop_data();
+    void drop();
+    void colorsHaveRedInTheLowByte();
+};
+
+void TestEditorContract::textRoundTrip_data() {
+    QTest::addColumn<QString>("impl");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lines");
+    addRows("empty", QString(), 1);
+    addRows("ascii", QStringLiteral("hello"), 1);
+    addRows("CR LF", QStringLiteral("a\r\nb\r\n"), 3);
+    addRows("lone LF", QStringLiteral("a\nb"), 2);
+    addRows("lone CR", QStringLiteral("a\rb"), 2);
+    addRows("NUL", str(u"a\0b\0", 4), 1);
+    addRows("non-ASCII", QStringLiteral("caf\u00e9 \u4e2d\u6587"), 1);
+    addRows("astral", QStringLiteral("x\U0001F600y"), 1);
+    addRows("byte-order mark", QStringLiteral("\ufeffbom"), 1);
+    addRows("mixed", QStringLiteral("\U0001F600\r\n\u00e9\n\u4e2d\r\0z"), 4);
+}
+
+void TestEditorContract::textRoundTrip() {
+    QFETCH(QString, impl);
+    QFETCH(QString, text);
+    QFETCH(int, lines);
+    auto editor = makeEditor(impl);
+    editor->setText(QStringLiteral("previous\r\ntext"));
+    editor->setSelStart(4);
+    editor->setSelLength(3);
+    ChangeLog log(*editor);
+
+    editor->setText(text);
+
+    // Exactly one notification, raised inside the write: it already sees the new text.
+    QCOMPARE(log.seen, QStringList{text});
+    QCOMPARE(editor->text(), text);
+    QCOMPARE(editor->textLength(), int(text.size()));
+    QCOMPARE(editor->selStart(), 0);
+    QCOMPARE(editor->selLength(), 0);
+    QCOMPARE(editor->lineCount(), lines);
+    // Selecting everything reads the whole text back as the selection.
+    editor->setSelLength(int(text.size()));
+    QCOMPARE(editor->selText(), text);
+    // Read back once more after an edit, when nothing of the write can be remembered.
+    editor->setSelStart(int(text.size()));
+    editor->setSelText(QStringLiteral("!"));
+    QCOMPARE(editor->text(), text + u'!');
+}
+
+void TestEditorContract::selection_data() {
+    QTest::addColumn<QString>("impl");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("wantStart");
+    QTest::addColumn<int>("wantLength");
+    QTest::addColumn<QString>("wantText");
+    const QString hello = QStringLiteral("hello");
+    addRows("inside", hello, 1, 3, 1, 3, QStringLiteral("ell"));
+    addRows("start past the end", hello, 10, 2, 5, 0, QString());
+    addRows("negative start", hello, -3, 2, 0, 2, QStringLiteral("he"));
+    addRows("length past the end", hello, 2, 100, 2, 3, QStringLiteral("llo"));
+    addRows("huge length", hello, 2, INT_MAX, 2, 3, QStringLiteral("llo"));
+    addRows("negative length", hello, 2, -5, 2, 0, QString());
+    addRows("after a CR LF line", QStringLiteral("ab\r\ncd"), 4, 2, 4, 2, QStringLiteral("cd"));
+    addRows("across CR LF", QStringLiteral("a\r\nb\r\nc"), 1, 5, 1, 5, QStringLiteral("\r\nb\r\n"));
+    addRows("after non-ASCII", QStringLiteral("\u00e9\u4e2dxyz"), 2, 2, 2, 2, QStringLiteral("xy"));
+    addRows("astral counts two", QStringLiteral("\U0001F600a\U0001F600b"), 2, 3, 2, 3,
+            QStringLiteral("a\U0001F600"));
+    addRows("non-ASCII past the end", QStringLiteral("\u00e9\u00e9"), 9, 9, 2, 0, QString());
+}
+
+void TestEditorContract::selection() {
+    QFETCH(QString, impl);
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(int, wantStart);
+    QFETCH(int, wantLength);
+    QFETCH(QString, wantText);
+    auto editor = makeEditor(impl);
+    editor->setText(text);
+    editor->setSelStart(1);
+    editor->setSelLength(1);
+    ChangeLog log(*editor);
+
+    // Setting the start drops the previous selection.
+    editor->setSelStart(start);
+    QCOMPARE(editor->selLength(), 0);
+    editor->setSelLength(length);
+
+    QCOMPARE(editor->selStart(), wantStart);
+    QCOMPARE(editor->selLength(), wantLength);
+    QCOMPARE(editor->selText(), wantText);
+    QCOMPARE(editor->text(), text);
+    QVERIFY(log.seen.isEmpty());
+}
+
+void TestEditorContract::selTextWrite_data() {
+    QTest::addColumn<QString>("impl");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("insert");
+    QTest::addColumn<QString>("want");
+    QTest::addColumn<int>("wantCaret");
+    addRows("replace a selection", QStringLiteral("hello"), 1, 3, QStringLiteral("EY"),
+            QStringLiteral("hEYo"), 3);
+    addRows("insert at the end", QStringLiteral("hello"), 5, 0, QStringLiteral("!"),
+            QStringLiteral("hello!"), 6);
+    addRows("into empty text", QString(), 0, 0, QStringLiteral("a\r\nb"), QStringLiteral("a\r\nb"),
+            4);
+    addRows("delete everything", QStringLiteral("abc"), 0, 3, QString(), QString(), 0);
+    addRows("nothing for nothing", QStringLiteral("abc"), 1, 0, QString(), QStringLiteral("abc"),
+            1);
+    addRows("after a CR LF", QStringLiteral("a\r\nb"), 3, 0, QStringLiteral("x"),
+            QStringLiteral("a\r\nxb"), 4);
+    addRows("lone line ends", QStringLiteral("ab"), 1, 0, QStringLiteral("\n\r"),
+            QStringLiteral("a\n\rb"), 3);
+    addRows("non-ASCII over non-ASCII", QStringLiteral("\u00e9\u4e2d!"), 1, 1,
+            QStringLiteral("\U0001F600"), QStringLiteral("\u00e9\U0001F600!"), 3);
+    addRows("NUL", QStringLiteral("x"), 1, 0, str(u"\0", 1), str(u"x\0", 2), 2);
+}
+
+void TestEditorContract::selTextWrite() {
+    QFETCH(QString, impl);
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, insert);
+    QFETCH(QString, want);
+    QFETCH(int, wantCaret);
+    auto editor = makeEditor(impl);
+    editor->setText(text);
+    editor->setSelStart(start);
+    editor->setSelLength(length);
+    ChangeLog log(*editor);
+
+    editor->setSelText(insert);
+
+    QCOMPARE(log.seen, QStringList{want});
+    QCOMPARE(editor->text(), want);
+    QCOMPARE(editor->selStart(), wantCaret);
+    QCOMPARE(editor->selLength(), 0);
+    QCOMPARE(editor->selText(), QString());
+}
+
+void TestEditorContract::lineQueries_data() {
+    QTest::addColumn<QString>("impl");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("lineStarts");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("caretLine");
+    addRows("empty", QString(), QList<int>{0}, 0, 0);
+    addRows("one line", QStringLiteral("abc"), QList<int>{0}, 2, 0);
+    addRows("CR LF", QStringLiteral("ab\r\ncd\r\nef"), QList<int>{0, 4, 8}, 6, 1);
+    addRows("final CR LF", QStringLiteral("ab\r\n"), QList<int>{0, 4}, 4, 1);
+    addRows("lone LF and CR", QStringLiteral("a\nb\rc"), QList<int>{0, 2, 4}, 3, 1);
+    addRows("LF then CR LF", QStringLiteral("a\n\r\nb"), QList<int>{0, 2, 4}, 5, 2);
+    addRows("two CRs", QStringLiteral("a\r\rb"), QList<int>{0, 2, 3}, 2, 1);
+    addRows("only line ends", QStringLiteral("\r\n\r\n"), QList<int>{0, 2, 4}, 4, 2);
+    addRows("non-ASCII", QStringLiteral("\u00e9\r\n\u4e2d\U0001F600\r\nx"), QList<int>{0, 3, 8}, 7,
+            1);
+}
+
+void TestEditorContract::lineQueries() {
+    QFETCH(QString, impl);
+    QFETCH(QString, text);
+    QFETCH(QList<int>, lineStarts);
+    QFETCH(int, caret);
+    QFETCH(int, caretLine);
+    auto editor = makeEditor(impl);
+    editor->setText(text);
+    editor->setSelStart(caret);
+
+    QCOMPARE(editor->lineCount(), int(lineStarts.size()));
+    for (int line = 0; line < lineStarts.size(); ++line) {
+        QCOMPARE(editor->lineIndex(line), lineStarts[line]);
+        QCOMPARE(editor->lineFromChar(lineStarts[line]), line);
+        // The last character of the line before (a line end) still belongs to it.
+        if (line > 0) QCOMPARE(editor->lineFromChar(lineStarts[line] - 1), line - 1);
+    }
+    QCOMPARE(editor->lineIndex(int(lineStarts.size())), -1);
+    QCOMPARE(editor->lineIndex(1000), -1);
+    QCOMPARE(editor->lineFromChar(int(text.size()) + 50), int(lineStarts.size()) - 1);
+    QCOMPARE(editor->lineFromChar(-1), caretLine);
+    QCOMPARE(editor->lineIndex(-1), lineStarts[caretLine]);
+}
+
+void TestEditorContract::scrolling_data() {
+    QTest::addColumn<QString>("impl");
+    addRows("200 lines");
+}
+
+void TestEditorContract::scrolling() {
+    QFETCH(QString, impl);
+    auto editor = makeEditor(impl);
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines.append(QStringLiteral("line %1").arg(i));
+    editor->setText(lines.join(QStringLiteral("\r\n")));
+    QCOMPARE(editor->firstVisibleLine(), 0);
+
+    editor->scrollLines(10);
+    QCOMPARE(editor->firstVisibleLine(), 10);
+    editor->scrollLines(-4);
+    QCOMPARE(editor->firstVisibleLine(), 6);
+    editor->setScrollPos(QPoint(0, 50));
+    QCOMPARE(editor->firstVisibleLine(), 50);
+    QCOMPARE(editor->scrollPos(), QPoint(0, 50));
+    editor->scrollLines(-1000);
+    QCOMPARE(editor->firstVisibleLine(), 0);
+}
+
+void TestEditorContract::appearance_data() {
+    QTest::addColumn<QString>("impl");
+    addRows("round trip");
+}
+
+void TestEditorContract::appearance() {
+    QFETCH(QString, impl);
+    auto editor = makeEditor(impl);
+    QCOMPARE(editor->rightMargin(), 1000000);
+    EditorFont font;
+    font.name = QStringLiteral("Monospace");
+    font.size = 12;
+    font.bold = true;
+    font.italic = true;
+    font.underline = true;
+    font.strikethrough = true;
+    font.charset = 1;
+    font.weight = 700;
+    editor->setFont(font);
+    editor->setTextColor(0x123456);
+    editor->setBackColor(0x0000FF);
+    editor->setRightMargin(0);
+
+    const EditorFont back = editor->font();
+    QCOMPARE(back.name, font.name);
+    QCOMPARE(back.size, font.size);
+    QCOMPARE(back.bold, font.bold);
+    QCOMPARE(back.italic, font.italic);
+    QCOMPARE(back.underline, font.underline);
+    QCOMPARE(back.strikethrough, font.strikethrough);
+    QCOMPARE(back.charset, font.charset);
+    QCOMPARE(back.weight, font.weight);
+    QCOMPARE(editor->textColor(), RgbColor(0x123456));
+    QCOMPARE(editor->backColor(), RgbColor(0x0000FF));
+    QCOMPARE(editor->rightMargin(), 0);
+    editor->setRightMargin(1000000);
+    QCOMPARE(editor->rightMargin(), 1000000);
+}
+
+void TestEditorContract::typedKeysRaiseEventsInOrder_data() {
+    QTest::addColumn<QString>("impl");
+    addRows("ab");
+}
+
+void TestEditorContract::typedKeysRaiseEventsInOrder() {
+    QFETCH(QString, impl);
+    auto editor = makeEditor(impl);
+    editor->setText(QStringLiteral("xy"));
+    editor->setSelStart(1);
+    QStringList events;
+    connect(editor.get(), &Editor::keyDown, editor.get(), [&](int key, int shift, bool*) {
+        events.append(QStringLiteral("down %1 %2").arg(key).arg(shift));
+    });
+    connect(editor.get(), &Editor::keyPressed, editor.get(),
+            [&](int c) { events.append(QStringLiteral("press %1").arg(c)); });
+    connect(editor.get(), &Editor::changed, editor.get(),
+            [&] { events.append(QStringLiteral("changed ") + editor->text()); });
+    connect(editor.get(), &Editor::keyUp, editor.get(), [&](int key, int shift) {
+        events.append(QStringLiteral("up %1 %2").arg(key).arg(shift));
+    });
+
+    if (impl == QLatin1String("memory"))
+        static_cast<MemoryEditor*>(editor.get())->type(QStringLiteral("ab"));
+    else
+        QTest::keyClicks(static_cast<ScintillaEditor*>(editor.get())->widget(), "ab");
+
+    // Key codes are virtual-key codes: the upper-case letter.
+    const QStringList want{
+        "down 65 0", "press 97", "changed xay",  "up 65 0",
+        "down 66 0", "press 98", "changed xaby", "up 66 0",
+    };
+    QCOMPARE(events, want);
+    QCOMPARE(editor->selStart(), 3);
+}
+
+void TestEditorContract::swallowedKeyIsNotInserted_data() {
+    QTest::addColumn<QString>("impl");
+    addRows("tab swallowed");
+}
+
+void TestEditorContract::swallowedKeyIsNotInserted() {
+    QFETCH(QString, impl);
+    auto editor = makeEditor(impl);
+    int pressed = 0;
+    connect(editor.get(), &Editor::keyDown, editor.get(),
+            [](int key, int, bool* swallow) { *swallow = key == 9; });
+    connect(editor.get(), &Editor::keyPressed, editor.get(), [&](int) { ++pressed; });
+    ChangeLog log(*editor);
+
+    if (impl == QLatin1String("memory")) {
+        static_cast<MemoryEditor*>(editor.get())->type(QStringLiteral("a\tb"));
+    } else {
+        QsciScintilla* w = static_cast<ScintillaEditor*>(editor.get())->widget();
+        QTest::keyClick(w, Qt::Key_A);
+        QTest::keyClick(w, Qt::Key_Tab);
+        QTest::keyClick(w, Qt::Key_B);
+    }
+
+    QCOMPARE(editor->text(), QStringLiteral("ab"));
+    QCOMPARE(pressed, 2);
+    QCOMPARE(log.seen, (QStringList{"a", "ab"}));
+}
+
+void TestEditorContract::enterInsertsCrLf() {
+    ScintillaEditor editor;
+    editor.widget()->show();
+    editor.setText(QStringLiteral("ab"));
+    editor.setSelStart(2);
+    ChangeLog log(editor);
+
+    QTest::keyClick(editor.widget(), Qt::Key_Return);
+    QCOMPARE(editor.text(), QStringLiteral("ab\r\n"));
+    QCOMPARE(editor.selStart(), 4);
+    QCOMPARE(editor.lineCount(), 2);
+    QTest::keyClick(editor.widget(), Qt::Key_Backspace);
+
+    // One notification per key; the line break goes as a whole.
+    QCOMPARE(log.seen, (QStringList{"ab\r\n", "ab"}));
+}
+
+void TestEditorContract::menuKeysAreLeftToTheMenus() {
+    ScintillaEditor editor;
+    editor.widget()->show();
+    editor.setText(QStringLiteral("aBc\r\nxyz"));
+    editor.setSelStart(1);
+    editor.setSelLength(1);
+    QList<QPair<int, int>> downs;
+    connect(&editor, &Editor::keyDown, &editor, [&](int key, int shift, bool*) {
+        // Shift, Ctrl and Alt report their own presses too.
+        if (key < 0x10 || key > 0x12) downs.append({key, shift});
+    });
+    ChangeLog log(editor);
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+
+    // Undo, redo, select all, cut, copy, paste, the line commands and the case commands.
+    const QList<QPair<Qt::Key, Qt::KeyboardModifiers>> keys{
+        {Qt::Key_Z, Qt::ControlModifier},
+        {Qt::Key_Y, Qt::ControlModifier},
+        {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
+        {Qt::Key_Backspace, Qt::AltModifier},
+        {Qt::Key_A, Qt::ControlModifier},
+        {Qt::Key_X, Qt::ControlModifier},
+        {Qt::Key_Delete, Qt::ShiftModifier},
+        {Qt::Key_C, Qt::ControlModifier},
+        {Qt::Key_Insert, Qt::ControlModifier},
+        {Qt::Key_V, Qt::ControlModifier},
+        {Qt::Key_Insert, Qt::ShiftModifier},
+        {Qt::Key_L, Qt::ControlModifier},
+        {Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier},
+        {Qt::Key_D, Qt::ControlModifier},
+        {Qt::Key_T, Qt::ControlModifier},
+        {Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier},
+        {Qt::Key_U, Qt::ControlModifier},
+        {Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier},
+    };
+    for (const auto& [key, modifiers] : keys)
+        QTest::keyClick(editor.widget(), key, modifiers);
+
+    QCOMPARE(editor.text(), QStringLiteral("aBc\r\nxyz"));
+    QCOMPARE(editor.selStart(), 1);
+    QCOMPARE(editor.selLength(), 1);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("pasted"));
+    QVERIFY(log.seen.isEmpty());
+    // The keys still reach the key handler, as virtual-key code and shift state.
+    QCOMPARE(downs.size(), keys.size());
+    QCOMPARE(downs[9], qMakePair(86, int(CtrlKey)));
+    QCOMPARE(downs[10], qMakePair(0x2D, int(ShiftKey)));
+
+    // Ordinary editing keys still work.
+    QTest::keyClick(editor.widget(), Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(editor.selLength(), 2);
+    QTest::keyClick(editor.widget(), Qt::Key_Delete);
+    QCOMPARE(editor.text(), QStringLiteral("a\r\nxyz"));
+    QCOMPARE(log.seen, QStringList{"a\r\nxyz"});
+    QTest::keyClick(editor.widget(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(editor.selStart(), 6);
+    QTest::keyClick(editor.widget(), Qt::Key_Backspace, Qt::ControlModifier);
+    QCOMPARE(editor.text(), QStringLiteral("a\r\n"));
+}
+
+void TestEditorContract::inputMethodCommit() {
+    ScintillaEditor editor;
+    editor.widget()->show();
+    editor.setText(QStringLiteral("ab"));
+    editor.setSelStart(1);
+    ChangeLog log(editor);
+
+    QInputMethodEvent event;
+    event.setCommitString(QStringLiteral("\u00e9\u4e2d"));
+    QApplication::sendEvent(editor.widget(), &event);
+
+    QCOMPARE(log.seen, QStringList{QStringLiteral("a\u00e9\u4e2db")});
+    QCOMPARE(editor.selStart(), 3);
+}
+
+void TestEditorContract::mouseRelease() {
+    ScintillaEditor editor;
+    editor.widget()->resize(400, 300);
+    editor.widget()->show();
+    QList<QList<int>> ups;
+    int clicks = 0;
+    connect(&editor, &Editor::mouseUp, &editor, [&](int button, int shift, int x, int y) {
+        ups.append({button, shift, x, y});
+    });
+    connect(&editor, &Editor::clicked, &editor, [&] { ++clicks; });
+    QWidget* viewport = editor.widget()->viewport();
+    const QPoint at(20, 10);
+    const QPoint inWidget = viewport->mapTo(editor.widget(), at);
+
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseClick(viewport, Qt::RightButton, Qt::ShiftModifier, at);
+    QTest::mouseClick(viewport, Qt::MiddleButton, Qt::ControlModifier, at);
+
+    QCOMPARE(ups, (QList<QList<int>>{{1, 0, inWidget.x(), inWidget.y()},
+                                     {2, ShiftKey, inWidget.x(), inWidget.y()},
+                                     {4, CtrlKey, inWidget.x(), inWidget.y()}}));
+    QCOMPARE(clicks, 1);
+}
+
+void TestEditorContract::drop_data() {
+    QTest::addColumn<bool>("files");
+    QTest::addColumn<bool>("ctrl");
+    QTest::addColumn<int>("effect");
+    QTest::newRow("text, move") << false << false << int(DropEffect::Move);
+    QTest::newRow("text with Ctrl, copy") << false << true << int(DropEffect::Copy);
+    QTest::newRow("files, copy") << true << true << int(DropEffect::Copy);
+    QTest::newRow("refused") << false << false << int(DropEffect::None);
+}
+
+void TestEditorContract::drop() {
+    QFETCH(bool, files);
+    QFETCH(bool, ctrl);
+    QFETCH(int, effect);
+    ScintillaEditor editor;
+    editor.widget()->resize(400, 300);
+    editor.widget()->show();
+    editor.setText(QStringLiteral("abc"));
+    QList<DropData> drops;
+    connect(&editor, &Editor::dropped, &editor, [&](const DropData& data, DropEffect* chosen) {
+        drops.append(data);
+        *chosen = DropEffect(effect);
+    });
+    ChangeLog log(editor);
+
+    QMimeData mime;
+    const QStringList names{QStringLiteral("/tmp/one.txt"), QStringLiteral("/tmp/two.txt")};
+    if (files)
+        mime.setUrls({QUrl::fromLocalFile(names[0]), QUrl::fromLocalFile(names[1])});
+    else
+        mime.setText(QStringLiteral("dropped"));
+    const Qt::KeyboardModifiers modifiers = ctrl ? Qt::ControlModifier : Qt::NoModifier;
+    // Qt hands a drop only to the widget that accepted the drag's arrival.
+    QDragEnterEvent enter(QPoint(20, 10), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton,
+                          modifiers);
+    QApplication::sendEvent(editor.widget()->viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent event(QPointF(20, 10), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton,
+                     modifiers);
+    QApplication::sendEvent(editor.widget()->viewport(), &event);
+
+    QCOMPARE(drops.size(), 1);
+    QCOMPARE(drops[0].hasText, !files);
+    QCOMPARE(drops[0].text, files ? QString() : QStringLiteral("dropped"));
+    QCOMPARE(drops[0].fileNames, files ? names : QStringList());
+    QCOMPARE(drops[0].ctrlHeld, ctrl);
+    const Qt::DropAction want = effect == int(DropEffect::Copy)   ? Qt::CopyAction
+                                : effect == int(DropEffect::Move) ? Qt::MoveAction
+                                                                  : Qt::IgnoreAction;
+    QCOMPARE(event.dropAction(), want);
+    QCOMPARE(event.isAccepted(), effect != int(DropEffect::None));
+    // Inserting is the handler's business.
+    QCOMPARE(editor.text(), QStringLiteral("abc"));
+    QVERIFY(log.seen.isEmpty());
+}
+
+void TestEditorContract::colorsHaveRedInTheLowByte() {
+    ScintillaEditor editor;
+    editor.widget()->resize(200, 100);
+    editor.widget()->show();
+    editor.setBackColor(0x0000FF);
+    const QImage image = editor.widget()->viewport()->grab().toImage();
+    QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::red));
+    editor.setBackColor(0xFF0000);
+    const QImage blue = editor.widget()->viewport()->grab().toImage();
+    QCOMPARE(blue.pixelColor(blue.width() / 2, blue.height() / 2), QColor(Qt::blue));
+}
+
+QTEST_MAIN(TestEditorContract)
+#include "tst_editorcontract.moc"
