@@ -17,7 +17,7 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	@./scripts/run-tavo.sh $(BUILD_DIR)/src/app/tavo $(ARGS)
+	@./scripts/run-tavo.sh $(BUILD_DIR)/src/tavo $(ARGS)
 
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

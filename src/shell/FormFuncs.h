@@ -2,6 +2,8 @@
 // converts between pixels and twips and applies the results to its windows.
 #pragma once
 
+#include "core/Twips.h"
+
 #include <QList>
 #include <QPair>
 #include <QRect>
@@ -9,8 +11,6 @@
 
 namespace tavo {
 
-// Window sizes and positions are stored in twips.
-inline constexpr int TwipsPerPixel = 15;
 
 // The window state numbers as stored in "s".
 enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };

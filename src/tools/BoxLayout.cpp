@@ -4,17 +4,8 @@
 
 namespace tavo {
 
-int RoundHalfEven(double value) {
-    const double floor = std::floor(value);
-    const double diff = value - floor;
-    if (diff > 0.5) return static_cast<int>(floor) + 1;
-    if (diff < 0.5) return static_cast<int>(floor);
-    const int f = static_cast<int>(floor);
-    return (f % 2 == 0) ? f : f + 1;
-}
-
 int TwipsToPixels(double twips) {
-    return RoundHalfEven(twips / kTwipsPerPixel);
+    return RoundHalfEven(twips / TwipsPerPixel);
 }
 
 namespace {
@@ -29,8 +20,8 @@ struct Widths {
 // A label too wide for the screen is reset to the room left beside the buttons; a label
 // wider than 3000 twips widens the box and pushes the buttons to its right.
 Widths layoutWidths(const BoxDesign& d, int labelWidthPx, int screenWidthPx) {
-    const int screen = screenWidthPx * kTwipsPerPixel;
-    Widths w{labelWidthPx * kTwipsPerPixel, d.width, d.buttonLeft, false};
+    const int screen = screenWidthPx * TwipsPerPixel;
+    Widths w{labelWidthPx * TwipsPerPixel, d.width, d.buttonLeft, false};
     const int limit = RoundHalfEven(double(screen) - d.buttonWidth - d.labelLeft - 400);
     if (w.label > limit) w.label = screen - d.labelLeft - d.buttonWidth;
     if (w.label > 3000) {
@@ -50,7 +41,7 @@ int titleAllowance(bool captionEmpty) {
 BoxGeometry MessageBoxLayout(int labelWidth, int labelHeight, int screenWidth, bool captionEmpty) {
     const BoxDesign& d = kMessageBoxDesign;
     const Widths w = layoutWidths(d, labelWidth, screenWidth);
-    const int labelH = labelHeight * kTwipsPerPixel;
+    const int labelH = labelHeight * TwipsPerPixel;
     int height = d.height;
     if (labelH > 1000) height = 2 * d.labelTop + labelH + titleAllowance(captionEmpty);
     BoxGeometry g;
@@ -65,7 +56,7 @@ BoxGeometry InputBoxLayout(int labelWidth, int labelHeight, int screenWidth, boo
     const BoxDesign& d = kInputBoxDesign;
     const Widths w = layoutWidths(d, labelWidth, screenWidth);
     const int inputWidth = w.widened ? w.buttonLeft + d.buttonWidth - d.inputLeft : d.inputWidth;
-    const int labelH = labelHeight * kTwipsPerPixel;
+    const int labelH = labelHeight * TwipsPerPixel;
     int inputTop = d.inputTop;
     int height = d.height;
     if (labelH > 1000) {

@@ -3,12 +3,11 @@
 // is given in twips; results are pixels at 15 twips to the pixel.
 #pragma once
 
+#include "core/Twips.h"
+#include "shell/LeadingNumber.h"
+
 namespace tavo {
 
-inline constexpr int kTwipsPerPixel = 15;
-
-// Rounds to the nearest whole number, halves to the even neighbour.
-int RoundHalfEven(double value);
 int TwipsToPixels(double twips);
 
 // Design geometry of one box, in twips. The input fields are zero for the message box.

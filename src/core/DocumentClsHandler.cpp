@@ -1,0 +1,163 @@
+#include "core/DocumentClsHandler.h"
+
+#include "core/Editor.h"
+#include "core/FileFuncs.h"
+#include "core/StatusPanels.h"
+#include "core/TabStrip.h"
+
+namespace tavo {
+
+namespace {
+constexpr int Yes = 6;
+constexpr int No = 7;
+constexpr int Cancel = 2;
+} // namespace
+
+DocumentClsHandler::DocumentClsHandler(Editor& editor, UiPort& ui, TabStrip& tabs,
+                                       StatusPanels& status, QObject* parent)
+    : QObject(parent), m_editor(editor), m_ui(ui), m_tabs(tabs), m_status(status) {
+    m_tabs.onClick = [this] { tabClicked(); };
+    InitDocuments();
+}
+
+void DocumentClsHandler::InitDocuments() {
+    gDocs.clear();
+    gDocs.push_back(std::make_unique<clsDocument>());
+    gCurrentDoc = 0;
+}
+
+int DocumentClsHandler::FindFreeSlot() {
+    for (int slot = slotCount() - 1; slot >= 1; --slot)
+        if (gDocs[slot]->isClosed()) return slot;
+    gDocs.push_back(std::make_unique<clsDocument>());
+    return slotCount() - 1;
+}
+
+void DocumentClsHandler::NewDocument(const QString& fullPath, const LoadedText* loaded) {
+    const int slot = FindFreeSlot();
+    gCurrentDoc = slot;
+    clsDocument& d = *gDocs[slot];
+    d.docFileNameFull = fullPath;
+    d.docFileName = FileNamePart(fullPath);
+    d.docExtension = FileExtension(fullPath);
+    d.docFormat = TextFormat();
+    if (loaded) {
+        d.docText = loaded->text;
+        d.docFormat = loaded->format;
+    } else {
+        d.docText = fullPath.isEmpty() ? QString() : ReadTextFile(m_ui, fullPath, &d.docFormat);
+    }
+
+    d.URUpdating = true; // the starting text is no undo step
+    m_editor.setText(d.docText);
+    d.URUpdating = false;
+
+    m_tabs.insertAtLeft(TabKey(slot), fullPath.isEmpty() ? QStringLiteral("Untitled")
+                                                         : FileNamePart(fullPath));
+    m_tabs.select(0);
+}
+
+int DocumentClsHandler::FindOpenDocument(const QString& fullPath) const {
+    // Letter case tells files apart where the file system does.
+#ifdef Q_OS_WIN
+    constexpr Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+#else
+    constexpr Qt::CaseSensitivity cs = Qt::CaseSensitive;
+#endif
+    for (int slot = 0; slot < slotCount(); ++slot)
+        if (gDocs[slot]->docFileNameFull.compare(fullPath, cs) == 0) return slot;
+    return 0;
+}
+
+void DocumentClsHandler::SwitchToDocument(int slot) {
+    if (slot == gCurrentDoc || slot < 0 || slot >= slotCount()) return;
+    clsDocument& out = *gDocs[gCurrentDoc];
+    out.docSellength = m_editor.selLength();
+    out.docSelStart = m_editor.selStart();
+    out.docText = m_editor.text();
+
+    gCurrentDoc = slot;
+    clsDocument& in = *gDocs[slot];
+    gCurrentFile = in.docFileNameFull;
+    gCurrentExt = FileExtension(gCurrentFile);
+    const bool wasChanged = in.docTextChanged;
+    // The write raises the change handling; the text equals docText, so no step is kept.
+    m_editor.setText(in.docText);
+    m_editor.setSelStart(in.docSelStart);
+    m_editor.setSelLength(in.docSellength);
+    SelectDocumentTab(slot);
+    in.docTextChanged = wasChanged;
+    m_status.setText(1, wasChanged ? QStringLiteral("X") : QString());
+    m_status.setText(3, gCurrentFile);
+    emit documentSwitched();
+}
+
+void DocumentClsHandler::SelectDocumentTab(int slot) {
+    const int index = m_tabs.indexOfKey(TabKey(slot));
+    if (index >= 0) m_tabs.select(index);
+}
+
+int DocumentClsHandler::slotOfTab(int index) const {
+    if (index < 0 || index >= m_tabs.count()) return -1;
+    bool ok = false;
+    const int slot = m_tabs.at(index).key.mid(1).toInt(&ok);
+    return ok ? slot : -1;
+}
+
+void DocumentClsHandler::CloseDocument(int slot) {
+    clsDocument& d = *gDocs.at(slot);
+    d.ClearStack();
+    d.docExtension.clear();
+    d.docFileName = clsDocument::ClosedMark;
+    d.docFileNameFull.clear();
+    d.docText.clear();
+    d.docSellength = 0;
+    d.docSelStart = 0;
+    d.docTextChanged = false;
+    d.docFormat = TextFormat();
+    m_tabs.removeKey(TabKey(slot));
+    // With no tab left (Refresh from file on the only tab) the closed slot stays current
+    // until the caller creates the next document, which reuses it.
+    const int next = slotOfTab(m_tabs.selectedIndex());
+    if (next >= 0) SwitchToDocument(next);
+}
+
+void DocumentClsHandler::SwitchAndAskSave(int slot) {
+    SwitchToDocument(slot);
+    gCurrentFile = gDocs.at(gCurrentDoc)->docFileNameFull;
+    if (IsCurrentChanged() && checkForSave) checkForSave();
+}
+
+void DocumentClsHandler::CloseCurrentTab() {
+    int answer = No;
+    if (IsCurrentChanged() && checkForSave) answer = checkForSave();
+    if (answer == Yes && IsCurrentChanged() && checkForSave) {
+        // The save was cancelled or failed: ask once more. Only an explicit No lets the
+        // unsaved text go; anything else keeps the tab.
+        answer = checkForSave();
+        if (answer != No && IsCurrentChanged()) answer = Cancel;
+    }
+    if (answer == Yes || answer == No) {
+        const int selected = slotOfTab(m_tabs.selectedIndex());
+        if (selected >= 0) SwitchToDocument(selected);
+        CloseDocument(gCurrentDoc);
+    }
+    m_editor.setFocus();
+}
+
+void DocumentClsHandler::AddUndoStep() { gDocs.at(gCurrentDoc)->AddToUndoStack(m_editor); }
+
+void DocumentClsHandler::UndoCurrent() { gDocs.at(gCurrentDoc)->Undo(m_editor); }
+
+void DocumentClsHandler::RedoCurrent() { gDocs.at(gCurrentDoc)->Redo(m_editor); }
+
+void DocumentClsHandler::tabClicked() {
+    const int slot = slotOfTab(m_tabs.selectedIndex());
+    if (slot < 0) return;
+    SwitchToDocument(slot);
+    const QString path = gDocs.at(gCurrentDoc)->docFileNameFull;
+    m_status.setText(3, path.isEmpty() ? QStringLiteral("<none>") : path);
+    m_editor.setFocus();
+}
+
+} // namespace tavo

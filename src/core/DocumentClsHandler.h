@@ -1,0 +1,78 @@
+// The document table: every open document in one table of records, which one is
+// current, and the tab strip kept in step with it. The one door through which the rest
+// of the program marks the current document changed, records undo steps and runs Undo
+// and Redo.
+#pragma once
+
+#include "core/clsDocument.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tavo {
+
+class Editor;
+class StatusPanels;
+class TabStrip;
+class UiPort;
+
+class DocumentClsHandler : public QObject {
+    Q_OBJECT
+public:
+    DocumentClsHandler(Editor& editor, UiPort& ui, TabStrip& tabs, StatusPanels& status,
+                       QObject* parent = nullptr);
+
+    // The table: slot 0 is a placeholder; closed slots are reused, highest first.
+    int slotCount() const { return int(gDocs.size()); }
+    clsDocument& doc(int slot) { return *gDocs.at(slot); }
+    clsDocument& current() { return *gDocs.at(gCurrentDoc); }
+    int currentSlot() const { return gCurrentDoc; }
+
+    QString gCurrentFile;
+    QString gCurrentExt;
+
+    void InitDocuments();
+    // With `loaded`, the file was read already (the caller checked it could be).
+    void NewDocument(const QString& fullPath, const LoadedText* loaded = nullptr);
+    int FindFreeSlot();
+    int FindOpenDocument(const QString& fullPath) const;
+    void SwitchToDocument(int slot);
+    void SelectDocumentTab(int slot);
+    void CloseDocument(int slot);
+    void SwitchAndAskSave(int slot);
+    bool IsCurrentChanged() const { return gDocs.at(gCurrentDoc)->docTextChanged; }
+    void SetCurrentChanged(bool changed) { gDocs.at(gCurrentDoc)->docTextChanged = changed; }
+    void AddUndoStep();
+    void UndoCurrent();
+    void RedoCurrent();
+    bool CanUndoCurrent() const { return gDocs.at(gCurrentDoc)->CanUndo(); }
+    bool CanRedoCurrent() const { return gDocs.at(gCurrentDoc)->CanRedo(); }
+
+    // The close button: asks to save a changed document, then closes the current tab.
+    void CloseCurrentTab();
+
+    static QString TabKey(int slot) { return QStringLiteral("k") + QString::number(slot); }
+    int slotOfTab(int index) const;
+
+    // The one-document save prompt (6 Yes, 7 No, 2 Cancel), provided by the file commands.
+    std::function<int()> checkForSave;
+
+signals:
+    // After every switch of the current document: the main window refreshes its counters.
+    void documentSwitched();
+
+private:
+    void tabClicked();
+
+    Editor& m_editor;
+    UiPort& m_ui;
+    TabStrip& m_tabs;
+    StatusPanels& m_status;
+    std::vector<std::unique_ptr<clsDocument>> gDocs;
+    int gCurrentDoc = 0;
+};
+
+} // namespace tavo

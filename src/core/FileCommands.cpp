@@ -1,0 +1,243 @@
+#include "core/FileCommands.h"
+
+#include "core/DocumentClsHandler.h"
+#include "core/Editor.h"
+#include "core/FileFuncs.h"
+#include "core/RecentFiles.h"
+#include "core/StatusPanels.h"
+#include "core/TabStrip.h"
+#include "core/TextFile.h"
+#include "core/UiPort.h"
+#include "tools/InputMessageBox.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace tavo {
+
+namespace {
+constexpr int Yes = 6;
+const QString TextFilter = QStringLiteral("Text Files (*.txt)");
+const QString TextPattern = QStringLiteral("*.txt");
+const QString CrLf = QStringLiteral("\r\n");
+
+QString fileErrorText(int number, const QString& description) {
+    return QString::number(number) + QLatin1Char(':') + description;
+}
+} // namespace
+
+FileCommands::FileCommands(DocumentClsHandler& docs, Editor& editor, UiPort& ui, TabStrip& tabs,
+                           StatusPanels& status, RecentFiles& recent, QObject* parent)
+    : QObject(parent), m_docs(docs), m_editor(editor), m_ui(ui), m_tabs(tabs), m_status(status),
+      m_recent(recent) {
+    m_docs.checkForSave = [this] { return CheckForSave(); };
+}
+
+void FileCommands::OpenFile(const QString& fileName) {
+    QString name = fileName;
+    name.remove(QLatin1Char('"'));
+    call(showWindow);
+
+    if (const int slot = m_docs.FindOpenDocument(name); slot != 0) {
+        m_docs.SwitchToDocument(slot);
+        return;
+    }
+    if (FileExtension(name) == QLatin1String("tavo")) {
+        m_docs.gCurrentExt = QStringLiteral("tavo");
+        ReadFileList(name);
+        return;
+    }
+
+    // A file that exists but cannot be read must not open as an empty document that a
+    // later Save would write over it.
+    LoadedText loaded;
+    const bool exists = QFileInfo(name).isFile();
+    if (exists) {
+        m_ui.setBusyCursor(true);
+        loaded = TextFile::load(name);
+        m_ui.setBusyCursor(false);
+        if (!loaded.ok) {
+            ShowMessageBox(m_ui, QStringLiteral("Can't open file: ") + CrLf + name + CrLf +
+                                     fileErrorText(loaded.errorCode, loaded.error),
+                           64, QString());
+            return;
+        }
+    }
+
+    m_docs.gCurrentFile.clear();
+    m_status.setText(3, QString());
+    m_status.setText(3, QStringLiteral("Loading..."));
+    m_docs.NewDocument(name, exists ? &loaded : nullptr);
+    m_docs.gCurrentExt = FileExtension(name);
+    call(selectClipList);
+    m_docs.SetCurrentChanged(false);
+    m_status.setText(1, QString());
+    m_recent.AddRecentFile(name);
+    m_docs.gCurrentFile = name;
+    m_status.setText(3, name);
+    call(resizeNote);
+}
+
+bool FileCommands::FileSave() {
+    if (m_docs.gCurrentFile.isEmpty()) {
+        m_docs.gCurrentFile = AskFileName(TextFilter, TextPattern, true, QString());
+        if (m_docs.gCurrentFile.isEmpty()) return false;
+    }
+    const QString path = m_docs.gCurrentFile;
+    m_status.setText(3, path);
+
+    clsDocument& doc = m_docs.current();
+    const QString text = m_editor.text();
+    TextFormat format = doc.docFormat;
+    if (!TextFile::canEncode(text, format.encoding)) {
+        // Never replace characters behind the user's back.
+        const int answer = ShowMessageBox(
+            m_ui,
+            QStringLiteral("Some characters of this text cannot be stored in the file's "
+                           "encoding (Windows-1252).") +
+                CrLf + QStringLiteral("Save the file as UTF-8 instead?"),
+            36, QString());
+        if (answer != Yes) return false;
+        format.encoding = TextEncoding::Utf8;
+    }
+
+    const SaveResult result = TextFile::save(path, text, format, gCreateBakFiles);
+    if (!result.ok) {
+        ShowMessageBox(m_ui, QStringLiteral("Can't save file: ") + path + CrLf +
+                                 fileErrorText(result.errorCode, result.error),
+                       64,
+                       QString());
+        return false;
+    }
+
+    doc.docFormat = format;
+    doc.docFileNameFull = path;
+    doc.docFileName = FileNamePart(path);
+    doc.docExtension = FileExtension(path);
+    m_tabs.setCaption(m_tabs.selectedIndex(), FileNamePart(path));
+    m_recent.AddRecentFile(path);
+    m_docs.SetCurrentChanged(false);
+    m_status.setText(1, QString());
+    return true;
+}
+
+void FileCommands::FileNew() {
+    m_docs.NewDocument(QString());
+    m_docs.gCurrentFile.clear();
+    m_status.setText(3, QString());
+    m_docs.SetCurrentChanged(false);
+}
+
+void FileCommands::FileOpenProc() {
+    const QString path = AskFileName(TextFilter, TextPattern, false, QString());
+    if (!path.isEmpty()) OpenFile(path);
+}
+
+void FileCommands::RefreshFromFile() {
+    if (m_docs.gCurrentFile.isEmpty()) return;
+    if (ShowMessageBox(m_ui, QStringLiteral("Re-load original file?"), 4, QString()) != Yes)
+        return;
+    const QString path = m_docs.gCurrentFile;
+    m_docs.SetCurrentChanged(false);
+    m_docs.CloseDocument(m_docs.currentSlot());
+    OpenFile(path);
+}
+
+void FileCommands::SaveAs() {
+    const QString path = AskFileName(TextFilter, TextPattern, true, QString());
+    if (path.isEmpty()) return;
+    m_docs.gCurrentFile = path;
+    m_status.setText(3, path);
+    FileSave();
+}
+
+void FileCommands::SaveFileList() {
+    const QString path = AskFileName(QStringLiteral("Tavo File Lists (*.tavo)"),
+                                     QStringLiteral("*.tavo"), true, QStringLiteral("FileList"));
+    if (path.isEmpty()) return;
+    QString list;
+    for (int slot = 0; slot < m_docs.slotCount(); ++slot) {
+        const QString& full = m_docs.doc(slot).docFileNameFull;
+        if (!full.isEmpty()) list += full + CrLf;
+    }
+    QSaveFile file(path);
+    const bool ok = file.open(QIODevice::WriteOnly) &&
+                    file.write(list.toUtf8()) == list.toUtf8().size() && file.commit();
+    if (!ok) {
+        ShowMessageBox(m_ui,
+                       QStringLiteral("Can't save file: ") + path + CrLf +
+                           fileErrorText(file.error(), file.errorString()),
+                       64, QString());
+        return;
+    }
+    ShowMessageBox(m_ui, QStringLiteral("File List Saved"), 64, QString());
+}
+
+void FileCommands::ReadFileList(const QString& path) {
+    // Each list is read once per open, however the lists name each other.
+    const QString key = QFileInfo(path).absoluteFilePath();
+    if (m_listsBeingRead.contains(key)) return;
+    const bool outermost = m_listsBeingRead.isEmpty();
+    m_listsBeingRead.insert(key);
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowMessageBox(m_ui,
+                       QStringLiteral("ERROR: #") + QString::number(file.error()) +
+                           QLatin1Char(' ') + file.errorString(),
+                       0, QString());
+        m_ui.setBusyCursor(false);
+    } else {
+        const QString text = TextFile::decode(file.readAll()).text;
+        QStringList names;
+        for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
+            const QString name = line.trimmed();
+            if (!name.isEmpty()) names.append(name);
+        }
+        for (const QString& name : names) OpenFile(name);
+    }
+    if (outermost) m_listsBeingRead.clear();
+}
+
+QString FileCommands::AskFileName(const QString& filterName, const QString& pattern,
+                                  bool saveForm, const QString& proposedName) {
+    FileDialogRequest request;
+    request.filterName = filterName;
+    request.pattern = pattern;
+    request.saveForm = saveForm;
+    if (saveForm) request.initialName = proposedName.isEmpty() ? m_docs.gCurrentFile : proposedName;
+    QString path = m_ui.askFileName(request);
+    const int nul = path.indexOf(QChar(0));
+    return nul >= 0 ? path.left(nul) : path;
+}
+
+int FileCommands::CheckForSave() {
+    const int answer = ShowMessageBox(m_ui, QStringLiteral("Save Changes First?"), 35,
+                                      m_docs.current().docFileName);
+    if (answer == Yes) FileSave();
+    return answer;
+}
+
+int FileCommands::CheckForMultiSave(QList<int>* unsaved) {
+    QList<SaveChangesEntry> entries;
+    for (int slot = 0; slot < m_docs.slotCount(); ++slot) {
+        const clsDocument& d = m_docs.doc(slot);
+        if (d.isClosed() || !d.docTextChanged) continue;
+        entries.append({d.docFileName.isEmpty() ? QStringLiteral("<Untitled>") : d.docFileName,
+                        slot});
+    }
+    if (entries.isEmpty()) return 0;
+    QList<int> selected;
+    const int result = m_ui.askSaveChanges(entries, &selected);
+    if (result == Yes) {
+        for (int slot : selected) m_docs.SwitchAndAskSave(slot);
+        if (unsaved)
+            for (int slot : selected)
+                if (m_docs.doc(slot).docTextChanged) unsaved->append(slot);
+    }
+    return result;
+}
+
+} // namespace tavo

@@ -1,0 +1,43 @@
+#include "core/clsDocument.h"
+
+#include "core/Editor.h"
+
+namespace tavo {
+
+void clsDocument::AddToUndoStack(Editor& editor) {
+    if (URUpdating) return;
+    const QString t = editor.text();
+    // A change that leaves the text as it was (a colour change, say) is no step.
+    if (t == docText) return;
+    docText = t;
+    m_stack.truncate(m_index); // the steps Redo could still reach are gone
+    if (m_stack.count() >= MaxSnapshots) m_stack.removeFirst();
+    m_stack.append(t);
+    m_index = m_stack.count();
+}
+
+void clsDocument::Undo(Editor& editor) {
+    if (!CanUndo()) return;
+    --m_index;
+    writeCurrent(editor);
+}
+
+void clsDocument::Redo(Editor& editor) {
+    if (!CanRedo()) return;
+    ++m_index;
+    writeCurrent(editor);
+}
+
+void clsDocument::writeCurrent(Editor& editor) {
+    docText = m_stack.at(m_index);
+    URUpdating = true;
+    editor.setText(docText);
+    URUpdating = false;
+}
+
+void clsDocument::ClearStack() {
+    m_stack.clear();
+    m_index = 0;
+}
+
+} // namespace tavo

@@ -1,0 +1,48 @@
+// One open document: its names, last known text, stored selection, changed mark and
+// whole-text undo history.
+#pragma once
+
+#include "core/SnapshotStack.h"
+#include "core/TextFile.h"
+
+#include <QString>
+
+namespace tavo {
+
+class Editor;
+
+class clsDocument {
+public:
+    static constexpr int MaxSnapshots = 10;
+
+    QString docFileName;     // "" when never saved; ClosedMark for a reusable slot
+    QString docFileNameFull; // "" when never saved and for a closed slot
+    int docSelStart = 0;
+    int docSellength = 0;
+    bool docTextChanged = false;
+    QString docExtension;
+    QString docText;
+    TextFormat docFormat; // how the file was read, so it is saved back the same way
+    bool URUpdating = false;
+
+    static inline const QString ClosedMark = QStringLiteral("\\\\\\");
+    bool isClosed() const { return docFileName == ClosedMark; }
+
+    void Redo(Editor& editor);
+    void Undo(Editor& editor);
+    void AddToUndoStack(Editor& editor);
+    void ClearStack();
+    bool CanUndo() const { return m_index > 1; }
+    bool CanRedo() const { return m_index != m_stack.count(); }
+
+    int undoIndex() const { return m_index; }
+    int snapshotCount() const { return m_stack.count(); }
+
+private:
+    void writeCurrent(Editor& editor);
+
+    SnapshotStack m_stack;
+    int m_index = 0; // 1-based position of the snapshot equal to the current text
+};
+
+} // namespace tavo

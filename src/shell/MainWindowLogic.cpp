@@ -1,0 +1,187 @@
+#include "shell/MainWindowLogic.h"
+
+#include "core/Editor.h"
+#include "shell/CommandLine.h"
+#include "shell/InstanceChannel.h"
+#include "shell/Settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tavo {
+
+namespace {
+constexpr int Yes = 6;
+constexpr int Cancel = 2;
+constexpr int NoWrap = 1000000; // twips: wider than any line
+} // namespace
+
+MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry, QObject* parent)
+    : QObject(parent), docs(editor, ui, tabs, status), files(docs, editor, ui, tabs, status, recent),
+      m_editor(editor), m_ui(ui), m_registry(registry),
+      m_dateTimeFormat(Settings::DateTimeFormat.fallback()) {
+    connect(&editor, &Editor::changed, this, &MainWindowLogic::onEditorChanged);
+    connect(&editor, &Editor::clicked, this, &MainWindowLogic::DoCounters);
+    connect(&editor, &Editor::keyPressed, this, &MainWindowLogic::DoCounters);
+    connect(&editor, &Editor::keyUp, this, &MainWindowLogic::DoCounters);
+    connect(&editor, &Editor::mouseUp, this, [this](int button, int, int x, int y) {
+        if (button == 2) emit contextMenuRequested(x, y);
+    });
+    connect(&editor, &Editor::dropped, this, &MainWindowLogic::onDrop);
+    connect(&docs, &DocumentClsHandler::documentSwitched, this, &MainWindowLogic::DoCounters);
+    connect(&recent, &RecentFiles::changed, this, [this] {
+        Settings settings(m_registry);
+        for (int i = 1; i <= RecentFiles::Count; ++i)
+            settings.setRecentFile(i, recent.caption(i));
+    });
+    files.showWindow = [this] { emit showWindowRequested(); };
+    files.resizeNote = [this] { emit layoutNeeded(); };
+}
+
+void MainWindowLogic::onEditorChanged() {
+    status.setText(1, QStringLiteral("X"));
+    DoCounters();
+    docs.AddUndoStep();
+    docs.SetCurrentChanged(true);
+}
+
+void MainWindowLogic::DoCounters() {
+    LineCount = m_editor.lineCount();
+    LinePos = m_editor.lineFromChar(-1) + 1;
+    CharPos = m_editor.selStart();
+    ColPos = CharPos - m_editor.lineIndex(-1);
+    status.setText(2, QString::number(LinePos) + QLatin1Char(':') + QString::number(ColPos));
+    emit undoRedoChanged(docs.CanUndoCurrent(), docs.CanRedoCurrent());
+}
+
+void MainWindowLogic::onDrop(const DropData& data, DropEffect* effect) {
+    const DropEffect chosen = data.ctrlHeld ? DropEffect::Copy : DropEffect::Move;
+    if (data.hasText) {
+        *effect = chosen;
+        m_editor.setSelText(data.text);
+    } else if (!data.fileNames.isEmpty()) {
+        *effect = chosen;
+        for (const QString& name : data.fileNames) files.OpenFile(name);
+    } else {
+        *effect = DropEffect::None;
+    }
+}
+
+void MainWindowLogic::UndoCurrent() {
+    docs.UndoCurrent();
+    emit undoRedoChanged(docs.CanUndoCurrent(), docs.CanRedoCurrent());
+}
+
+void MainWindowLogic::RedoCurrent() {
+    docs.RedoCurrent();
+    emit undoRedoChanged(docs.CanUndoCurrent(), docs.CanRedoCurrent());
+}
+
+void MainWindowLogic::LoadFontAndColors() {
+    const Settings settings(m_registry);
+    m_editor.setFont(settings.font());
+    const EditorColors colors = settings.colors();
+    m_editor.setTextColor(colors.text);
+    m_editor.setBackColor(colors.back);
+    docs.SetCurrentChanged(false);
+}
+
+void MainWindowLogic::LoadOptions() {
+    const Settings settings(m_registry);
+    m_wordWrap = settings.option(Settings::WordWrap);
+    if (m_wordWrap) m_editor.setRightMargin(0);
+    files.gCreateBakFiles = settings.option(Settings::CreateBakFiles);
+    m_lineNumbers = settings.option(Settings::LineNumbers);
+    const QString format = settings.read(Settings::DateTimeFormat);
+    if (!format.isEmpty()) m_dateTimeFormat = format;
+    emit optionsChanged();
+}
+
+void MainWindowLogic::SaveSettings() {
+    // The editor colours the whole text alike, so its text colour is read directly:
+    // no character has to be selected (or a space written into an empty document) first.
+    SettingsValues values;
+    values.dateTimeFormat = m_dateTimeFormat;
+    values.wordWrap = m_wordWrap;
+    values.createBakFiles = files.gCreateBakFiles;
+    values.lineNumbers = m_lineNumbers;
+    values.font = m_editor.font();
+    values.colors.text = m_editor.textColor();
+    values.colors.back = m_editor.backColor();
+    Settings(m_registry).save(values);
+}
+
+void MainWindowLogic::toggleWordWrap() {
+    m_wordWrap = !m_wordWrap;
+    m_editor.setRightMargin(m_wordWrap ? 0 : NoWrap);
+    emit optionsChanged();
+    SaveSettings();
+    DoCounters();
+}
+
+void MainWindowLogic::toggleLineNumbers() {
+    m_lineNumbers = !m_lineNumbers;
+    emit optionsChanged();
+    emit layoutNeeded();
+    SaveSettings();
+}
+
+void MainWindowLogic::toggleCreateBakFiles() {
+    files.gCreateBakFiles = !files.gCreateBakFiles;
+    emit optionsChanged();
+    SaveSettings();
+}
+
+void MainWindowLogic::startUp(const QString& startFolder, const QString& commandLine) {
+    LoadFontAndColors();
+    LoadOptions();
+    std::array<QString, RecentFiles::Count> stored;
+    const Settings settings(m_registry);
+    for (int i = 1; i <= RecentFiles::Count; ++i) stored[i - 1] = settings.recentFile(i);
+    recent.LoadRecentFiles(stored);
+
+    status.setText(1, QString());
+    m_editor.setSelLength(0);
+    docs.SetCurrentChanged(false);
+    if (!commandLine.trimmed().isEmpty())
+        for (const QString& name : ParseCommandLine(commandLine))
+            OpenCommandLineName(name, startFolder);
+    // A window without a tab would leave the editor's text with no document to belong to.
+    if (tabs.count() == 0) {
+        docs.NewDocument(QString());
+        docs.SetCurrentChanged(false);
+        status.setText(1, QString());
+    }
+    DoCounters();
+}
+
+void MainWindowLogic::OpenCommandLineName(const QString& name, const QString& folder) {
+    const QString cleaned = tavo::OpenCommandLineName(name);
+    if (cleaned.isEmpty()) return;
+    const QString path = QFileInfo(cleaned).isRelative()
+                             ? QDir::cleanPath(QDir(folder).absoluteFilePath(cleaned))
+                             : cleaned;
+    files.OpenFile(path);
+}
+
+void MainWindowLogic::receiveHandOff(const HandOff& handOff) {
+    emit raiseWindowRequested();
+    for (const QString& name : ParseCommandLine(handOff.commandLine))
+        OpenCommandLineName(name, handOff.workingFolder);
+}
+
+bool MainWindowLogic::queryExit() {
+    if (tabs.count() == 1) {
+        if (!docs.IsCurrentChanged()) return true;
+        const int answer = files.CheckForSave();
+        if (answer == Cancel) return false;
+        // Yes, but the save was cancelled or failed: the text is still only here.
+        return !(answer == Yes && docs.IsCurrentChanged());
+    }
+    QList<int> unsaved;
+    const int result = files.CheckForMultiSave(&unsaved);
+    if (result == Cancel) return false;
+    return !(result == Yes && !unsaved.isEmpty());
+}
+
+} // namespace tavo

@@ -1,0 +1,89 @@
+// Everything the main window does that is not drawing: the editor's event handling,
+// the caret counters, the options, the stored font and colours, start-up and the exit
+// rules. The window itself only wires menus, panels and ports to this.
+#pragma once
+
+#include "core/DocumentClsHandler.h"
+#include "core/FileCommands.h"
+#include "core/RecentFiles.h"
+#include "core/StatusPanels.h"
+#include "core/TabStrip.h"
+
+#include <QObject>
+
+namespace tavo {
+
+class Editor;
+class Registry;
+class UiPort;
+struct DropData;
+enum class DropEffect;
+struct HandOff;
+
+class MainWindowLogic : public QObject {
+    Q_OBJECT
+public:
+    MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry, QObject* parent = nullptr);
+
+    TabStrip tabs;
+    StatusPanels status;
+    RecentFiles recent;
+    DocumentClsHandler docs;
+    FileCommands files;
+
+    // Caret counters, refreshed by DoCounters.
+    int LineCount = 0;
+    int LinePos = 0;
+    int ColPos = 0;
+    int CharPos = 0;
+
+    bool wordWrap() const { return m_wordWrap; }
+    bool lineNumbers() const { return m_lineNumbers; }
+    bool createBakFiles() const { return files.gCreateBakFiles; }
+    QString dateTimeFormat() const { return m_dateTimeFormat; }
+
+    void DoCounters();
+    void LoadFontAndColors();
+    void LoadOptions();
+    void SaveSettings();
+
+    void toggleWordWrap();
+    void toggleLineNumbers();
+    void toggleCreateBakFiles();
+
+    // Start-up from the folder Tavo was started in and its command line.
+    void startUp(const QString& startFolder, const QString& commandLine);
+    // Opens one name from a command line; relative names resolve against `folder`.
+    void OpenCommandLineName(const QString& name, const QString& folder);
+    // A second start's command line, handed over to this instance.
+    void receiveHandOff(const HandOff& handOff);
+
+    // The exit prompts. False stops the exit. The caller saves settings and placement
+    // either way.
+    bool queryExit();
+
+    void UndoCurrent();
+    void RedoCurrent();
+
+signals:
+    void undoRedoChanged(bool canUndo, bool canRedo);
+    void optionsChanged();
+    void layoutNeeded();
+    void contextMenuRequested(int x, int y);
+    void showWindowRequested();
+    void raiseWindowRequested();
+
+private:
+    void onEditorChanged();
+    void onDrop(const DropData& data, DropEffect* effect);
+    QString appKey() const;
+
+    Editor& m_editor;
+    UiPort& m_ui;
+    Registry& m_registry;
+    bool m_wordWrap = false;
+    bool m_lineNumbers = false;
+    QString m_dateTimeFormat;
+};
+
+} // namespace tavo

@@ -1,0 +1,308 @@
+// Opening, saving, recent files, file lists and the exit prompts, through the logic
+// with a scripted UI.
+#include "LogicFixture.h"
+#include "shell/Settings.h"
+
+#include <QtTest>
+
+using namespace tavo;
+
+class TestFileCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void openEditSaveRoundTrip_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("saved"); // after typing "!" at the end
+        QTest::newRow("lf") << QByteArray("one\ntwo") << QByteArray("one\ntwo!");
+        QTest::newRow("crlf") << QByteArray("one\r\ntwo\r\n") << QByteArray("one\r\ntwo\r\n!");
+        QTest::newRow("1252") << QByteArray("caf\xe9") << QByteArray("caf\xe9!");
+        QTest::newRow("utf8 bom") << QByteArray("\xef\xbb\xbf\xc3\xa9") << QByteArray("\xef\xbb\xbf\xc3\xa9!");
+    }
+    void openEditSaveRoundTrip() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, saved);
+        LogicFixture f;
+        const QString path = f.write("doc.txt", bytes);
+        f.logic.files.OpenFile(path);
+        QCOMPARE(f.logic.docs.gCurrentFile, path);
+        QCOMPARE(f.logic.status.text(3), path);
+        QVERIFY(!f.logic.docs.IsCurrentChanged());
+        f.editor.setSelStart(f.editor.textLength());
+        f.editor.type("!");
+        QCOMPARE(f.logic.status.text(1), QString("X"));
+        QVERIFY(f.logic.files.FileSave());
+        QCOMPARE(f.read("doc.txt"), saved);
+        QVERIFY(!f.logic.docs.IsCurrentChanged());
+        QCOMPARE(f.logic.status.text(1), QString());
+        QVERIFY(f.ui.messages.isEmpty());
+    }
+
+    void missingFileOpensEmptyTab() {
+        LogicFixture f;
+        const QString path = f.path("nothere.txt");
+        f.logic.files.OpenFile(path);
+        QCOMPARE(f.ui.messages.size(), 1);
+        QCOMPARE(f.ui.messages[0].prompt, "File not found.\r\n" + path);
+        QCOMPARE(f.captions(), QStringList{"nothere.txt"});
+        QCOMPARE(f.logic.recent.caption(1), path);
+        f.editor.type("new");
+        QVERIFY(f.logic.files.FileSave());
+        QCOMPARE(f.read("nothere.txt"), QByteArray("new"));
+    }
+
+    void unreadableFileOpensNoTab() {
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), QString());
+        const QString path = f.write("locked.txt", "secret");
+        QFile::setPermissions(path, QFileDevice::Permissions());
+        QFile probe(path);
+        if (probe.open(QIODevice::ReadOnly)) QSKIP("running with rights that read any file");
+        f.logic.files.OpenFile(path);
+        QCOMPARE(f.logic.tabs.count(), 1);
+        QVERIFY(f.ui.messages.first().prompt.startsWith("Can't open file: \r\n" + path + "\r\n"));
+    }
+
+    void untitledSaveAsksForName() {
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), QString());
+        f.editor.type("a\r\nb");
+        QVERIFY(!f.logic.files.FileSave()); // dialog cancelled
+        QCOMPARE(f.ui.fileRequests.size(), 1);
+        QVERIFY(f.ui.fileRequests[0].saveForm);
+        QCOMPARE(f.ui.fileRequests[0].filterName, QString("Text Files (*.txt)"));
+        QVERIFY(f.logic.docs.IsCurrentChanged());
+        QCOMPARE(f.captions(), QStringList{"Untitled"});
+
+        f.ui.fileAnswers << f.path("new.txt");
+        QVERIFY(f.logic.files.FileSave());
+        QCOMPARE(f.read("new.txt"), QByteArray("a\nb")); // new documents save with LF
+        QCOMPARE(f.captions(), QStringList{"new.txt"});
+        QCOMPARE(f.logic.docs.current().docFileNameFull, f.path("new.txt"));
+    }
+
+    void backupHoldsPreviousSave() {
+        LogicFixture f;
+        f.logic.files.gCreateBakFiles = true;
+        f.logic.files.OpenFile(f.write("notes.txt", "v0"));
+        f.editor.setText("v1");
+        QVERIFY(f.logic.files.FileSave());
+        QCOMPARE(f.read("notes.txt.bak"), QByteArray("v0"));
+        f.editor.setText("v2");
+        QVERIFY(f.logic.files.FileSave());
+        QCOMPARE(f.read("notes.txt"), QByteArray("v2"));
+        QCOMPARE(f.read("notes.txt.bak"), QByteArray("v1"));
+    }
+
+    void failedSaveReportsAndStaysChanged() {
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), QString());
+        f.write("plainfile", "x");
+        f.editor.type("text");
+        f.ui.fileAnswers << f.path("plainfile/inside.txt"); // a folder that is a file
+        QVERIFY(!f.logic.files.FileSave());
+        QCOMPARE(f.ui.messages.size(), 1);
+        const auto& m = f.ui.messages[0];
+        QVERIFY2(m.prompt.startsWith("Can't save file: " + f.path("plainfile/inside.txt") + "\r\n"),
+                 qPrintable(m.prompt));
+        QVERIFY(m.prompt.contains(':'));
+        QCOMPARE(m.flags, 64);
+        QVERIFY(f.logic.docs.IsCurrentChanged());
+        QCOMPARE(f.logic.status.text(1), QString("X"));
+    }
+
+    // Regression: a Windows-1252 document holding a character the encoding lacks was
+    // written with that character replaced.
+    void unencodableTextAsksForUtf8() {
+        LogicFixture f;
+        f.logic.files.OpenFile(f.write("latin.txt", "caf\xe9"));
+        f.editor.setSelStart(4);
+        f.editor.type(QString::fromUtf8("\xe2\x82\xac\xe4\xb8\xad")); // € is in 1252, 中 is not
+        f.ui.messageAnswers << 7;
+        QVERIFY(!f.logic.files.FileSave());
+        QCOMPARE(f.read("latin.txt"), QByteArray("caf\xe9"));
+        QVERIFY(f.logic.docs.IsCurrentChanged());
+        f.ui.messageAnswers << 6;
+        QVERIFY(f.logic.files.FileSave());
+        QCOMPARE(f.read("latin.txt"), QByteArray("caf\xc3\xa9\xe2\x82\xac\xe4\xb8\xad"));
+        QCOMPARE(f.logic.docs.current().docFormat.encoding, TextEncoding::Utf8);
+    }
+
+    void recentFilesOrder() {
+        LogicFixture f;
+        const QString a = f.write("a.txt", ""), b = f.write("b.txt", ""), c = f.write("c.txt", "");
+        QVERIFY(!f.logic.recent.separatorShown());
+        for (const QString& p : {a, b, c}) f.logic.files.OpenFile(p);
+        QCOMPARE(f.logic.recent.caption(1), c);
+        QCOMPARE(f.logic.recent.caption(3), a);
+        QVERIFY(!f.logic.recent.isShown(4));
+        f.logic.docs.CloseCurrentTab();
+        f.logic.files.OpenFile(a); // still open: switches, the list stays
+        f.logic.files.OpenFile(c);
+        QCOMPARE(f.logic.recent.caption(1), c);
+        f.logic.docs.SwitchToDocument(1);
+        f.logic.files.FileSave(); // saving moves it up too
+        QStringList order;
+        for (int i = 1; i <= 5; ++i) order << QFileInfo(f.logic.recent.caption(i)).fileName();
+        QCOMPARE(order, QStringList({"a.txt", "c.txt", "b.txt", "", ""}));
+
+        for (const char* n : {"d.txt", "e.txt", "f.txt"}) f.logic.files.OpenFile(f.write(n, ""));
+        for (int i = 1; i <= 5; ++i) QVERIFY(f.logic.recent.isShown(i));
+        QCOMPARE(QFileInfo(f.logic.recent.caption(5)).fileName(), QString("c.txt"));
+        QVERIFY(f.logic.recent.separatorShown());
+
+        // Stored under MRU1..MRU5 and read back at the next start.
+        Settings settings(f.registry);
+        QCOMPARE(settings.recentFile(1), f.path("f.txt"));
+        QCOMPARE(settings.recentFile(5), f.path("c.txt"));
+    }
+
+    void recentEntriesDifferingInCaseAreTwo() {
+        LogicFixture f;
+        f.logic.recent.AddRecentFile("/x/A.txt");
+        f.logic.recent.AddRecentFile("/x/a.txt");
+        QCOMPARE(f.logic.recent.caption(1), QString("/x/a.txt"));
+        QCOMPARE(f.logic.recent.caption(2), QString("/x/A.txt"));
+    }
+
+    void fileListOpensEachPath() {
+        LogicFixture f;
+        const QString a = f.write("a.txt", "A"), b = f.write("b.txt", "B");
+        const QString list =
+            f.write("set.tavo", ("  " + a + "  \r\n\r\n" + b + "\r\n").toUtf8());
+        f.logic.files.OpenFile(list);
+        QCOMPARE(f.captions(), QStringList({"b.txt", "a.txt"}));
+        QVERIFY(f.ui.messages.isEmpty());
+
+        const QString blank = f.write("blank.tavo", "  \r\n\r\n");
+        f.logic.files.OpenFile(blank);
+        QCOMPARE(f.logic.tabs.count(), 2);
+        QVERIFY(f.ui.messages.isEmpty());
+    }
+
+    // Regression: a file list naming itself (directly or through another list) was read
+    // without end.
+    void selfReferencingFileListsReadOnce() {
+        LogicFixture f;
+        const QString a = f.write("a.txt", "A");
+        const QString one = f.path("one.tavo"), two = f.path("two.tavo");
+        f.write("one.tavo", (one + "\r\n" + two + "\r\n" + a + "\r\n").toUtf8());
+        f.write("two.tavo", (one + "\r\n" + two + "\r\n").toUtf8());
+        f.logic.files.OpenFile(one);
+        QCOMPARE(f.captions(), QStringList{"a.txt"});
+        f.logic.docs.CloseCurrentTab(); // single tab: stays
+        f.logic.files.OpenFile(one);     // a second open reads the lists again
+        QCOMPARE(f.logic.tabs.count(), 1);
+    }
+
+    void missingFileListReportsError() {
+        LogicFixture f;
+        f.logic.files.OpenFile(f.path("gone.tavo"));
+        QCOMPARE(f.ui.messages.size(), 1);
+        QVERIFY(f.ui.messages[0].prompt.startsWith("ERROR: #"));
+        QCOMPARE(f.ui.messages[0].flags, 0);
+    }
+
+    void saveFileListWritesSavedDocuments() {
+        LogicFixture f;
+        const QString a = f.write("a.txt", ""), b = f.write("b.txt", "");
+        f.logic.files.OpenFile(a);
+        f.logic.files.FileNew();
+        f.logic.files.OpenFile(b);
+        f.ui.fileAnswers << f.path("out.tavo");
+        f.logic.files.SaveFileList();
+        QCOMPARE(f.ui.fileRequests[0].initialName, QString("FileList"));
+        QCOMPARE(f.ui.fileRequests[0].filterName, QString("Tavo File Lists (*.tavo)"));
+        QCOMPARE(f.read("out.tavo"), (a + "\r\n" + b + "\r\n").toUtf8());
+        QCOMPARE(f.ui.messages.last().prompt, QString("File List Saved"));
+        QCOMPARE(f.ui.messages.last().flags, 64);
+    }
+
+    void cancelledOpenChangesNothing() {
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), QString());
+        f.editor.type("x");
+        f.logic.files.FileOpenProc();
+        QCOMPARE(f.ui.fileRequests.size(), 1);
+        QVERIFY(!f.ui.fileRequests[0].saveForm);
+        QCOMPARE(f.logic.tabs.count(), 1);
+        QVERIFY(f.logic.docs.IsCurrentChanged());
+    }
+
+    void refreshReloadsStoredText() {
+        LogicFixture f;
+        f.logic.files.OpenFile(f.write("r.txt", "stored"));
+        f.editor.setText("edited");
+        f.ui.messageAnswers << 6;
+        f.logic.files.RefreshFromFile();
+        QCOMPARE(f.ui.messages[0].prompt, QString("Re-load original file?"));
+        QCOMPARE(f.ui.messages[0].flags, 4);
+        QCOMPARE(f.editor.text(), QString("stored"));
+        QVERIFY(!f.logic.docs.IsCurrentChanged());
+        QCOMPARE(f.logic.tabs.count(), 1);
+    }
+
+    void exitWithOneTab_data() {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<bool>("exits");
+        QTest::newRow("unchanged") << false << QList<int>{} << QStringList() << true;
+        QTest::newRow("cancel") << true << QList<int>{2} << QStringList() << false;
+        QTest::newRow("no") << true << QList<int>{7} << QStringList() << true;
+        QTest::newRow("yes, saved") << true << QList<int>{6} << QStringList{"s.txt"} << true;
+        // Regression: the text was lost when the save dialog was cancelled.
+        QTest::newRow("yes, dialog cancelled") << true << QList<int>{6} << QStringList{""} << false;
+    }
+    void exitWithOneTab() {
+        QFETCH(bool, changed);
+        QFETCH(QList<int>, answers);
+        QFETCH(QStringList, files);
+        QFETCH(bool, exits);
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), QString());
+        if (changed) f.editor.type("text");
+        f.ui.messageAnswers = answers;
+        for (const QString& n : files) f.ui.fileAnswers << (n.isEmpty() ? n : f.path(n));
+        QCOMPARE(f.logic.queryExit(), exits);
+        QCOMPARE(f.ui.messages.size(), changed ? 1 : 0);
+    }
+
+    void exitWithSeveralTabs() {
+        LogicFixture f;
+        const QString a = f.write("a.txt", "a");
+        f.logic.files.OpenFile(a);
+        f.editor.type("1");
+        f.logic.files.FileNew();
+        f.editor.type("2");
+        f.logic.files.FileNew();
+        f.editor.type("3");
+
+        f.ui.saveChangesAnswers << ScriptedUi::SaveChangesAnswer{2, {}};
+        QVERIFY(!f.logic.queryExit());
+        const auto& entries = f.ui.saveChangesRequests[0];
+        QCOMPARE(entries.size(), 3);
+        QCOMPARE(entries[0].caption, QString("a.txt"));
+        QCOMPARE(entries[1].caption, QString("<Untitled>"));
+        QCOMPARE(entries[1].slot, 2);
+
+        f.ui.saveChangesAnswers << ScriptedUi::SaveChangesAnswer{7, {}};
+        QVERIFY(f.logic.queryExit());
+        QCOMPARE(f.read("a.txt"), QByteArray("a"));
+
+        // Yes saves the selected ones; an untitled one whose dialog is cancelled stops the exit.
+        f.ui.saveChangesAnswers << ScriptedUi::SaveChangesAnswer{6, {1, 2}};
+        f.ui.messageAnswers << 6 << 6;
+        f.ui.fileAnswers << "";
+        QVERIFY(!f.logic.queryExit());
+        QCOMPARE(f.read("a.txt"), QByteArray("1a"));
+
+        f.ui.saveChangesAnswers << ScriptedUi::SaveChangesAnswer{6, {2}};
+        f.ui.messageAnswers << 6;
+        f.ui.fileAnswers << f.path("two.txt");
+        QVERIFY(f.logic.queryExit());
+        QCOMPARE(f.read("two.txt"), QByteArray("2"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileCommands)
+#include "tst_filecommands.moc"

@@ -1,0 +1,168 @@
+// The main window's logic: change handling, counters, options, stored font and colours,
+// start-up and the hand-off from a second start.
+#include "LogicFixture.h"
+#include "shell/HandOff.h"
+#include "shell/Settings.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace tavo;
+
+class TestMainWindowLogic : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartDefaults() {
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), QString());
+        QCOMPARE(f.captions(), QStringList{"Untitled"});
+        QVERIFY(!f.logic.docs.IsCurrentChanged());
+        QCOMPARE(f.logic.status.text(1), QString());
+        QCOMPARE(f.logic.status.text(2), QString("1:0"));
+        QCOMPARE(f.logic.status.text(3), QString("<none>"));
+        QCOMPARE(f.editor.font().name, QString("Courier"));
+        QCOMPARE(f.editor.font().size, 8.0);
+        QCOMPARE(f.editor.textColor(), RgbColor(0));
+        QCOMPARE(f.editor.backColor(), RgbColor(0xFFFFFF));
+        QVERIFY(!f.logic.wordWrap());
+        QVERIFY(!f.logic.lineNumbers());
+        QVERIFY(!f.logic.createBakFiles());
+        QCOMPARE(f.logic.dateTimeFormat(), QString("yyyy/Mm/Dd h:Mm:Ss AMPM"));
+        QVERIFY(!f.logic.recent.separatorShown());
+    }
+
+    void changeHandlerOrderAndCounters() {
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), QString());
+        QSignalSpy undoRedo(&f.logic, &MainWindowLogic::undoRedoChanged);
+        f.editor.type("ab\r\n\r\nab");
+        QCOMPARE(f.logic.status.text(1), QString("X"));
+        QCOMPARE(f.logic.status.text(2), QString("3:2"));
+        QCOMPARE(f.logic.LineCount, 3);
+        QCOMPARE(f.logic.CharPos, 8);
+        QVERIFY(f.logic.docs.IsCurrentChanged());
+        QVERIFY(!undoRedo.isEmpty());
+        QCOMPARE(undoRedo.last().at(0).toBool(), true); // Undo enabled
+
+        f.logic.UndoCurrent();
+        QCOMPARE(f.editor.text(), QString("ab\r\n\r\na"));
+        QCOMPARE(undoRedo.last().at(1).toBool(), true); // Redo enabled
+        QCOMPARE(f.logic.status.text(2), QString("1:0"));
+    }
+
+    void optionsToggleAndPersist() {
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), QString());
+        f.logic.toggleWordWrap();
+        QCOMPARE(f.editor.rightMargin(), 0);
+        f.logic.toggleLineNumbers();
+        f.logic.toggleCreateBakFiles();
+        Settings settings(f.registry);
+        QCOMPARE(settings.read(Settings::WordWrap), QString("True"));
+        QCOMPARE(settings.read(Settings::LineNumbers), QString("True"));
+        QCOMPARE(settings.read(Settings::CreateBakFiles), QString("True"));
+        f.logic.toggleWordWrap();
+        QCOMPARE(f.editor.rightMargin(), 1000000);
+        QCOMPARE(settings.read(Settings::WordWrap), QString("False"));
+
+        MemoryEditor editor2;
+        MainWindowLogic again(editor2, f.ui, f.registry);
+        again.startUp(f.dir.path(), QString());
+        QVERIFY(!again.wordWrap());
+        QVERIFY(again.lineNumbers());
+        QVERIFY(again.createBakFiles());
+    }
+
+    void toggleOnEmptyDocumentKeepsItEmptyAndUnchanged() {
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), QString());
+        f.logic.toggleWordWrap();
+        QCOMPARE(f.editor.text(), QString());
+        QVERIFY(!f.logic.docs.IsCurrentChanged());
+        QVERIFY(!f.logic.docs.CanUndoCurrent());
+    }
+
+    void storedFontAndColors() {
+        LogicFixture f;
+        Settings settings(f.registry);
+        settings.write(Settings::FontName, "Mono");
+        settings.write(Settings::FontSize, "9.75");
+        settings.write(Settings::FontBold, "True");
+        settings.write(Settings::TextColor, QString::number(0x0000FF));
+        f.logic.startUp(f.dir.path(), QString());
+        QCOMPARE(f.editor.font().name, QString("Mono"));
+        QCOMPARE(f.editor.font().size, 10.0);
+        QVERIFY(f.editor.font().bold);
+        QCOMPARE(f.editor.textColor(), RgbColor(0xFF));
+        QCOMPARE(f.editor.backColor(), RgbColor(0)); // only both 0 means white
+        f.logic.SaveSettings();
+        QCOMPARE(settings.read(Settings::FontSize), QString("10"));
+        QCOMPARE(settings.read(Settings::TextColor), QString("255"));
+    }
+
+    void commandLineNamesResolveAgainstStartFolder() {
+        LogicFixture f;
+        QDir(f.dir.path()).mkdir("sub dir");
+        f.write("sub dir/one.txt", "1");
+        f.write("two.txt", "2");
+        f.logic.startUp(f.dir.path(), "\"sub dir/one.txt\" two.txt");
+        QCOMPARE(f.captions(), QStringList({"two.txt", "one.txt"}));
+        QCOMPARE(f.logic.docs.doc(1).docFileNameFull, f.path("sub dir/one.txt"));
+        QVERIFY(!f.logic.docs.IsCurrentChanged());
+    }
+
+    void commandLineWithoutNamesStillGivesATab() {
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), "\" \"  ");
+        QCOMPARE(f.captions(), QStringList{"Untitled"});
+        QVERIFY(!f.logic.docs.IsCurrentChanged());
+    }
+
+    // Regression: the hand-off opened the whole command line as one name, so two quoted
+    // names became one missing file.
+    void handOffOpensEachName() {
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), QString());
+        QTemporaryDir other;
+        QFile a(other.filePath("a b.txt"));
+        a.open(QIODevice::WriteOnly);
+        a.write("ab");
+        a.close();
+        f.write("c.txt", "c");
+        QSignalSpy raise(&f.logic, &MainWindowLogic::raiseWindowRequested);
+        f.logic.receiveHandOff({other.path(), "\"a b.txt\" \"" + f.path("c.txt") + "\""});
+        QCOMPARE(raise.size(), 1);
+        QCOMPARE(f.captions(), QStringList({"c.txt", "a b.txt", "Untitled"}));
+        QVERIFY(f.ui.messages.isEmpty());
+
+        f.logic.receiveHandOff({other.path(), QString()});
+        QCOMPARE(raise.size(), 2);
+        QCOMPARE(f.logic.tabs.count(), 3);
+    }
+
+    void drops() {
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), QString());
+        DropEffect effect = DropEffect::None;
+        DropData text;
+        text.hasText = true;
+        text.text = "dropped";
+        emit f.editor.dropped(text, &effect);
+        QCOMPARE(effect, DropEffect::Move);
+        QCOMPARE(f.editor.text(), QString("dropped"));
+        text.ctrlHeld = true;
+        emit f.editor.dropped(text, &effect);
+        QCOMPARE(effect, DropEffect::Copy);
+
+        DropData files;
+        files.fileNames = {f.write("1.txt", "1"), f.write("2.txt", "2")};
+        emit f.editor.dropped(files, &effect);
+        QCOMPARE(f.captions(), QStringList({"2.txt", "1.txt", "Untitled"}));
+
+        emit f.editor.dropped(DropData(), &effect);
+        QCOMPARE(effect, DropEffect::None);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMainWindowLogic)
+#include "tst_mainwindowlogic.moc"
