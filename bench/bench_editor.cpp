@@ -1,12 +1,17 @@
-// Typing into a big document: every keystroke raises changed(), whose handler reads the whole
-// text, compares it with the last snapshot and keeps it, as the program's change handler does.
+// Typing into big documents in the real main window, with the full change handling
+// (changed mark, counters, whole-text undo step), and opening a 10 MB file.
 #include "app/ScintillaEditor.h"
+#include "app/frmMain.h"
+#include "shell/MainWindowLogic.h"
+#include "shell/Registry.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,13 +21,11 @@ using namespace tavo;
 
 namespace {
 
-QString makeText(qsizetype bytes) {
-    QString text;
+QByteArray makeFile(qsizetype bytes) {
+    QByteArray text;
     text.reserve(bytes + 100);
-    const QString line =
-        QStringLiteral("The quick brown fox jumps over the lazy dog 0123456789 abcd\r\n");
-    while (text.size() < bytes)
-        text += line;
+    const QByteArray line("The quick brown fox jumps over the lazy dog 0123456789 abcd\n");
+    while (text.size() < bytes) text += line;
     return text;
 }
 
@@ -31,36 +34,25 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
-void print(const char* name, double ms) {
-    std::printf("%s %.3f ms\n", name, ms);
+void print(const QByteArray& name, double ms) { std::printf("%s %.2f ms\n", name.data(), ms); }
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, qsizetype bytes) {
+    QFile f(dir.filePath(name));
+    f.open(QIODevice::WriteOnly);
+    f.write(makeFile(bytes));
+    return f.fileName();
 }
 
-struct Snapshots {
-    QList<QString> kept;
-    int differing = 0;
-};
-
-void typing(ScintillaEditor& editor, const char* label, qsizetype bytes) {
-    const QString text = makeText(bytes);
-    editor.setText(text);
-    editor.setSelStart(int(text.size() / 2));
+void typing(frmMain& window, const QString& path, const QByteArray& label) {
+    MainWindowLogic& logic = window.logic();
+    logic.files.OpenFile(path);
+    ScintillaEditor& editor = window.editor();
+    editor.setSelStart(editor.textLength() / 2);
     QsciScintilla* w = editor.widget();
     QApplication::processEvents();
 
-    Snapshots snapshots;
-    snapshots.kept.append(editor.text());
-    int sink = 0;
-    const auto connection = QObject::connect(&editor, &Editor::changed, &editor, [&] {
-        const QString now = editor.text();
-        if (now != snapshots.kept.last()) ++snapshots.differing;
-        snapshots.kept.append(now);
-        if (snapshots.kept.size() > 10) snapshots.kept.removeFirst();
-        sink += editor.lineFromChar(-1) + editor.lineIndex(-1) + editor.lineCount();
-    });
-
     const int keystrokes = 200;
     std::vector<double> times;
-    std::vector<double> withPaint;
     for (int i = 0; i < keystrokes; ++i) {
         const QChar c = QChar(u'a' + i % 26);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_A + i % 26, Qt::NoModifier, QString(c));
@@ -70,21 +62,12 @@ void typing(ScintillaEditor& editor, const char* label, qsizetype bytes) {
         QApplication::sendEvent(w, &press);
         QApplication::sendEvent(w, &release);
         times.push_back(timer.nsecsElapsed() / 1e6);
-        // Repainting happens later, from the event loop.
-        QApplication::processEvents();
-        withPaint.push_back(timer.nsecsElapsed() / 1e6);
+        QApplication::processEvents(); // repaint outside the measured keystroke
     }
-    QObject::disconnect(connection);
-    if (snapshots.differing != keystrokes || sink == 42)
-        std::fprintf(stderr, "typing was not seen: %d of %d\n", snapshots.differing, keystrokes);
-
-    const QByteArray name = QByteArray("keystroke_") + label;
-    print(name + "_median", percentile(times, 0.5));
-    print(name + "_p95", percentile(times, 0.95));
-    print(name + "_with_paint_median", percentile(withPaint, 0.5));
-    // The first keystrokes after a load each need fresh memory for a new whole-text snapshot.
-    print(name + "_first10_median",
-          percentile(std::vector<double>(times.begin(), times.begin() + 10), 0.5));
+    if (!logic.docs.CanUndoCurrent() || logic.status.text(1) != QLatin1String("X"))
+        std::fprintf(stderr, "typing was not seen by the change handling\n");
+    print("keystroke_" + label + "_median", percentile(times, 0.5));
+    print("keystroke_" + label + "_p95", percentile(times, 0.95));
 }
 
 } // namespace
@@ -92,42 +75,29 @@ void typing(ScintillaEditor& editor, const char* label, qsizetype bytes) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-
-    ScintillaEditor editor;
-    editor.widget()->resize(800, 600);
-    editor.widget()->show();
-    editor.setFocus();
+    QTemporaryDir dir;
+    Registry registry(dir.filePath(QStringLiteral("tavo.ini")));
+    frmMain window(registry);
+    window.resize(800, 600);
+    window.startUp(dir.path(), QString());
+    window.show();
     QApplication::processEvents();
 
-    typing(editor, "1MB", 1 << 20);
-    typing(editor, "10MB", 10 << 20);
+    const QString oneMB = writeFile(dir, QStringLiteral("1mb.txt"), 1 << 20);
+    const QString tenMB = writeFile(dir, QStringLiteral("10mb.txt"), 10 << 20);
+    typing(window, oneMB, "1MB");
+    typing(window, tenMB, "10MB");
 
-    const QString big = makeText(10 << 20);
-    std::vector<double> setTimes;
-    std::vector<double> textTimes;
+    // Opening: read, decode, line-break conversion, the editor load and the new tab.
+    std::vector<double> opens;
     for (int i = 0; i < 5; ++i) {
+        const QString path = writeFile(dir, QStringLiteral("open%1.txt").arg(i), 10 << 20);
         QElapsedTimer timer;
         timer.start();
-        editor.setText(big);
-        setTimes.push_back(timer.nsecsElapsed() / 1e6);
-        // An edit in the middle, so that the text is read from the control, not remembered.
-        editor.setSelStart(int(big.size() / 2));
-        editor.setSelText(QStringLiteral("x"));
-        timer.restart();
-        const QString back = editor.text();
-        textTimes.push_back(timer.nsecsElapsed() / 1e6);
-        if (back.size() != big.size() + 1) std::fprintf(stderr, "text() lost characters\n");
+        window.logic().files.OpenFile(path);
+        QApplication::processEvents();
+        opens.push_back(timer.nsecsElapsed() / 1e6);
     }
-    print("settext_10MB", percentile(setTimes, 0.5));
-    print("text_10MB", percentile(textTimes, 0.5));
-
-    // The same read for a document that is not pure ASCII.
-    editor.setText(big + QStringLiteral("\u00e9"));
-    editor.setSelStart(int(big.size() / 2));
-    editor.setSelText(QStringLiteral("x"));
-    QElapsedTimer timer;
-    timer.start();
-    const QString back = editor.text();
-    print("text_10MB_nonascii", timer.nsecsElapsed() / 1e6);
-    return back.isEmpty() ? 1 : 0;
+    print("open_10MB_median", percentile(opens, 0.5));
+    return 0;
 }
