@@ -394,7 +394,7 @@ void TestTextFile::canEncode_data() {
     QTest::newRow("empty") << QString() << true << true;
     QTest::newRow("ASCII and controls") << QStringLiteral("a\t\r\n\0z") << true << true;
     QTest::newRow("Latin-1 upper half") << QStringLiteral("é ÿ \u00A0") << true << true;
-    QTest::newRow("1252 specials")
+    QTest::newRow("1252 letters and signs")
         << QStringLiteral("€ ‚ ƒ „ … † ‡ ˆ ‰ Š ‹ Œ Ž ‘ ’ “ ” • – — ˜ ™ š › œ ž Ÿ") << true << true;
     QTest::newRow("undefined bytes' characters")
         << QStringLiteral("\u0081\u008D\u008F\u0090\u009D") << true << true;
