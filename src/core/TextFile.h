@@ -31,26 +31,33 @@ struct LoadedText {
     bool ok = false;
     QString text;
     TextFormat format;
-    QString error; // the file layer's description when !ok
+    QString error;     // the file layer's description when !ok
+    int errorCode = 0; // the file layer's number (QFileDevice::FileError) when !ok
 };
 
 struct SaveResult {
     bool ok = false;
-    QString error; // the file layer's description when !ok
+    QString error;     // the file layer's description when !ok
+    int errorCode = 0; // the file layer's number (QFileDevice::FileError) when !ok
 };
 
 class TextFile {
 public:
+    // Never fails: bytes that are not strict UTF-8 are read as Windows-1252.
     static LoadedText decode(const QByteArray& bytes);
     // The bytes a text is saved as. Characters the encoding cannot hold become '?' and
     // *lossless turns false; callers check canEncode first so that never happens silently.
-    static QByteArray encode(const QString& text, const TextFormat& format, bool* lossless = nullptr);
+    static QByteArray encode(const QString& text, const TextFormat& format,
+                             bool* lossless = nullptr);
+    // Windows-1252 holds only the 256 characters its bytes read as; UTF-8 holds everything
+    // but unpaired surrogates.
     static bool canEncode(const QString& text, TextEncoding encoding);
 
     static LoadedText load(const QString& path);
     // Writes through a temporary file and a rename, so the old file stays whole on any
     // failure. With makeBackup, an existing file is first copied to path + ".bak"
-    // (also atomically); a failed backup stops the save.
+    // (also atomically); a failed backup stops the save. A text the encoding cannot hold
+    // (see canEncode) is refused with an error rather than written with '?'.
     static SaveResult save(const QString& path, const QString& text, const TextFormat& format,
                            bool makeBackup = false);
 };

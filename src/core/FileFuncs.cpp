@@ -1,0 +1,44 @@
+#include "core/FileFuncs.h"
+
+#include "core/UiPort.h"
+
+#include <QFileInfo>
+
+namespace tavo {
+
+QString FileNamePart(const QString& path) {
+    const qsizetype slash = qMax(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+    return slash < 0 ? path : path.mid(slash + 1);
+}
+
+QString FileExtension(const QString& path) {
+    QString name = path;
+    name.remove(u'"');
+    const qsizetype dot = name.indexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+QString ReadTextFile(UiPort& ui, const QString& path, TextFormat* format) {
+    QString name = path;
+    name.remove(u'"');
+    if (format) *format = TextFormat();
+
+    // isFile() follows links and is false for folders and for anything it cannot stat.
+    if (!QFileInfo(name).isFile()) {
+        ui.messageBox(QStringLiteral("File not found.") + QStringLiteral("\r\n") + name, 64,
+                      QString());
+        return QString();
+    }
+
+    ui.processEvents();
+    ui.setBusyCursor(true);
+    LoadedText loaded = TextFile::load(name);
+    ui.setBusyCursor(false);
+    ui.processEvents();
+
+    if (!loaded.ok) return QString();
+    if (format) *format = loaded.format;
+    return std::move(loaded.text);
+}
+
+} // namespace tavo

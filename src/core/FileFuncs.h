@@ -1,0 +1,26 @@
+// Reading a whole text file for a document and taking names apart: the small helpers every
+// file operation uses.
+#pragma once
+
+#include "core/TextFile.h"
+
+#include <QString>
+
+namespace tavo {
+
+class UiPort;
+
+// The text after the last folder separator ('\' or '/'); the whole path when it has none.
+QString FileNamePart(const QString& path);
+
+// The text after the first full stop of the whole path (also one in a folder name), with
+// double quotes removed first; "" when there is no full stop. Documents and file lists are
+// told apart by it, so it must stay this simple.
+QString FileExtension(const QString& path);
+
+// The whole file as the program's text (lines separated by CR LF), and the format it was
+// read in when `format` is given. A missing file (a folder counts as missing) shows
+// "File not found." and gives ""; other read failures give "" without a message.
+QString ReadTextFile(UiPort& ui, const QString& path, TextFormat* format = nullptr);
+
+} // namespace tavo

@@ -1,0 +1,371 @@
+#include "core/TextFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <bit>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace tavo {
+
+namespace {
+
+constexpr char kBom[] = "\xEF\xBB\xBF";
+
+// Bytes 80..9F of Windows-1252. The five bytes the code page leaves undefined read as the
+// C1 control of the same number, so every byte has a character and reading is reversible.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// The Windows-1252 byte for a character, or -1 when the code page has none.
+int cp1252Byte(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
+    for (int i = 0; i < 32; ++i)
+        if (kCp1252High[i] == c) return 0x80 + i;
+    return -1;
+}
+
+bool isContinuation(uchar c) {
+    return (c & 0xC0) == 0x80;
+}
+
+struct BreakCounts {
+    qsizetype crLf = 0;
+    qsizetype lf = 0; // LF not preceded by CR
+    qsizetype cr = 0; // CR not followed by LF
+};
+
+// CR and LF are single bytes in both encodings and never part of a longer UTF-8 sequence,
+// so the breaks can be counted on the raw bytes.
+BreakCounts countBreaks(const char* begin, const char* end) {
+    BreakCounts n;
+    qsizetype allLf = 0;
+    for (const char* p = begin; p < end; ++p) {
+        p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        if (!p) break;
+        ++allLf;
+    }
+    for (const char* p = begin; p < end; ++p) {
+        p = static_cast<const char*>(std::memchr(p, '\r', size_t(end - p)));
+        if (!p) break;
+        if (p + 1 < end && p[1] == '\n')
+            ++n.crLf;
+        else
+            ++n.cr;
+    }
+    n.lf = allLf - n.crLf;
+    return n;
+}
+
+LineBreakStyle styleOf(const BreakCounts& n) {
+    const int kinds = (n.crLf > 0) + (n.lf > 0) + (n.cr > 0);
+    if (kinds == 0) return LineBreakStyle::None;
+    if (kinds > 1) return LineBreakStyle::Mixed;
+    if (n.lf > 0) return LineBreakStyle::Lf;
+    if (n.cr > 0) return LineBreakStyle::Cr;
+    return LineBreakStyle::CrLf;
+}
+
+// The decoders below write into a buffer of (input bytes + breaks to widen) units. Neither
+// ever writes more units than it has read bytes plus breaks widened so far, so while 16
+// bytes of input remain there is room for 16 units: the ASCII copy may store a whole block
+// and count only its clean part.
+
+// Copies plain ASCII bytes other than `brk` from p to o and returns how many it copied.
+// With no break byte (0) it also stops at NUL, which the caller then copies itself.
+inline qsizetype copyAscii(const uchar* p, const uchar* end, char16_t* o, uchar brk) {
+    const uchar* const start = p;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i breakByte = _mm_set1_epi8(char(brk));
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(v, zero));
+        const unsigned stop = unsigned(_mm_movemask_epi8(v)) |
+                              unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, breakByte)));
+        if (stop) return (p - start) + std::countr_zero(stop);
+        p += 16;
+        o += 16;
+    }
+#endif
+    while (p < end && *p < 0x80 && *p != brk)
+        *o++ = *p++;
+    return p - start;
+}
+
+// Strict UTF-8 to UTF-16, each `brk` byte (0: none) becoming CR LF. Returns the end of the
+// output, or nullptr at the first overlong form, encoded surrogate, value above U+10FFFF or
+// cut-off sequence.
+char16_t* decodeUtf8(const uchar* p, const uchar* end, char16_t* o, uchar brk) {
+    while (p < end) {
+        const uchar c = *p;
+        if (c < 0x80) {
+            if (brk && c == brk) {
+                *o++ = u'\r';
+                *o++ = u'\n';
+                ++p;
+            } else if (const qsizetype run = copyAscii(p, end, o, brk)) {
+                p += run;
+                o += run;
+            } else { // NUL, where copyAscii stops when there is no break byte
+                *o++ = c;
+                ++p;
+            }
+            continue;
+        }
+        if (c < 0xC2) return nullptr; // stray continuation byte or overlong two-byte form
+        if (c < 0xE0) {
+            if (end - p < 2 || !isContinuation(p[1])) return nullptr;
+            *o++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+            continue;
+        }
+        if (c < 0xF0) {
+            if (end - p < 3) return nullptr;
+            const uchar c1 = p[1];
+            const bool ok1 = c == 0xE0   ? (c1 >= 0xA0 && c1 <= 0xBF) // overlong
+                             : c == 0xED ? (c1 >= 0x80 && c1 <= 0x9F) // surrogates
+                                         : isContinuation(c1);
+            if (!ok1 || !isContinuation(p[2])) return nullptr;
+            *o++ = char16_t(((c & 0x0F) << 12) | ((c1 & 0x3F) << 6) | (p[2] & 0x3F));
+            p += 3;
+            continue;
+        }
+        if (c < 0xF5) {
+            if (end - p < 4) return nullptr;
+            const uchar c1 = p[1];
+            const bool ok1 = c == 0xF0   ? (c1 >= 0x90 && c1 <= 0xBF) // overlong
+                             : c == 0xF4 ? (c1 >= 0x80 && c1 <= 0x8F) // above U+10FFFF
+                                         : isContinuation(c1);
+            if (!ok1 || !isContinuation(p[2]) || !isContinuation(p[3])) return nullptr;
+            const char32_t u = (char32_t(c & 0x07) << 18) | (char32_t(c1 & 0x3F) << 12) |
+                               (char32_t(p[2] & 0x3F) << 6) | char32_t(p[3] & 0x3F);
+            *o++ = QChar::highSurrogate(u);
+            *o++ = QChar::lowSurrogate(u);
+            p += 4;
+            continue;
+        }
+        return nullptr;
+    }
+    return o;
+}
+
+// One character per byte, each `brk` byte (0: none) becoming CR LF.
+char16_t* decodeCp1252(const uchar* p, const uchar* end, char16_t* o, uchar brk) {
+    while (p < end) {
+        const uchar c = *p;
+        if (brk && c == brk) {
+            *o++ = u'\r';
+            *o++ = u'\n';
+            ++p;
+        } else if (const qsizetype run = c < 0x80 ? copyAscii(p, end, o, brk) : 0) {
+            p += run;
+            o += run;
+        } else {
+            *o++ = (c >= 0x80 && c < 0xA0) ? kCp1252High[c - 0x80] : char16_t(c);
+            ++p;
+        }
+    }
+    return o;
+}
+
+// The text as the file holds it: CR LF pairs go back to the file's own break.
+QString fileLineBreaks(const QString& text, LineBreakStyle style) {
+    QChar to;
+    switch (style) {
+    case LineBreakStyle::Lf:
+    case LineBreakStyle::None:
+        to = QLatin1Char('\n');
+        break;
+    case LineBreakStyle::Cr:
+        to = QLatin1Char('\r');
+        break;
+    case LineBreakStyle::CrLf:
+    case LineBreakStyle::Mixed:
+        return text;
+    }
+    if (!text.contains(u"\r\n")) return text;
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QString(to));
+    return out;
+}
+
+bool isUtf8Clean(QStringView text) {
+    const char16_t* p = text.utf16();
+    const char16_t* end = p + text.size();
+    for (; p < end; ++p) {
+        if (!QChar::isSurrogate(*p)) continue;
+        if (QChar::isHighSurrogate(*p) && p + 1 < end && QChar::isLowSurrogate(p[1])) {
+            ++p;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+QString encodingName(TextEncoding encoding) {
+    return encoding == TextEncoding::Windows1252 ? QStringLiteral("Windows-1252")
+                                                 : QStringLiteral("UTF-8");
+}
+
+SaveResult writeWhole(const QString& path, const QByteArray& bytes) {
+    // QSaveFile writes a temporary file beside the target and renames it over the target
+    // only on commit, so a failure at any step leaves the old file as it was.
+    // Unbuffered, with our own loop: a buffered QSaveFile takes a short write (disk full,
+    // size limit) as success and commits a cut-off file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return {false, file.errorString(), int(file.error())};
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0) {
+            SaveResult r{false, file.errorString(), int(file.error())};
+            if (r.errorCode == QFileDevice::NoError) r.errorCode = QFileDevice::WriteError;
+            file.cancelWriting();
+            return r;
+        }
+        written += n;
+    }
+    if (!file.commit()) return {false, file.errorString(), int(file.error())};
+    return {true, QString(), 0};
+}
+
+} // namespace
+
+LoadedText TextFile::decode(const QByteArray& bytes) {
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const uchar* const end = data + bytes.size();
+
+    const BreakCounts breaks = countBreaks(bytes.constData(), bytes.constData() + bytes.size());
+    const LineBreakStyle style = styleOf(breaks);
+    uchar brk = 0;
+    qsizetype widened = 0;
+    if (style == LineBreakStyle::Lf) {
+        brk = '\n';
+        widened = breaks.lf;
+    } else if (style == LineBreakStyle::Cr) {
+        brk = '\r';
+        widened = breaks.cr;
+    }
+
+    // Room for the Windows-1252 reading, the longest possible; UTF-8 needs at most as much.
+    QString text(bytes.size() + widened, Qt::Uninitialized);
+    auto* const out = reinterpret_cast<char16_t*>(text.data());
+    TextEncoding encoding = TextEncoding::Utf8;
+    const uchar* start = data;
+    if (bytes.startsWith(kBom)) {
+        encoding = TextEncoding::Utf8Bom;
+        start += 3;
+    }
+    char16_t* outEnd = decodeUtf8(start, end, out, brk);
+    if (!outEnd) {
+        encoding = TextEncoding::Windows1252;
+        outEnd = decodeCp1252(data, end, out, brk);
+    }
+    text.resize(outEnd - out);
+    if (text.capacity() - text.size() > text.size() / 4) text.squeeze();
+
+    LoadedText result;
+    result.ok = true;
+    result.text = std::move(text);
+    result.format = {encoding, style};
+    return result;
+}
+
+QByteArray TextFile::encode(const QString& text, const TextFormat& format, bool* lossless) {
+    const QString fileText = fileLineBreaks(text, format.lineBreaks);
+    bool clean = true;
+    QByteArray out;
+    switch (format.encoding) {
+    case TextEncoding::Utf8Bom:
+    case TextEncoding::Utf8: {
+        clean = isUtf8Clean(fileText);
+        QByteArray body;
+        if (clean) {
+            body = fileText.toUtf8();
+        } else {
+            QString replaced = fileText;
+            char16_t* p = reinterpret_cast<char16_t*>(replaced.data());
+            char16_t* e = p + replaced.size();
+            for (; p < e; ++p) {
+                if (QChar::isHighSurrogate(*p) && p + 1 < e && QChar::isLowSurrogate(p[1]))
+                    ++p;
+                else if (QChar::isSurrogate(*p))
+                    *p = u'?';
+            }
+            body = replaced.toUtf8();
+        }
+        if (format.encoding == TextEncoding::Utf8Bom) out = QByteArray(kBom, 3);
+        out += body;
+        break;
+    }
+    case TextEncoding::Windows1252: {
+        out.resize(fileText.size());
+        char* o = out.data();
+        for (const QChar c : fileText) {
+            const int b = cp1252Byte(c.unicode());
+            if (b < 0) clean = false;
+            *o++ = char(b < 0 ? '?' : b);
+        }
+        break;
+    }
+    }
+    if (lossless) *lossless = clean;
+    return out;
+}
+
+bool TextFile::canEncode(const QString& text, TextEncoding encoding) {
+    if (encoding != TextEncoding::Windows1252) return isUtf8Clean(text);
+    for (const QChar c : text)
+        if (cp1252Byte(c.unicode()) < 0) return false;
+    return true;
+}
+
+LoadedText TextFile::load(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {false, QString(), TextFormat(), file.errorString(), int(file.error())};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {false, QString(), TextFormat(), file.errorString(), int(file.error())};
+    return decode(bytes);
+}
+
+SaveResult TextFile::save(const QString& path, const QString& text, const TextFormat& format,
+                          bool makeBackup) {
+    bool lossless = true;
+    const QByteArray bytes = encode(text, format, &lossless);
+    if (!lossless) {
+        return {false,
+                QStringLiteral("The text holds characters that %1 cannot store.")
+                    .arg(encodingName(format.encoding)),
+                int(QFileDevice::WriteError)};
+    }
+
+    if (makeBackup && QFileInfo(path).isFile()) {
+        // Copy rather than rename: the file keeps its name and text until the new text is
+        // safely in place, whatever fails later.
+        QFile old(path);
+        if (!old.open(QIODevice::ReadOnly)) return {false, old.errorString(), int(old.error())};
+        const QByteArray oldBytes = old.readAll();
+        if (old.error() != QFileDevice::NoError)
+            return {false, old.errorString(), int(old.error())};
+        old.close();
+        const SaveResult backup = writeWhole(path + QStringLiteral(".bak"), oldBytes);
+        if (!backup.ok) return backup;
+    }
+    return writeWhole(path, bytes);
+}
+
+} // namespace tavo

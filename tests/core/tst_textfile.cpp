@@ -1,0 +1,565 @@
+#include <QtTest>
+
+#include "core/TextFile.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+using tavo::LineBreakStyle;
+using tavo::TextEncoding;
+using tavo::TextFile;
+using tavo::TextFormat;
+
+namespace tavo {
+// Readable names in failure messages.
+char* toString(TextEncoding e) {
+    switch (e) {
+    case TextEncoding::Utf8:
+        return qstrdup("Utf8");
+    case TextEncoding::Utf8Bom:
+        return qstrdup("Utf8Bom");
+    case TextEncoding::Windows1252:
+        return qstrdup("Windows1252");
+    }
+    return qstrdup("?");
+}
+char* toString(LineBreakStyle s) {
+    switch (s) {
+    case LineBreakStyle::None:
+        return qstrdup("None");
+    case LineBreakStyle::CrLf:
+        return qstrdup("CrLf");
+    case LineBreakStyle::Lf:
+        return qstrdup("Lf");
+    case LineBreakStyle::Cr:
+        return qstrdup("Cr");
+    case LineBreakStyle::Mixed:
+        return qstrdup("Mixed");
+    }
+    return qstrdup("?");
+}
+} // namespace tavo
+
+Q_DECLARE_METATYPE(tavo::TextEncoding)
+Q_DECLARE_METATYPE(tavo::LineBreakStyle)
+
+namespace {
+
+QString fixturePath(const QString& name) {
+    return QStringLiteral(TAVO_FIXTURES_DIR "/textfile/") + name;
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return "<unreadable>";
+    return f.readAll();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// One long line of mixed ASCII and multi-byte UTF-8, no line break at all.
+QByteArray bigSingleLine() {
+    const QByteArray piece = QStringLiteral("Grüße aus Köln – 5 € – 日本語 😀 ").toUtf8();
+    QByteArray bytes;
+    bytes.reserve(5 * 1024 * 1024 + piece.size());
+    while (bytes.size() < 5 * 1024 * 1024)
+        bytes += piece;
+    return bytes;
+}
+
+QString fromUtf16(std::initializer_list<char16_t> units) {
+    return QString(reinterpret_cast<const QChar*>(units.begin()), qsizetype(units.size()));
+}
+
+} // namespace
+
+class TestTextFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void decodedText_data();
+    void decodedText();
+    void cp1252AllBytes();
+    void utf8Validity_data();
+    void utf8Validity();
+    void randomBytesRoundTrip();
+    void encode_data();
+    void encode();
+    void canEncode_data();
+    void canEncode();
+    void unencodableTextIsRefused();
+    void newDocumentSavesWithLf();
+    void saveFailsWithoutFolder_data();
+    void saveFailsWithoutFolder();
+    void backupKeepsPreviousSave();
+    void failedBackupLeavesFileUntouched();
+    void failedWriteLeavesFileUntouched_data();
+    void failedWriteLeavesFileUntouched();
+    void loadMissingFileFails();
+};
+
+void TestTextFile::roundTrip_data() {
+    QTest::addColumn<QString>("fixture"); // "" for the generated file
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<LineBreakStyle>("style");
+
+    using E = TextEncoding;
+    using S = LineBreakStyle;
+    QTest::newRow("1252 all bytes") << "cp1252_all_bytes.txt" << E::Windows1252 << S::Mixed;
+    QTest::newRow("1252 LF") << "cp1252_lf.txt" << E::Windows1252 << S::Lf;
+    QTest::newRow("UTF-8 LF") << "utf8_lf.txt" << E::Utf8 << S::Lf;
+    QTest::newRow("UTF-8 BOM CR LF") << "utf8_bom_crlf.txt" << E::Utf8Bom << S::CrLf;
+    QTest::newRow("two BOMs") << "utf8_bom_twice.txt" << E::Utf8Bom << S::None;
+    QTest::newRow("BOM only") << "bom_only.txt" << E::Utf8Bom << S::None;
+    QTest::newRow("LF") << "ascii_lf.txt" << E::Utf8 << S::Lf;
+    QTest::newRow("CR") << "ascii_cr.txt" << E::Utf8 << S::Cr;
+    QTest::newRow("CR LF") << "ascii_crlf.txt" << E::Utf8 << S::CrLf;
+    QTest::newRow("mixed") << "mixed.txt" << E::Utf8 << S::Mixed;
+    QTest::newRow("NUL bytes") << "nul.txt" << E::Utf8 << S::Lf;
+    QTest::newRow("FF FE") << "fffe.txt" << E::Windows1252 << S::Mixed;
+    QTest::newRow("empty") << "empty.txt" << E::Utf8 << S::None;
+    QTest::newRow("no break") << "no_break.txt" << E::Utf8 << S::None;
+    QTest::newRow("5 MB single line") << "" << E::Utf8 << S::None;
+}
+
+void TestTextFile::roundTrip() {
+    QFETCH(QString, fixture);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(LineBreakStyle, style);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString source = fixturePath(fixture);
+    if (fixture.isEmpty()) {
+        source = dir.filePath("big.txt");
+        QVERIFY(writeBytes(source, bigSingleLine()));
+    }
+    const QByteArray original = readBytes(source);
+
+    const tavo::LoadedText loaded = TextFile::load(source);
+    QVERIFY(loaded.ok);
+    QCOMPARE(loaded.format.encoding, encoding);
+    QCOMPARE(loaded.format.lineBreaks, style);
+    QVERIFY(TextFile::canEncode(loaded.text, loaded.format.encoding));
+
+    const QString target = dir.filePath("saved.txt");
+    const tavo::SaveResult saved = TextFile::save(target, loaded.text, loaded.format);
+    QVERIFY2(saved.ok, qPrintable(saved.error));
+    const QByteArray written = readBytes(target);
+    QCOMPARE(written.size(), original.size());
+    QVERIFY(written == original);
+}
+
+void TestTextFile::decodedText_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("LF becomes CR LF") << "ascii_lf.txt"
+                                      << "one\r\ntwo\r\nthree";
+    QTest::newRow("CR becomes CR LF") << "ascii_cr.txt"
+                                      << "one\r\ntwo\r\nthree\r\n";
+    QTest::newRow("CR LF kept") << "ascii_crlf.txt"
+                                << "one\r\ntwo\r\n\r\nfour";
+    QTest::newRow("mixed kept") << "mixed.txt"
+                                << "a\r\nb\nc\rd\n\re";
+    QTest::newRow("UTF-8 LF") << "utf8_lf.txt"
+                              << QStringLiteral("Grüße – €5\r\n日本語\r\n😀 \U0010FFFF\r\n");
+    QTest::newRow("BOM dropped") << "utf8_bom_crlf.txt"
+                                 << QStringLiteral("Grüße\r\nzweite Zeile\r\n");
+    QTest::newRow("second BOM kept") << "utf8_bom_twice.txt" << QStringLiteral("\uFEFFx");
+    QTest::newRow("BOM only") << "bom_only.txt"
+                              << "";
+    QTest::newRow("1252 LF") << "cp1252_lf.txt"
+                             << fromUtf16({u'C', u'a',  u'f',  0xE9,   u' ',  0x20AC, u' ',
+                                           u'5', u'\r', u'\n', 0x201C, u'q',  u'u',   u'o',
+                                           u't', u'e',  u'd',  0x201D, u'\r', u'\n',  0x81,
+                                           0x8D, 0x8F,  0x90,  0x9D,   u'\r', u'\n'});
+    QTest::newRow("NUL bytes") << "nul.txt"
+                               << fromUtf16(
+                                      {u'a', 0, u'b', u'\r', u'\n', 0, 0, u'\r', u'\n', u'c', 0});
+    QTest::newRow("FF FE is two characters")
+        << "fffe.txt" << fromUtf16({0xFF, 0xFE, u'h', 0, u'i', 0, u'\r', 0, u'\n', 0});
+    QTest::newRow("empty") << "empty.txt"
+                           << "";
+}
+
+void TestTextFile::decodedText() {
+    QFETCH(QString, fixture);
+    QFETCH(QString, text);
+    const tavo::LoadedText loaded = TextFile::load(fixturePath(fixture));
+    QVERIFY(loaded.ok);
+    QCOMPARE(loaded.text, text);
+}
+
+void TestTextFile::cp1252AllBytes() {
+    const tavo::LoadedText loaded = TextFile::load(fixturePath("cp1252_all_bytes.txt"));
+    QVERIFY(loaded.ok);
+    QCOMPARE(loaded.format.encoding, TextEncoding::Windows1252);
+    const QString& t = loaded.text;
+    QCOMPARE(t.size(), 256);
+    for (int b = 0; b < 0x80; ++b)
+        QCOMPARE(t.at(b).unicode(), char16_t(b));
+    for (int b = 0xA0; b < 0x100; ++b)
+        QCOMPARE(t.at(b).unicode(), char16_t(b));
+    QCOMPARE(t.at(0x80).unicode(), u'\u20AC');
+    QCOMPARE(t.at(0x81).unicode(), u'\u0081');
+    QCOMPARE(t.at(0x8A).unicode(), u'\u0160');
+    QCOMPARE(t.at(0x8D).unicode(), u'\u008D');
+    QCOMPARE(t.at(0x8F).unicode(), u'\u008F');
+    QCOMPARE(t.at(0x90).unicode(), u'\u0090');
+    QCOMPARE(t.at(0x93).unicode(), u'\u201C');
+    QCOMPARE(t.at(0x9D).unicode(), u'\u009D');
+    QCOMPARE(t.at(0x9F).unicode(), u'\u0178');
+    // All 256 characters are distinct, so none is lost on the way back.
+    QCOMPARE(QSet<QChar>(t.begin(), t.end()).size(), 256);
+}
+
+void TestTextFile::utf8Validity_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("valid");
+
+    QTest::newRow("overlong NUL") << QByteArray("\xC0\x80", 2) << false;
+    QTest::newRow("overlong 2-byte C1") << QByteArray("a\xC1\xBF") << false;
+    QTest::newRow("overlong 3-byte") << QByteArray("\xE0\x80\xAF") << false;
+    QTest::newRow("overlong 3-byte max") << QByteArray("\xE0\x9F\xBF") << false;
+    QTest::newRow("overlong 4-byte") << QByteArray("\xF0\x8F\xBF\xBF") << false;
+    QTest::newRow("high surrogate") << QByteArray("\xED\xA0\x80") << false;
+    QTest::newRow("low surrogate") << QByteArray("x\xED\xBF\xBFy") << false;
+    QTest::newRow("encoded pair") << QByteArray("\xED\xA0\xBD\xED\xB8\x80") << false;
+    QTest::newRow("above U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << false;
+    QTest::newRow("F5 lead") << QByteArray("\xF5\x80\x80\x80") << false;
+    QTest::newRow("FE") << QByteArray("\xFE") << false;
+    QTest::newRow("FF") << QByteArray("abc\xFF") << false;
+    QTest::newRow("lone continuation") << QByteArray("abc\x80") << false;
+    QTest::newRow("truncated at end") << QByteArray("price \xE2\x82") << false;
+    QTest::newRow("truncated 4-byte") << QByteArray("\xF0\x9F\x98") << false;
+    QTest::newRow("truncated before ASCII") << QByteArray("\xE2\x82z") << false;
+    QTest::newRow("lead then lead") << QByteArray("\xC3\xC3\xA9") << false;
+    QTest::newRow("invalid after 8 ASCII")
+        << QByteArray("12345678abcdefgh\xC3(ijklmnopqrstuvw") << false;
+    QTest::newRow("BOM then invalid") << QByteArray("\xEF\xBB\xBF\xE9t\xE9") << false;
+    QTest::newRow("U+0080") << QByteArray("\xC2\x80") << true;
+    QTest::newRow("U+07FF") << QByteArray("\xDF\xBF") << true;
+    QTest::newRow("U+0800") << QByteArray("\xE0\xA0\x80") << true;
+    QTest::newRow("U+D7FF") << QByteArray("\xED\x9F\xBF") << true;
+    QTest::newRow("U+E000") << QByteArray("\xEE\x80\x80") << true;
+    QTest::newRow("U+FFFF") << QByteArray("\xEF\xBF\xBF") << true;
+    QTest::newRow("U+10000") << QByteArray("\xF0\x90\x80\x80") << true;
+    QTest::newRow("U+10FFFF") << QByteArray("\xF4\x8F\xBF\xBF") << true;
+    QTest::newRow("long ASCII then 2-byte") << QByteArray("0123456789abcdefghij\xC3\xA9") << true;
+}
+
+void TestTextFile::utf8Validity() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, valid);
+
+    const tavo::LoadedText loaded = TextFile::decode(bytes);
+    QVERIFY(loaded.ok);
+    if (valid) {
+        QCOMPARE(loaded.format.encoding, TextEncoding::Utf8);
+        QCOMPARE(loaded.text, QString::fromUtf8(bytes));
+    } else {
+        QCOMPARE(loaded.format.encoding, TextEncoding::Windows1252);
+        // One character per byte, the BOM included; outside 80..9F the byte is the code.
+        QCOMPARE(loaded.text.size(), bytes.size());
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const uchar b = uchar(bytes.at(i));
+            if (b < 0x80 || b >= 0xA0) QCOMPARE(loaded.text.at(i).unicode(), char16_t(b));
+        }
+    }
+    QCOMPARE(TextFile::encode(loaded.text, loaded.format), bytes);
+}
+
+// Any bytes at all come back unchanged: mixtures of line breaks, stray high bytes, valid
+// multi-byte sequences and marks, long ASCII runs, in both encodings. Qt's own UTF-8 check
+// is the independent judge of which encoding applies.
+void TestTextFile::randomBytesRoundTrip() {
+    struct Piece {
+        QByteArray bytes;
+        bool utf8; // valid UTF-8 on its own
+    };
+    const Piece pieces[] = {
+        {"a", true},
+        {" ", true},
+        {"\r", true},
+        {"\n", true},
+        {"\r\n", true},
+        {QByteArray(1, '\0'), true},
+        {"\xC3\xA9", true},
+        {"\xE2\x82\xAC", true},
+        {"\xF0\x9F\x98\x80", true},
+        {"\xEF\xBB\xBF", true},
+        {"abcdefghijklmnopqrstuvwxyz0123456789", true},
+        {"\x80", false},
+        {"\x81", false},
+        {"\x9D", false},
+        {"\xA0", false},
+        {"\xFF", false},
+        {"\xED\xA0\x80", false},
+        {"\xC0\x80", false},
+        {"\xE2\x82", false},
+    };
+    const int pieceCount = int(std::size(pieces));
+    QRandomGenerator rng(20240607);
+    int seen[3] = {};
+    for (int round = 0; round < 4000; ++round) {
+        QByteArray bytes;
+        const int n = int(rng.bounded(40));
+        // Half the inputs keep to valid pieces so that both decodings are exercised.
+        const bool utf8Only = rng.bounded(2) == 0;
+        for (int i = 0; i < n; ++i) {
+            const Piece& piece = pieces[rng.bounded(pieceCount)];
+            if (!utf8Only || piece.utf8) bytes += piece.bytes;
+        }
+        const tavo::LoadedText loaded = TextFile::decode(bytes);
+        const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+        const TextEncoding expected = !QByteArrayView(bytes).isValidUtf8()
+                                          ? TextEncoding::Windows1252
+                                      : bom ? TextEncoding::Utf8Bom
+                                            : TextEncoding::Utf8;
+        ++seen[int(expected)];
+        QCOMPARE(loaded.format.encoding, expected);
+        QVERIFY(TextFile::canEncode(loaded.text, loaded.format.encoding));
+        bool lossless = false;
+        const QByteArray back = TextFile::encode(loaded.text, loaded.format, &lossless);
+        QVERIFY(lossless);
+        if (back != bytes)
+            QFAIL(qPrintable(QStringLiteral("round trip changed %1 into %2")
+                                 .arg(QString::fromLatin1(bytes.toHex(' ')),
+                                      QString::fromLatin1(back.toHex(' ')))));
+    }
+    for (const int count : seen)
+        QVERIFY(count > 100);
+}
+
+void TestTextFile::encode_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<LineBreakStyle>("style");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("lossless");
+
+    using E = TextEncoding;
+    using S = LineBreakStyle;
+    const QString lines = QStringLiteral("a\r\nb\rc\nd\r\n");
+    QTest::newRow("None -> LF") << lines << E::Utf8 << S::None << QByteArray("a\nb\rc\nd\n")
+                                << true;
+    QTest::newRow("Lf") << lines << E::Utf8 << S::Lf << QByteArray("a\nb\rc\nd\n") << true;
+    QTest::newRow("Cr") << lines << E::Utf8 << S::Cr << QByteArray("a\rb\rc\nd\r") << true;
+    QTest::newRow("CrLf kept") << lines << E::Utf8 << S::CrLf << QByteArray("a\r\nb\rc\nd\r\n")
+                               << true;
+    QTest::newRow("Mixed kept") << lines << E::Utf8 << S::Mixed << QByteArray("a\r\nb\rc\nd\r\n")
+                                << true;
+    QTest::newRow("BOM written") << QStringLiteral("é\r\n") << E::Utf8Bom << S::Lf
+                                 << QByteArray("\xEF\xBB\xBF\xC3\xA9\n") << true;
+    QTest::newRow("1252") << QStringLiteral("é€Ÿ\u0081\r\n") << E::Windows1252 << S::Lf
+                          << QByteArray("\xE9\x80\x9F\x81\n") << true;
+    QTest::newRow("1252 cannot hold") << QStringLiteral("a\u0100\u0080b") << E::Windows1252
+                                      << S::None << QByteArray("a??b") << false;
+    QTest::newRow("UTF-8 lone surrogate")
+        << (QStringLiteral("x") + QChar(0xD800) + QStringLiteral("y")) << E::Utf8 << S::None
+        << QByteArray("x?y") << false;
+    QTest::newRow("pair kept") << QStringLiteral("😀") << E::Utf8 << S::None
+                               << QByteArray("\xF0\x9F\x98\x80") << true;
+}
+
+void TestTextFile::encode() {
+    QFETCH(QString, text);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(LineBreakStyle, style);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, lossless);
+
+    bool clean = !lossless;
+    QCOMPARE(TextFile::encode(text, TextFormat{encoding, style}, &clean), bytes);
+    QCOMPARE(clean, lossless);
+    QCOMPARE(TextFile::canEncode(text, encoding), lossless);
+}
+
+void TestTextFile::canEncode_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("utf8");
+    QTest::addColumn<bool>("cp1252");
+
+    QTest::newRow("empty") << QString() << true << true;
+    QTest::newRow("ASCII and controls") << QStringLiteral("a\t\r\n\0z") << true << true;
+    QTest::newRow("Latin-1 upper half") << QStringLiteral("é ÿ \u00A0") << true << true;
+    QTest::newRow("1252 letters and signs")
+        << QStringLiteral("€ ‚ ƒ „ … † ‡ ˆ ‰ Š ‹ Œ Ž ‘ ’ “ ” • – — ˜ ™ š › œ ž Ÿ") << true << true;
+    QTest::newRow("undefined bytes' characters")
+        << QStringLiteral("\u0081\u008D\u008F\u0090\u009D") << true << true;
+    QTest::newRow("C1 U+0080") << QStringLiteral("\u0080") << true << false;
+    QTest::newRow("C1 U+009F") << QStringLiteral("\u009F") << true << false;
+    QTest::newRow("U+0100") << QStringLiteral("\u0100") << true << false;
+    QTest::newRow("CJK") << QStringLiteral("日本") << true << false;
+    QTest::newRow("surrogate pair") << QStringLiteral("a😀b") << true << false;
+    QTest::newRow("lone high") << (QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b"))
+                               << false << false;
+    QTest::newRow("high at end") << (QStringLiteral("ab") + QChar(0xD83D)) << false << false;
+    QTest::newRow("lone low") << (QString(QChar(0xDE00)) + QStringLiteral("b")) << false << false;
+    QTest::newRow("pair reversed") << (QString(QChar(0xDE00)) + QChar(0xD83D)) << false << false;
+}
+
+void TestTextFile::canEncode() {
+    QFETCH(QString, text);
+    QFETCH(bool, utf8);
+    QFETCH(bool, cp1252);
+    QCOMPARE(TextFile::canEncode(text, TextEncoding::Utf8), utf8);
+    QCOMPARE(TextFile::canEncode(text, TextEncoding::Utf8Bom), utf8);
+    QCOMPARE(TextFile::canEncode(text, TextEncoding::Windows1252), cp1252);
+}
+
+void TestTextFile::unencodableTextIsRefused() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("notes.txt");
+    QVERIFY(writeBytes(path, "old text"));
+    const tavo::SaveResult r =
+        TextFile::save(path, QStringLiteral("new \u0100 text"),
+                       {TextEncoding::Windows1252, LineBreakStyle::None}, true);
+    QVERIFY(!r.ok);
+    QVERIFY(!r.error.isEmpty());
+    QCOMPARE(readBytes(path), QByteArray("old text"));
+    QVERIFY(!QFile::exists(path + ".bak"));
+}
+
+void TestTextFile::newDocumentSavesWithLf() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("new.txt");
+    const tavo::SaveResult r = TextFile::save(path, QStringLiteral("a\r\nb"), TextFormat());
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(readBytes(path), QByteArray("a\nb"));
+    QVERIFY(!QFile::exists(path + ".bak"));
+}
+
+void TestTextFile::saveFailsWithoutFolder_data() {
+    QTest::addColumn<QString>("relative");
+    // Root ignores permissions, so use folders that cannot hold a file at all.
+    QTest::newRow("parent is a file") << "plain.txt/notes.txt";
+    QTest::newRow("parent missing") << "no such folder/notes.txt";
+    QTest::newRow("target is a folder") << "folder";
+}
+
+void TestTextFile::saveFailsWithoutFolder() {
+    QFETCH(QString, relative);
+    QTemporaryDir dir;
+    QVERIFY(writeBytes(dir.filePath("plain.txt"), "plain"));
+    QVERIFY(QDir(dir.path()).mkdir("folder"));
+    const QString path = dir.filePath(relative);
+
+    for (const bool backup : {false, true}) {
+        const tavo::SaveResult r =
+            TextFile::save(path, QStringLiteral("text"), TextFormat(), backup);
+        QVERIFY(!r.ok);
+        QVERIFY(!r.error.isEmpty());
+        QVERIFY(r.errorCode != 0);
+    }
+    QCOMPARE(readBytes(dir.filePath("plain.txt")), QByteArray("plain"));
+    QVERIFY(QFileInfo(dir.filePath("folder")).isDir());
+}
+
+void TestTextFile::backupKeepsPreviousSave() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("notes.txt");
+    const QString bak = path + ".bak";
+    const TextFormat format{TextEncoding::Utf8, LineBreakStyle::CrLf};
+
+    QVERIFY(TextFile::save(path, QStringLiteral("first\r\n"), format, true).ok);
+    QVERIFY(!QFile::exists(bak)); // nothing to back up yet
+    QVERIFY(TextFile::save(path, QStringLiteral("second\r\n"), format, true).ok);
+    QCOMPARE(readBytes(path), QByteArray("second\r\n"));
+    QCOMPARE(readBytes(bak), QByteArray("first\r\n"));
+
+    // A later save replaces the old backup; one without backup leaves it alone.
+    QVERIFY(TextFile::save(path, QStringLiteral("third"), format, true).ok);
+    QCOMPARE(readBytes(bak), QByteArray("second\r\n"));
+    QVERIFY(TextFile::save(path, QStringLiteral("fourth"), format, false).ok);
+    QCOMPARE(readBytes(bak), QByteArray("second\r\n"));
+    QCOMPARE(readBytes(path), QByteArray("fourth"));
+
+    // The backup is a byte copy, whatever the file held.
+    QVERIFY(writeBytes(path, QByteArray("\xFF\xFE\0x\r", 5)));
+    QVERIFY(TextFile::save(path, QStringLiteral("fifth"), format, true).ok);
+    QCOMPARE(readBytes(bak), QByteArray("\xFF\xFE\0x\r", 5));
+}
+
+void TestTextFile::failedBackupLeavesFileUntouched() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("notes.txt");
+    QVERIFY(writeBytes(path, "old text"));
+    // A folder where the backup should go cannot be replaced by a file.
+    QVERIFY(QDir(dir.path()).mkdir("notes.txt.bak"));
+
+    const tavo::SaveResult r = TextFile::save(path, QStringLiteral("new text"), TextFormat(), true);
+    QVERIFY(!r.ok);
+    QVERIFY(!r.error.isEmpty());
+    QCOMPARE(readBytes(path), QByteArray("old text"));
+    QVERIFY(QFileInfo(path + ".bak").isDir());
+    // Nothing left lying around but the two entries.
+    QCOMPARE(
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
+        2);
+}
+
+void TestTextFile::failedWriteLeavesFileUntouched_data() {
+    QTest::addColumn<bool>("backup");
+    QTest::addColumn<int>("oldSize");
+    QTest::newRow("no backup") << false << 100;
+    QTest::newRow("backup fails") << true << 9000;
+    QTest::newRow("backup ok, save fails") << true << 100;
+}
+
+// A full disk is simulated with the file-size limit, which also binds root.
+void TestTextFile::failedWriteLeavesFileUntouched() {
+#ifdef Q_OS_UNIX
+    QFETCH(bool, backup);
+    QFETCH(int, oldSize);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("notes.txt");
+    const QByteArray old(oldSize, 'o');
+    QVERIFY(writeBytes(path, old));
+    const QString text(20000, u'n');
+
+    rlimit saved{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    auto* previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    const tavo::SaveResult r = TextFile::save(path, text, TextFormat(), backup);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(!r.ok);
+    QVERIFY(!r.error.isEmpty());
+    QCOMPARE(readBytes(path), old);
+    if (backup && oldSize < 4096) QCOMPARE(readBytes(path + ".bak"), old);
+    if (backup && oldSize > 4096) QVERIFY(!QFile::exists(path + ".bak"));
+    const QStringList left =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QCOMPARE(left.size(), backup && oldSize < 4096 ? 2 : 1); // no temporary files left behind
+#else
+    QSKIP("needs a file-size limit");
+#endif
+}
+
+void TestTextFile::loadMissingFileFails() {
+    QTemporaryDir dir;
+    const tavo::LoadedText r = TextFile::load(dir.filePath("missing.txt"));
+    QVERIFY(!r.ok);
+    QVERIFY(!r.error.isEmpty());
+    QVERIFY(r.text.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestTextFile)
+#include "tst_textfile.moc"
