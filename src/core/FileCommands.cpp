@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace tavo {
 
@@ -162,13 +161,11 @@ void FileCommands::SaveFileList() {
         const QString& full = m_docs.doc(slot).docFileNameFull;
         if (!full.isEmpty()) list += full + CrLf;
     }
-    QSaveFile file(path);
-    const bool ok = file.open(QIODevice::WriteOnly) &&
-                    file.write(list.toUtf8()) == list.toUtf8().size() && file.commit();
-    if (!ok) {
+    const SaveResult result = TextFile::writeBytes(path, list.toUtf8());
+    if (!result.ok) {
         ShowMessageBox(m_ui,
                        QStringLiteral("Can't save file: ") + path + CrLf +
-                           fileErrorText(file.error(), file.errorString()),
+                           fileErrorText(result.errorCode, result.error),
                        64, QString());
         return;
     }

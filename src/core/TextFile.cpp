@@ -218,7 +218,9 @@ QString encodingName(TextEncoding encoding) {
                                                  : QStringLiteral("UTF-8");
 }
 
-SaveResult writeWhole(const QString& path, const QByteArray& bytes) {
+} // namespace
+
+SaveResult TextFile::writeBytes(const QString& path, const QByteArray& bytes) {
     // QSaveFile writes a temporary file beside the target and renames it over the target
     // only on commit, so a failure at any step leaves the old file as it was.
     // Unbuffered, with our own loop: a buffered QSaveFile takes a short write (disk full,
@@ -240,8 +242,6 @@ SaveResult writeWhole(const QString& path, const QByteArray& bytes) {
     if (!file.commit()) return {false, file.errorString(), int(file.error())};
     return {true, QString(), 0};
 }
-
-} // namespace
 
 LoadedText TextFile::decode(const QByteArray& bytes) {
     const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
@@ -362,10 +362,10 @@ SaveResult TextFile::save(const QString& path, const QString& text, const TextFo
         if (old.error() != QFileDevice::NoError)
             return {false, old.errorString(), int(old.error())};
         old.close();
-        const SaveResult backup = writeWhole(path + QStringLiteral(".bak"), oldBytes);
+        const SaveResult backup = writeBytes(path + QStringLiteral(".bak"), oldBytes);
         if (!backup.ok) return backup;
     }
-    return writeWhole(path, bytes);
+    return writeBytes(path, bytes);
 }
 
 } // namespace tavo

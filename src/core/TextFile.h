@@ -58,6 +58,8 @@ public:
     // failure. With makeBackup, an existing file is first copied to path + ".bak"
     // (also atomically); a failed backup stops the save. A text the encoding cannot hold
     // (see canEncode) is refused with an error rather than written with '?'.
+    // Replaces the file with exactly these bytes, atomically (temporary file + rename).
+    static SaveResult writeBytes(const QString& path, const QByteArray& bytes);
     static SaveResult save(const QString& path, const QString& text, const TextFormat& format,
                            bool makeBackup = false);
 };

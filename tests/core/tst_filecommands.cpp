@@ -50,16 +50,21 @@ private slots:
         QCOMPARE(f.read("nothere.txt"), QByteArray("new"));
     }
 
+    // Regression: a file that exists but cannot be read opened as an empty document,
+    // which the next Save wrote over the file.
     void unreadableFileOpensNoTab() {
         LogicFixture f;
         f.logic.startUp(f.dir.path(), QString());
-        const QString path = f.write("locked.txt", "secret");
+        QString path = f.write("locked.txt", "secret");
         QFile::setPermissions(path, QFileDevice::Permissions());
         QFile probe(path);
-        if (probe.open(QIODevice::ReadOnly)) QSKIP("running with rights that read any file");
+        if (probe.open(QIODevice::ReadOnly)) path = "/proc/self/mem"; // root reads any file
         f.logic.files.OpenFile(path);
         QCOMPARE(f.logic.tabs.count(), 1);
-        QVERIFY(f.ui.messages.first().prompt.startsWith("Can't open file: \r\n" + path + "\r\n"));
+        QCOMPARE(f.ui.messages.size(), 1);
+        QVERIFY2(f.ui.messages[0].prompt.startsWith("Can't open file: \r\n" + path + "\r\n"),
+                 qPrintable(f.ui.messages[0].prompt));
+        QCOMPARE(f.ui.messages[0].flags, 64);
     }
 
     void untitledSaveAsksForName() {
