@@ -107,7 +107,18 @@ void frmMain::buildWidgets() {
     view->setMarginWidth(0, 0);
     for (int margin = 1; margin < 5; ++margin) view->setMarginWidth(margin, 0);
     column->addWidget(view, 1);
-    setCentralWidget(central);
+
+    // The clip-library panel docks at the right edge; it stays hidden until it has content.
+    auto* outer = new QWidget(this);
+    auto* row = new QHBoxLayout(outer);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(central, 1);
+    m_clipPanel = new QFrame(outer);
+    m_clipPanel->setObjectName(QStringLiteral("fraClipLib"));
+    m_clipPanel->setVisible(false);
+    row->addWidget(m_clipPanel);
+    setCentralWidget(outer);
 
     static const int widths[3] = {px(200), px(2000), 0};
     for (int i = 0; i < 3; ++i) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QFrame;
 class QLabel;
 class QPushButton;
 class QTabBar;
@@ -60,6 +61,7 @@ private:
     QTabBar* m_tabs = nullptr;
     QPushButton* m_closeTab = nullptr;
     QLabel* m_panels[3] = {};
+    QFrame* m_clipPanel = nullptr;
     int m_gutterDigits = 0;
 };
 
