@@ -58,7 +58,7 @@ QString QtUi::askFileName(const FileDialogRequest& request) {
     else if (!m_lastFolder.isEmpty())
         folder = m_lastFolder;
     else
-        folder = QDir::homePath();
+        folder = QDir::currentPath(); // the folder Tavo was started in
     dialog.setDirectory(folder);
     if (!initial.isEmpty()) dialog.selectFile(initialInfo.fileName());
 
