@@ -34,6 +34,16 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
+// Resident memory of the process: the undo history must not grow it by whole texts per key.
+double residentMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
 void print(const QByteArray& name, double ms) { std::printf("%s %.2f ms\n", name.data(), ms); }
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, qsizetype bytes) {
@@ -66,8 +76,14 @@ void typing(frmMain& window, const QString& path, const QByteArray& label) {
     }
     if (!logic.docs.CanUndoCurrent() || logic.status.text(1) != QLatin1String("X"))
         std::fprintf(stderr, "typing was not seen by the change handling\n");
+    if (editor.snapshotRebuilds() != 0)
+        std::fprintf(stderr, "undo snapshots were rebuilt from the whole text\n");
     print("keystroke_" + label + "_median", percentile(times, 0.5));
     print("keystroke_" + label + "_p95", percentile(times, 0.95));
+    // The first keys after opening pay for whatever the load left to do.
+    print("keystroke_" + label + "_first10_median",
+          percentile(std::vector<double>(times.begin(), times.begin() + 10), 0.5));
+    std::printf("rss_after_typing_%s %.0f MB\n", label.data(), residentMegabytes());
 }
 
 } // namespace

@@ -65,7 +65,15 @@ ScintillaEditor::ScintillaEditor(QObject* parent)
         if (isMenuKey(command->alternateKey())) command->setAlternateKey(0);
     }
 
-    connect(m_view, &QsciScintillaBase::SCN_MODIFIED, this, [this] { ++m_edits; });
+    connect(m_view, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char*, int length) {
+                if (type & Sci::SC_MOD_BEFOREDELETE)
+                    noteEdit(position, length);
+                else if (type & Sci::SC_MOD_BEFOREINSERT)
+                    noteEdit(position, 0);
+                else
+                    noteEdit(0, send(Sci::SCI_GETLENGTH)); // unknown: assume all changed
+            });
 
     applyStyle();
     setRightMargin(m_rightMargin);
@@ -87,6 +95,16 @@ void ScintillaEditor::finishInput() {
     if (m_edits == m_reportedEdits) return;
     m_reportedEdits = m_edits;
     emit changed();
+}
+
+void ScintillaEditor::noteEdit(long position, long deleted) {
+    ++m_edits;
+    // The document still has its length from before the change.
+    const long length = send(Sci::SCI_GETLENGTH);
+    m_keptPrefix = std::min(m_keptPrefix, std::max(position, 0L));
+    m_keptSuffix = std::min(m_keptSuffix, std::max(length - position - deleted, 0L));
+    // A copy of the old text would only hold memory now.
+    m_textCache.clear();
 }
 
 void ScintillaEditor::finishWrite() {
@@ -138,35 +156,77 @@ int ScintillaEditor::offsetOf(long position) const {
 
 // ---- Text ----------------------------------------------------------------------------------
 
-QString ScintillaEditor::text() const {
-    if (m_textCacheEdits == m_edits) return m_textCache;
+QString ScintillaEditor::textRange(long start, long end) const {
     // Read both halves of Scintilla's gap buffer where they lie: asking for one contiguous
-    // block would first move the gap to the end, a copy of everything after the caret.
-    const long length = send(Sci::SCI_GETLENGTH);
-    const long gap = std::clamp(send(Sci::SCI_GETGAPPOSITION), 0L, length);
-    const auto* before = reinterpret_cast<const char*>(send(Sci::SCI_GETRANGEPOINTER, 0, gap));
+    // block would first move the gap, a copy of everything between it and the range.
+    const long gap = std::clamp(send(Sci::SCI_GETGAPPOSITION), start, end);
+    const auto* before =
+        reinterpret_cast<const char*>(send(Sci::SCI_GETRANGEPOINTER, start, gap - start));
     const auto* after =
-        reinterpret_cast<const char*>(send(Sci::SCI_GETRANGEPOINTER, gap, length - gap));
+        reinterpret_cast<const char*>(send(Sci::SCI_GETRANGEPOINTER, gap, end - gap));
     QString result;
-    if (length > 0) {
+    if (end > start) {
         if (isAscii()) {
-            result.reserve(length);
-            result.append(QLatin1StringView(before, gap));
-            result.append(QLatin1StringView(after, length - gap));
+            result.reserve(end - start);
+            result.append(QLatin1StringView(before, gap - start));
+            result.append(QLatin1StringView(after, end - gap));
         } else {
             // A UTF-8 text never has more UTF-16 units than bytes. The decoder keeps its state
             // across the two halves, and keeps a leading byte-order mark: it is text here.
-            result.resize(length);
+            result.resize(end - start);
             QStringDecoder decoder(QStringConverter::Utf8,
                                    QStringConverter::Flag::ConvertInitialBom);
-            QChar* end = decoder.appendToBuffer(result.data(), QByteArrayView(before, gap));
-            end = decoder.appendToBuffer(end, QByteArrayView(after, length - gap));
-            result.truncate(end - result.constData());
+            QChar* out = decoder.appendToBuffer(result.data(), QByteArrayView(before, gap - start));
+            out = decoder.appendToBuffer(out, QByteArrayView(after, end - gap));
+            result.truncate(out - result.constData());
         }
     }
-    m_textCache = result;
-    m_textCacheEdits = m_edits;
     return result;
+}
+
+QString ScintillaEditor::text() const {
+    if (m_textCacheEdits == m_edits) return m_textCache;
+    m_textCache = textRange(0, send(Sci::SCI_GETLENGTH));
+    m_textCacheEdits = m_edits;
+    return m_textCache;
+}
+
+long ScintillaEditor::characterStartBefore(long position) const {
+    const auto byte = [this](long at) { return uchar(send(Sci::SCI_GETCHARAT, at)); };
+    // Find the lead byte of the last character before `position` (at most 3 bytes follow it).
+    long lead = position - 1;
+    while (lead > 0 && lead > position - 4 && (byte(lead) & 0xC0) == 0x80)
+        --lead;
+    if (lead < 0) return position;
+    const uchar b = byte(lead);
+    const long need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    return lead + need > position ? lead : position;
+}
+
+TextSnapshot ScintillaEditor::textSnapshot() const {
+    if (m_snapshotEdits == m_edits) return m_snapshot;
+    const long length = send(Sci::SCI_GETLENGTH);
+    // The kept bytes are the same in the last snapshot's text, so their UTF-16 lengths can be
+    // counted here. Cut only between characters, judging by the kept bytes alone.
+    const long prefix = characterStartBefore(m_keptPrefix);
+    long suffixStart = length - m_keptSuffix;
+    while (suffixStart < length && (uchar(send(Sci::SCI_GETCHARAT, suffixStart)) & 0xC0) == 0x80)
+        ++suffixStart;
+    const qsizetype prefixUnits = offsetOf(prefix);
+    const qsizetype suffixUnits = textLength() - offsetOf(suffixStart);
+    const QString middle = textRange(prefix, suffixStart);
+    if (prefixUnits + suffixUnits <= m_snapshot.size() &&
+        prefixUnits + middle.size() + suffixUnits == textLength()) {
+        m_snapshot = TextSnapshot(m_snapshot, prefixUnits, middle, suffixUnits);
+    } else {
+        // The counts do not fit together, so the text cannot be what the splice assumes:
+        // build the snapshot from the whole text rather than risk a wrong one.
+        m_snapshot = TextSnapshot(textRange(0, length));
+        ++m_snapshotRebuilds;
+    }
+    m_snapshotEdits = m_edits;
+    m_keptPrefix = m_keptSuffix = length;
+    return m_snapshot;
 }
 
 void ScintillaEditor::setText(const QString& text) {
@@ -181,6 +241,9 @@ void ScintillaEditor::setText(const QString& text) {
     if (text.isValidUtf16()) {
         m_textCache = text;
         m_textCacheEdits = m_edits;
+        m_snapshot = TextSnapshot(text); // shares the string's memory
+        m_snapshotEdits = m_edits;
+        m_keptPrefix = m_keptSuffix = bytes.size();
     }
     finishWrite();
 }

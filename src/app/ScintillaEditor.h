@@ -7,6 +7,10 @@
 // the start of the document on each of them, which makes typing in big documents slow.
 // changed() is therefore raised here: inside every program write, and right after each input
 // event (key, input method, mouse, drop) that altered the text.
+//
+// Snapshots for the undo history are built incrementally: the before-insert/before-delete
+// notifications tell which bytes at the start and at the end are untouched since the last
+// snapshot, and only the bytes between them are converted and spliced into it.
 #pragma once
 
 #include "core/Editor.h"
@@ -31,6 +35,10 @@ public:
     QString text() const override;
     void setText(const QString& text) override;
     int textLength() const override;
+    TextSnapshot textSnapshot() const override;
+    // How many snapshots had to be rebuilt from the whole text because the tracked edits did
+    // not add up; it stays 0 unless the tracking misses something.
+    int snapshotRebuilds() const { return m_snapshotRebuilds; }
 
     QString selText() const override;
     void setSelText(const QString& text) override;
@@ -70,6 +78,13 @@ private:
     // Ends a program write: the change is reported exactly once, whatever Scintilla did.
     void finishWrite();
     void applyStyle();
+    // Scintilla is about to insert at `position`, or to delete `deleted` bytes there.
+    void noteEdit(long position, long deleted);
+    // The text of the byte range [start, end), which must lie between characters.
+    QString textRange(long start, long end) const;
+    // Moves a byte position back to the start of its character, looking only at the bytes
+    // before it.
+    long characterStartBefore(long position) const;
 
     bool isAscii() const;
     int utf16Length() const;
@@ -86,6 +101,13 @@ private:
     mutable QString m_textCache;
     mutable quint64 m_asciiEdits = ~quint64(0);
     mutable bool m_ascii = true;
+    // The last snapshot given out (taken when m_edits was m_snapshotEdits), and how many bytes
+    // at the start and at the end of the text have stayed as they were in it since.
+    mutable TextSnapshot m_snapshot;
+    mutable quint64 m_snapshotEdits = 0;
+    mutable long m_keptPrefix = 0;
+    mutable long m_keptSuffix = 0;
+    mutable int m_snapshotRebuilds = 0;
 
     EditorFont m_font;
     RgbColor m_textColor = 0;

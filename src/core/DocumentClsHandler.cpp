@@ -49,7 +49,7 @@ void DocumentClsHandler::NewDocument(const QString& fullPath, const LoadedText* 
     }
 
     d.URUpdating = true; // the starting text is no undo step
-    m_editor.setText(d.docText);
+    m_editor.setText(d.docText.toString());
     d.URUpdating = false;
 
     m_tabs.insertAtLeft(TabKey(slot), fullPath.isEmpty() ? QStringLiteral("Untitled")
@@ -74,7 +74,7 @@ void DocumentClsHandler::SwitchToDocument(int slot) {
     clsDocument& out = *gDocs[gCurrentDoc];
     out.docSellength = m_editor.selLength();
     out.docSelStart = m_editor.selStart();
-    out.docText = m_editor.text();
+    out.docText = m_editor.textSnapshot();
 
     gCurrentDoc = slot;
     clsDocument& in = *gDocs[slot];
@@ -82,7 +82,7 @@ void DocumentClsHandler::SwitchToDocument(int slot) {
     gCurrentExt = FileExtension(gCurrentFile);
     const bool wasChanged = in.docTextChanged;
     // The write raises the change handling; the text equals docText, so no step is kept.
-    m_editor.setText(in.docText);
+    m_editor.setText(in.docText.toString());
     m_editor.setSelStart(in.docSelStart);
     m_editor.setSelLength(in.docSellength);
     SelectDocumentTab(slot);
@@ -110,7 +110,7 @@ void DocumentClsHandler::CloseDocument(int slot) {
     d.docExtension.clear();
     d.docFileName = clsDocument::ClosedMark;
     d.docFileNameFull.clear();
-    d.docText.clear();
+    d.docText = TextSnapshot();
     d.docSellength = 0;
     d.docSelStart = 0;
     d.docTextChanged = false;

@@ -2,6 +2,8 @@
 // MemoryEditor implements it in memory; the app implements it on QScintilla.
 #pragma once
 
+#include "core/TextSnapshot.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -47,6 +49,9 @@ public:
     virtual QString text() const = 0;
     virtual void setText(const QString& text) = 0;
     virtual int textLength() const = 0;
+    // The whole text as an immutable snapshot, for the undo history. An editor that knows
+    // what changed since the last snapshot it gave out shares the rest with that one.
+    virtual TextSnapshot textSnapshot() const { return TextSnapshot(text()); }
 
     // Selected text; writing replaces the selection (or inserts at the caret), leaves
     // the caret after the new text with nothing selected and raises changed() once.

@@ -6,7 +6,9 @@ namespace tavo {
 
 void clsDocument::AddToUndoStack(Editor& editor) {
     if (URUpdating) return;
-    const QString t = editor.text();
+    // The editor's snapshot shares all but the edited part with docText, so taking and
+    // comparing it costs the size of the edit, not of the document.
+    const TextSnapshot t = editor.textSnapshot();
     // A change that leaves the text as it was (a colour change, say) is no step.
     if (t == docText) return;
     docText = t;
@@ -31,7 +33,7 @@ void clsDocument::Redo(Editor& editor) {
 void clsDocument::writeCurrent(Editor& editor) {
     docText = m_stack.at(m_index);
     URUpdating = true;
-    editor.setText(docText);
+    editor.setText(docText.toString());
     URUpdating = false;
 }
 

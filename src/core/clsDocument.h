@@ -4,6 +4,7 @@
 
 #include "core/SnapshotStack.h"
 #include "core/TextFile.h"
+#include "core/TextSnapshot.h"
 
 #include <QString>
 
@@ -21,7 +22,7 @@ public:
     int docSellength = 0;
     bool docTextChanged = false;
     QString docExtension;
-    QString docText;
+    TextSnapshot docText; // shares its memory with the undo history
     TextFormat docFormat; // how the file was read, so it is saved back the same way
     bool URUpdating = false;
 

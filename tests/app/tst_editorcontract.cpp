@@ -9,6 +9,7 @@
 
 #include <QClipboard>
 #include <QMimeData>
+#include <QRandomGenerator>
 
 #include <memory>
 
@@ -77,6 +78,8 @@ private slots:
     void drop_data();
     void drop();
     void colorsHaveRedInTheLowByte();
+    void snapshotsFollowEdits_data();
+    void snapshotsFollowEdits();
 };
 
 void TestEditorContract::textRoundTrip_data() {
@@ -573,6 +576,124 @@ void TestEditorContract::colorsHaveRedInTheLowByte() {
     editor.setBackColor(0xFF0000);
     const QImage blue = editor.widget()->viewport()->grab().toImage();
     QCOMPARE(blue.pixelColor(blue.width() / 2, blue.height() / 2), QColor(Qt::blue));
+}
+
+void TestEditorContract::snapshotsFollowEdits_data() {
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<bool>("asciiOnly");
+    QTest::addColumn<int>("startSize"); // characters; big ones span several snapshot pieces
+    for (quint32 seed = 1; seed <= 3; ++seed) {
+        QTest::addRow("mixed, small, seed %u", seed) << seed << false << 20;
+        QTest::addRow("mixed, big, seed %u", seed) << seed << false << 60000;
+        QTest::addRow("ascii, big, seed %u", seed) << seed << true << 100000;
+    }
+}
+
+// The editor builds each snapshot from the last one and the edits since: random edits through
+// the program's writes and through real keys, with plain, non-ASCII and astral characters,
+// checked against the whole text read afresh and against the same edits on a QString.
+void TestEditorContract::snapshotsFollowEdits() {
+    QFETCH(quint32, seed);
+    QFETCH(bool, asciiOnly);
+    QFETCH(int, startSize);
+    QRandomGenerator rng(seed);
+    const QStringList asciiTokens{"a", "b", " ", "\r\n", "xyz"};
+    const QStringList mixedTokens{"a", " ", "\r\n", "\u00e9", "\u4e2d", "\U0001F600"};
+    const QStringList& tokens = asciiOnly ? asciiTokens : mixedTokens;
+    const auto randomText = [&](int count) {
+        QString s;
+        for (int i = 0; i < count; ++i)
+            s += tokens.at(rng.bounded(int(tokens.size())));
+        return s;
+    };
+    // A random place in [from, to] between characters: not inside a surrogate pair nor a CR LF.
+    const auto randomOffset = [&](const QString& s, int from, int to) {
+        int at = from + int(rng.bounded(to - from + 1));
+        while (at > from && at < s.size() &&
+               (s[at].isLowSurrogate() || (s[at - 1] == u'\r' && s[at] == u'\n')))
+            --at;
+        return at;
+    };
+
+    ScintillaEditor editor;
+    editor.widget()->resize(400, 300);
+    editor.widget()->show();
+    QsciScintilla* w = editor.widget();
+    QString ref = randomText(startSize);
+    editor.setText(ref);
+    TextSnapshot previous = editor.textSnapshot();
+    QString previousRef = ref;
+
+    for (int step = 0; step < 250; ++step) {
+        // A selection somewhere, short most of the time.
+        const int size = int(ref.size());
+        const int start = randomOffset(ref, 0, size);
+        int end = start;
+        if (rng.bounded(3) == 0) {
+            end = randomOffset(ref, start, rng.bounded(8) ? std::min(start + 4, size) : size);
+        }
+        editor.setSelStart(start);
+        editor.setSelLength(end - start);
+        QCOMPARE(editor.selStart(), start);
+        QCOMPARE(editor.selLength(), end - start);
+
+        const int op = rng.bounded(20);
+        if (op < 6) { // a program write over the selection
+            const QString insert = randomText(rng.bounded(4));
+            editor.setSelText(insert);
+            ref = ref.left(start) + insert + ref.mid(end);
+        } else if (op == 6) { // a whole new text
+            ref = randomText(rng.bounded(2) ? rng.bounded(50) : startSize);
+            editor.setText(ref);
+        } else if (op < 12) { // typing
+            const QString typed = tokens.at(rng.bounded(int(tokens.size())));
+            if (typed == QLatin1String("\r\n")) {
+                QTest::keyClick(w, Qt::Key_Return);
+            } else if (typed.size() == 1 && rng.bounded(2)) {
+                QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, typed, Qt::NoModifier);
+            } else { // what a key cannot carry (astral characters) comes from the input method
+                QInputMethodEvent event;
+                event.setCommitString(typed);
+                QApplication::sendEvent(w, &event);
+            }
+            ref = ref.left(start) + typed + ref.mid(end);
+        } else if (op < 16) { // Backspace: the selection, or the character before the caret
+            QTest::keyClick(w, Qt::Key_Backspace);
+            int from = start;
+            if (end == start && start > 0) {
+                const bool pair = start >= 2 && (ref.mid(start - 2, 2) == QLatin1String("\r\n") ||
+                                                 ref[start - 1].isLowSurrogate());
+                from = start - (pair ? 2 : 1);
+            }
+            ref = ref.left(from) + ref.mid(end);
+        } else { // Delete: the selection, or the character after the caret
+            QTest::keyClick(w, Qt::Key_Delete);
+            int to = end;
+            if (end == start && start < ref.size()) {
+                const bool pair =
+                    ref.mid(start, 2) == QLatin1String("\r\n") || ref[start].isHighSurrogate();
+                to = start + (pair ? 2 : 1);
+            }
+            ref = ref.left(start) + ref.mid(to);
+        }
+
+        const TextSnapshot snapshot = editor.textSnapshot();
+        QCOMPARE(editor.text(), ref);
+        QCOMPARE(snapshot.toString(), ref);
+        QCOMPARE(snapshot.size(), qsizetype(editor.textLength()));
+        QCOMPARE(snapshot == previous, ref == previousRef);
+        previous = snapshot;
+        previousRef = ref;
+    }
+    // Every snapshot came from the one before and the edits: none had to be rebuilt.
+    QCOMPARE(editor.snapshotRebuilds(), 0);
+
+    // A text UTF-8 cannot carry reads back changed: the snapshot follows what was stored.
+    editor.setText(QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"));
+    QCOMPARE(editor.textSnapshot().toString(), editor.text());
+    editor.setSelStart(1);
+    editor.setSelText(QStringLiteral("\u00e9"));
+    QCOMPARE(editor.textSnapshot().toString(), editor.text());
 }
 
 QTEST_MAIN(TestEditorContract)

@@ -150,7 +150,7 @@ private slots:
                     }
                 }
                 QCOMPARE(f.editor.text(), docText);
-                QCOMPARE(f.doc.docText, docText);
+                QCOMPARE(f.doc.docText.toString(), docText);
                 QCOMPARE(f.doc.undoIndex(), index);
                 QCOMPARE(f.doc.snapshotCount(), int(ref.size()));
                 QCOMPARE(f.doc.CanUndo(), index > 1);

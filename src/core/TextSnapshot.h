@@ -1,0 +1,56 @@
+// An immutable whole text that shares its memory with the texts it was made from.
+//
+// The undo history keeps several versions of a document that differ only around the edits
+// between them. A snapshot is a list of pieces, each a range of an implicitly shared QString;
+// a new version made by splicing an edit into an older one reuses every piece the edit did
+// not touch, so it costs the size of the edit plus the number of pieces, not the whole text.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+namespace tavo {
+
+class TextSnapshot {
+public:
+    // Longest piece, in UTF-16 units. All pieces but one hold at least half of it, which
+    // bounds the number of pieces by the text's size.
+    static constexpr qsizetype PieceSize = 64 * 1024;
+
+    TextSnapshot() = default;
+    // Shares the string's memory: no copy is made.
+    TextSnapshot(const QString& text); // NOLINT(google-explicit-constructor): a text is a snapshot
+    // The first `prefix` units of `base`, then `middle`, then the last `suffix` units of
+    // `base` (prefix + suffix must not exceed base.size()). Only the pieces the seam cuts
+    // are copied; all others are shared with `base`.
+    TextSnapshot(const TextSnapshot& base, qsizetype prefix, const QString& middle,
+                 qsizetype suffix);
+
+    qsizetype size() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
+    int pieceCount() const { return int(m_pieces.size()); }
+
+    // The whole text; no copy when it is still the string it was made from.
+    QString toString() const;
+
+    // Same units as QString's ==: only the parts not shared by both are compared.
+    friend bool operator==(const TextSnapshot& a, const TextSnapshot& b);
+    friend bool operator!=(const TextSnapshot& a, const TextSnapshot& b) { return !(a == b); }
+
+private:
+    struct Piece {
+        QString text; // never written through: the pieces are shared
+        qsizetype from = 0;
+        qsizetype size = 0;
+        QStringView view() const { return QStringView(text).mid(from, size); }
+    };
+
+    // Appends `text` split into pieces of near-equal size, all sharing its memory.
+    void appendSplit(const QString& text);
+
+    QList<Piece> m_pieces;
+    qsizetype m_size = 0;
+};
+
+} // namespace tavo

@@ -1,0 +1,213 @@
+// Shared-piece texts: splices and comparisons checked against plain QStrings.
+#include "core/TextSnapshot.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+using namespace tavo;
+
+namespace {
+
+constexpr qsizetype P = TextSnapshot::PieceSize;
+
+// Distinct, position-dependent text, so that a piece taken from the wrong place shows.
+QString pattern(qsizetype size, int seed = 0) {
+    QString s(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        s[i] = QChar(char16_t(u'a' + (i * 7 + seed) % 26));
+    return s;
+}
+
+QString spliced(const QString& base, qsizetype prefix, const QString& middle, qsizetype suffix) {
+    return base.left(prefix) + middle + base.right(suffix);
+}
+
+// The number of pieces stays bounded by the size: all but a lone one are at least half full.
+bool piecesBounded(const TextSnapshot& t) {
+    return t.pieceCount() <= 2 * t.size() / P + 1;
+}
+
+} // namespace
+
+class TestTextSnapshot : public QObject {
+    Q_OBJECT
+private slots:
+    void fromString_data() {
+        QTest::addColumn<qsizetype>("size");
+        QTest::newRow("empty") << qsizetype(0);
+        QTest::newRow("short") << qsizetype(5);
+        QTest::newRow("one full piece") << P;
+        QTest::newRow("just over a piece") << P + 1;
+        QTest::newRow("many pieces") << 10 * P + 123;
+    }
+    void fromString() {
+        QFETCH(qsizetype, size);
+        const QString s = pattern(size);
+        const TextSnapshot t(s);
+        QCOMPARE(t.size(), size);
+        QCOMPARE(t.isEmpty(), size == 0);
+        QCOMPARE(t.toString(), s);
+        QVERIFY(piecesBounded(t));
+        // Made from a string and untouched: the string's own memory comes back.
+        if (size > 0) QCOMPARE(t.toString().constData(), s.constData());
+        QVERIFY(t == TextSnapshot(QString(s.constData(), s.size()))); // a copy, not shared
+    }
+
+    void splice_data() {
+        QTest::addColumn<qsizetype>("size");
+        QTest::addColumn<qsizetype>("prefix");
+        QTest::addColumn<QString>("middle");
+        QTest::addColumn<qsizetype>("suffix");
+        const qsizetype big = 5 * P + 17;
+        QTest::newRow("insert into empty")
+            << qsizetype(0) << qsizetype(0) << QString("abc") << qsizetype(0);
+        QTest::newRow("delete everything") << big << qsizetype(0) << QString() << qsizetype(0);
+        QTest::newRow("keep everything") << big << big << QString() << qsizetype(0);
+        QTest::newRow("insert at start") << big << qsizetype(0) << QString("X") << big;
+        QTest::newRow("insert at end") << big << big << QString("X") << qsizetype(0);
+        QTest::newRow("type in the middle") << big << big / 2 << QString("X") << big - big / 2;
+        QTest::newRow("replace one unit") << big << big / 2 << QString("X") << big - big / 2 - 1;
+        QTest::newRow("delete on a piece boundary") << 4 * P << P << QString() << 2 * P;
+        QTest::newRow("delete across pieces") << big << P / 3 << QString() << P / 2;
+        QTest::newRow("delete all but a unit at each end")
+            << big << qsizetype(1) << QString() << qsizetype(1);
+        QTest::newRow("huge middle")
+            << big << qsizetype(10) << pattern(7 * P + 5, 3) << qsizetype(10);
+        QTest::newRow("grow a short text")
+            << qsizetype(100) << qsizetype(100) << pattern(P, 5) << qsizetype(0);
+        QTest::newRow("shrink to a short text") << big << qsizetype(3) << QString() << qsizetype(4);
+    }
+    void splice() {
+        QFETCH(qsizetype, size);
+        QFETCH(qsizetype, prefix);
+        QFETCH(QString, middle);
+        QFETCH(qsizetype, suffix);
+        const QString base = pattern(size);
+        const TextSnapshot t(TextSnapshot(base), prefix, middle, suffix);
+        const QString want = spliced(base, prefix, middle, suffix);
+        QCOMPARE(t.size(), want.size());
+        QCOMPARE(t.toString(), want);
+        QVERIFY(t == TextSnapshot(want));
+        QCOMPARE(t == TextSnapshot(base), want == base);
+        QVERIFY(piecesBounded(t));
+    }
+
+    // Equality is exactly QString's, whatever the pieces look like.
+    void equality_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::newRow("both empty") << QString() << QString("");
+        QTest::newRow("equal short") << QString("abc") << QString("abc");
+        QTest::newRow("different length") << QString("abc") << QString("abcd");
+        QTest::newRow("case differs") << QString("abc") << QString("abC");
+        QTest::newRow("NUL differs from nothing") << QString(QChar(0)) << QString();
+        QTest::newRow("surrogate halves")
+            << QString::fromUtf16(u"\xD83D\xDE00", 2) << QString::fromUtf16(u"\xD83D\xDE01", 2);
+        const QString big = pattern(3 * P);
+        QString last = big;
+        last[last.size() - 1] = u'#';
+        QTest::newRow("big, last unit differs") << big << last;
+        QTest::newRow("big, equal") << big << pattern(3 * P);
+    }
+    void equality() {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        const bool want = a == b;
+        QCOMPARE(TextSnapshot(a) == TextSnapshot(b), want);
+        QCOMPARE(TextSnapshot(a) != TextSnapshot(b), !want);
+        // Equal texts cut into different pieces: splice the same text in at another place.
+        if (!a.isEmpty()) {
+            const qsizetype cut = a.size() / 3;
+            const TextSnapshot recut(TextSnapshot(a), cut, a.mid(cut, 1), a.size() - cut - 1);
+            QCOMPARE(recut == TextSnapshot(b), want);
+            QCOMPARE(TextSnapshot(b) == recut, want);
+        }
+    }
+
+    // A small edit shares everything else with the text it came from.
+    void smallEditSharesPieces() {
+        const QString base = pattern(40 * P);
+        const TextSnapshot t(base);
+        const TextSnapshot typed(t, 20 * P + 5, QStringLiteral("x"), 20 * P - 5);
+        const QString s = typed.toString();
+        QCOMPARE(s, spliced(base, 20 * P + 5, QStringLiteral("x"), 20 * P - 5));
+        QVERIFY(typed != t);
+        // The undo of the edit is equal to the original although it shares less with it.
+        const TextSnapshot undone(typed, 20 * P + 5, QString(), 20 * P - 5);
+        QVERIFY(undone == t);
+        QVERIFY(std::abs(typed.pieceCount() - t.pieceCount()) <= 2);
+    }
+
+    // Typing where nothing of the old pieces is cut makes a seam of one unit each time: such
+    // seams must join their neighbours, or the pieces would grow with every key.
+    void typingAtPieceEdges_data() {
+        QTest::addColumn<int>("where"); // 0 start, 1 end, 2 a piece boundary
+        QTest::newRow("at the start") << 0;
+        QTest::newRow("at the end") << 1;
+        QTest::newRow("at a piece boundary") << 2;
+    }
+    void typingAtPieceEdges() {
+        QFETCH(int, where);
+        QString ref = pattern(4 * P);
+        TextSnapshot snap(ref);
+        for (int i = 0; i < 300; ++i) {
+            const qsizetype at = where == 0 ? 0 : where == 1 ? ref.size() : 2 * P;
+            const QString key(QChar(char16_t(u'A' + i % 26)));
+            snap = TextSnapshot(snap, at, key, ref.size() - at);
+            ref.insert(at, key);
+            QVERIFY(piecesBounded(snap));
+        }
+        QCOMPARE(snap.toString(), ref);
+    }
+
+    // Random chains of splices, every step checked against the same edits on a QString;
+    // comparisons between the steps of a chain exercise the shared-piece shortcut.
+    void randomSplices() {
+        for (quint32 seed = 1; seed <= 12; ++seed) {
+            QRandomGenerator rng(seed);
+            QString ref = pattern(rng.bounded(int(6 * P)), int(seed));
+            TextSnapshot snap(ref);
+            QList<QPair<TextSnapshot, QString>> history{{snap, ref}};
+            for (int step = 0; step < 150; ++step) {
+                const qsizetype size = ref.size();
+                qsizetype prefix = rng.bounded(int(size + 1));
+                const int kind = rng.bounded(10);
+                qsizetype removed = 0;
+                QString middle;
+                if (kind < 4) { // typing, deleting, replacing a few units
+                    removed = rng.bounded(int(std::min<qsizetype>(3, size - prefix) + 1));
+                    middle = QString(rng.bounded(3), QChar(u'A' + rng.bounded(26)));
+                } else if (kind < 6) { // at a piece boundary: the edges of the cut
+                    prefix = std::min(size, (prefix / P) * P);
+                    removed = rng.bounded(int(std::min<qsizetype>(2, size - prefix) + 1));
+                    middle = rng.bounded(2) ? QStringLiteral("Q") : QString();
+                } else if (kind < 8) { // a big paste or a big cut
+                    removed = rng.bounded(int(size - prefix + 1));
+                    middle = pattern(rng.bounded(int(2 * P)), step);
+                } else if (kind == 8) { // the same text back: equal, cut elsewhere
+                    removed = rng.bounded(int(std::min<qsizetype>(P, size - prefix) + 1));
+                    middle = ref.mid(prefix, removed);
+                } else { // start again from an earlier step
+                    const auto& back = history.at(rng.bounded(int(history.size())));
+                    snap = back.first;
+                    ref = back.second;
+                    continue;
+                }
+                const qsizetype suffix = size - prefix - removed;
+                snap = TextSnapshot(snap, prefix, middle, suffix);
+                ref = spliced(ref, prefix, middle, suffix);
+                QCOMPARE(snap.size(), ref.size());
+                QCOMPARE(snap.toString(), ref);
+                QVERIFY(piecesBounded(snap));
+                const auto& other = history.at(rng.bounded(int(history.size())));
+                QCOMPARE(snap == other.first, ref == other.second);
+                QCOMPARE(snap == history.last().first, ref == history.last().second);
+                history.append({snap, ref});
+                if (history.size() > 10) history.removeFirst();
+            }
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextSnapshot)
+#include "tst_textsnapshot.moc"
