@@ -25,7 +25,8 @@ QByteArray makeFile(qsizetype bytes) {
     QByteArray text;
     text.reserve(bytes + 100);
     const QByteArray line("The quick brown fox jumps over the lazy dog 0123456789 abcd\n");
-    while (text.size() < bytes) text += line;
+    while (text.size() < bytes)
+        text += line;
     return text;
 }
 
@@ -44,7 +45,9 @@ double residentMegabytes() {
     return 0;
 }
 
-void print(const QByteArray& name, double ms) { std::printf("%s %.2f ms\n", name.data(), ms); }
+void print(const QByteArray& name, double ms) {
+    std::printf("%s %.2f ms\n", name.data(), ms);
+}
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, qsizetype bytes) {
     QFile f(dir.filePath(name));

@@ -60,8 +60,8 @@ MainMenus::MainMenus(QMenuBar* bar) {
     mnuWordWrap = check(mnuOptions, QStringLiteral("Word Wrap"), QStringLiteral("mnuWordWrap"));
     mnuLineNumbers =
         check(mnuOptions, QStringLiteral("Line Numbers"), QStringLiteral("mnuLineNumbers"));
-    mnuCreateBAKFiles = check(mnuOptions, QStringLiteral("Create .BAK files"),
-                              QStringLiteral("mnuCreateBAKFiles"));
+    mnuCreateBAKFiles =
+        check(mnuOptions, QStringLiteral("Create .BAK files"), QStringLiteral("mnuCreateBAKFiles"));
 
     mnuHelp = bar->addMenu(QStringLiteral("Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));

@@ -17,9 +17,13 @@ void setOnTop(QWidget* window, bool on) {
 }
 } // namespace
 
-void KeepOnTop(QWidget* window) { setOnTop(window, true); }
+void KeepOnTop(QWidget* window) {
+    setOnTop(window, true);
+}
 
-void ReleaseOnTop(QWidget* window) { setOnTop(window, false); }
+void ReleaseOnTop(QWidget* window) {
+    setOnTop(window, false);
+}
 
 void BringToFront(QWidget* window) {
     if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);

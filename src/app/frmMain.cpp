@@ -13,7 +13,6 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -21,7 +20,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -29,7 +27,9 @@
 namespace tavo {
 
 namespace {
-constexpr int px(int twips) { return twips / TwipsPerPixel; }
+constexpr int px(int twips) {
+    return twips / TwipsPerPixel;
+}
 const QSize DesignSize(9405, 6480); // twips
 } // namespace
 
@@ -105,7 +105,8 @@ void frmMain::buildWidgets() {
     view->setMarginType(0, QsciScintilla::NumberMargin);
     view->setMarginLineNumbers(0, true);
     view->setMarginWidth(0, 0);
-    for (int margin = 1; margin < 5; ++margin) view->setMarginWidth(margin, 0);
+    for (int margin = 1; margin < 5; ++margin)
+        view->setMarginWidth(margin, 0);
     column->addWidget(view, 1);
 
     // The clip-library panel docks at the right edge; it stays hidden until it has content.
@@ -133,7 +134,9 @@ void frmMain::buildWidgets() {
     m_panels[2]->setText(m_logic->status.text(3));
 }
 
-QLabel* frmMain::panel(int number) const { return m_panels[number - 1]; }
+QLabel* frmMain::panel(int number) const {
+    return m_panels[number - 1];
+}
 
 void frmMain::wireMenus() {
     MainMenus& m = *m_menus;
@@ -175,9 +178,8 @@ void frmMain::wireTabs() {
         const QSignalBlocker block(m_tabs);
         m_tabs->setCurrentIndex(index);
     });
-    connect(&strip, &TabStrip::captionChanged, this, [this](int index, const QString& caption) {
-        m_tabs->setTabText(index, caption);
-    });
+    connect(&strip, &TabStrip::captionChanged, this,
+            [this](int index, const QString& caption) { m_tabs->setTabText(index, caption); });
     connect(m_tabs, &QTabBar::currentChanged, this, [&strip](int index) { strip.select(index); });
     connect(m_closeTab, &QPushButton::clicked, this, [this] { m_logic->docs.CloseCurrentTab(); });
 }
@@ -206,7 +208,8 @@ void frmMain::updateGutter() {
     int digits = 0;
     if (m_logic->lineNumbers()) {
         digits = 3;
-        for (int n = m_editor->lineCount(); n >= 1000; n /= 10) ++digits;
+        for (int n = m_editor->lineCount(); n >= 1000; n /= 10)
+            ++digits;
     }
     if (digits == m_gutterDigits) return;
     m_gutterDigits = digits;
@@ -226,7 +229,9 @@ void frmMain::startUp(const QString& startFolder, const QString& commandLine) {
     refreshRecentFiles();
 }
 
-void frmMain::receiveHandOff(const HandOff& handOff) { m_logic->receiveHandOff(handOff); }
+void frmMain::receiveHandOff(const HandOff& handOff) {
+    m_logic->receiveHandOff(handOff);
+}
 
 QString frmMain::windowKey() const {
     return WindowKey(QStringLiteral("Oskarn"), QCoreApplication::applicationDirPath(),

@@ -52,8 +52,8 @@ void DocumentClsHandler::NewDocument(const QString& fullPath, const LoadedText* 
     m_editor.setText(d.docText.toString());
     d.URUpdating = false;
 
-    m_tabs.insertAtLeft(TabKey(slot), fullPath.isEmpty() ? QStringLiteral("Untitled")
-                                                         : FileNamePart(fullPath));
+    m_tabs.insertAtLeft(TabKey(slot),
+                        fullPath.isEmpty() ? QStringLiteral("Untitled") : FileNamePart(fullPath));
     m_tabs.select(0);
 }
 
@@ -145,11 +145,17 @@ void DocumentClsHandler::CloseCurrentTab() {
     m_editor.setFocus();
 }
 
-void DocumentClsHandler::AddUndoStep() { gDocs.at(gCurrentDoc)->AddToUndoStack(m_editor); }
+void DocumentClsHandler::AddUndoStep() {
+    gDocs.at(gCurrentDoc)->AddToUndoStack(m_editor);
+}
 
-void DocumentClsHandler::UndoCurrent() { gDocs.at(gCurrentDoc)->Undo(m_editor); }
+void DocumentClsHandler::UndoCurrent() {
+    gDocs.at(gCurrentDoc)->Undo(m_editor);
+}
 
-void DocumentClsHandler::RedoCurrent() { gDocs.at(gCurrentDoc)->Redo(m_editor); }
+void DocumentClsHandler::RedoCurrent() {
+    gDocs.at(gCurrentDoc)->Redo(m_editor);
+}
 
 void DocumentClsHandler::tabClicked() {
     const int slot = slotOfTab(m_tabs.selectedIndex());

@@ -58,8 +58,9 @@ void FileCommands::OpenFile(const QString& fileName) {
         loaded = TextFile::load(name);
         m_ui.setBusyCursor(false);
         if (!loaded.ok) {
-            ShowMessageBox(m_ui, QStringLiteral("Can't open file: ") + CrLf + name + CrLf +
-                                     fileErrorText(loaded.errorCode, loaded.error),
+            ShowMessageBox(m_ui,
+                           QStringLiteral("Can't open file: ") + CrLf + name + CrLf +
+                               fileErrorText(loaded.errorCode, loaded.error),
                            64, QString());
             return;
         }
@@ -104,10 +105,10 @@ bool FileCommands::FileSave() {
 
     const SaveResult result = TextFile::save(path, text, format, gCreateBakFiles);
     if (!result.ok) {
-        ShowMessageBox(m_ui, QStringLiteral("Can't save file: ") + path + CrLf +
-                                 fileErrorText(result.errorCode, result.error),
-                       64,
-                       QString());
+        ShowMessageBox(m_ui,
+                       QStringLiteral("Can't save file: ") + path + CrLf +
+                           fileErrorText(result.errorCode, result.error),
+                       64, QString());
         return false;
     }
 
@@ -136,8 +137,7 @@ void FileCommands::FileOpenProc() {
 
 void FileCommands::RefreshFromFile() {
     if (m_docs.gCurrentFile.isEmpty()) return;
-    if (ShowMessageBox(m_ui, QStringLiteral("Re-load original file?"), 4, QString()) != Yes)
-        return;
+    if (ShowMessageBox(m_ui, QStringLiteral("Re-load original file?"), 4, QString()) != Yes) return;
     const QString path = m_docs.gCurrentFile;
     m_docs.SetCurrentChanged(false);
     m_docs.CloseDocument(m_docs.currentSlot());
@@ -193,13 +193,14 @@ void FileCommands::ReadFileList(const QString& path) {
             const QString name = line.trimmed();
             if (!name.isEmpty()) names.append(name);
         }
-        for (const QString& name : names) OpenFile(name);
+        for (const QString& name : names)
+            OpenFile(name);
     }
     if (outermost) m_listsBeingRead.clear();
 }
 
-QString FileCommands::AskFileName(const QString& filterName, const QString& pattern,
-                                  bool saveForm, const QString& proposedName) {
+QString FileCommands::AskFileName(const QString& filterName, const QString& pattern, bool saveForm,
+                                  const QString& proposedName) {
     FileDialogRequest request;
     request.filterName = filterName;
     request.pattern = pattern;
@@ -222,14 +223,15 @@ int FileCommands::CheckForMultiSave(QList<int>* unsaved) {
     for (int slot = 0; slot < m_docs.slotCount(); ++slot) {
         const clsDocument& d = m_docs.doc(slot);
         if (d.isClosed() || !d.docTextChanged) continue;
-        entries.append({d.docFileName.isEmpty() ? QStringLiteral("<Untitled>") : d.docFileName,
-                        slot});
+        entries.append(
+            {d.docFileName.isEmpty() ? QStringLiteral("<Untitled>") : d.docFileName, slot});
     }
     if (entries.isEmpty()) return 0;
     QList<int> selected;
     const int result = m_ui.askSaveChanges(entries, &selected);
     if (result == Yes) {
-        for (int slot : selected) m_docs.SwitchAndAskSave(slot);
+        for (int slot : selected)
+            m_docs.SwitchAndAskSave(slot);
         if (unsaved)
             for (int slot : selected)
                 if (m_docs.doc(slot).docTextChanged) unsaved->append(slot);

@@ -23,7 +23,8 @@ void RecentFiles::AddRecentFile(const QString& path) {
 
 void RecentFiles::LoadRecentFiles(const std::array<QString, Count>& stored) {
     m_captions = stored;
-    for (int i = 0; i < Count; ++i) m_shown[i] = !m_captions[i].isEmpty();
+    for (int i = 0; i < Count; ++i)
+        m_shown[i] = !m_captions[i].isEmpty();
     m_separatorShown = !m_captions[0].isEmpty();
 }
 

@@ -44,7 +44,8 @@ public:
     virtual QString askFileName(const FileDialogRequest& request) = 0;
     // Shows the list (every entry selected at first). Returns 0 (closed), 6 Yes, 7 No or
     // 2 Cancel; on Yes *selectedSlots holds the slots of the selected entries, top to bottom.
-    virtual int askSaveChanges(const QList<SaveChangesEntry>& entries, QList<int>* selectedSlots) = 0;
+    virtual int askSaveChanges(const QList<SaveChangesEntry>& entries,
+                               QList<int>* selectedSlots) = 0;
 
     virtual QString clipboardText() = 0;
     virtual void setClipboardText(const QString& text) = 0;

@@ -11,7 +11,6 @@
 
 namespace tavo {
 
-
 // The window state numbers as stored in "s".
 enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
 

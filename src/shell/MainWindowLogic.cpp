@@ -17,9 +17,9 @@ constexpr int NoWrap = 1000000; // twips: wider than any line
 } // namespace
 
 MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry, QObject* parent)
-    : QObject(parent), docs(editor, ui, tabs, status), files(docs, editor, ui, tabs, status, recent),
-      m_editor(editor), m_ui(ui), m_registry(registry),
-      m_dateTimeFormat(Settings::DateTimeFormat.fallback()) {
+    : QObject(parent), docs(editor, ui, tabs, status),
+      files(docs, editor, ui, tabs, status, recent), m_editor(editor), m_ui(ui),
+      m_registry(registry), m_dateTimeFormat(Settings::DateTimeFormat.fallback()) {
     connect(&editor, &Editor::changed, this, &MainWindowLogic::onEditorChanged);
     connect(&editor, &Editor::clicked, this, &MainWindowLogic::DoCounters);
     connect(&editor, &Editor::keyPressed, this, &MainWindowLogic::DoCounters);
@@ -61,7 +61,8 @@ void MainWindowLogic::onDrop(const DropData& data, DropEffect* effect) {
         m_editor.setSelText(data.text);
     } else if (!data.fileNames.isEmpty()) {
         *effect = chosen;
-        for (const QString& name : data.fileNames) files.OpenFile(name);
+        for (const QString& name : data.fileNames)
+            files.OpenFile(name);
     } else {
         *effect = DropEffect::None;
     }
@@ -137,7 +138,8 @@ void MainWindowLogic::startUp(const QString& startFolder, const QString& command
     LoadOptions();
     std::array<QString, RecentFiles::Count> stored;
     const Settings settings(m_registry);
-    for (int i = 1; i <= RecentFiles::Count; ++i) stored[i - 1] = settings.recentFile(i);
+    for (int i = 1; i <= RecentFiles::Count; ++i)
+        stored[i - 1] = settings.recentFile(i);
     recent.LoadRecentFiles(stored);
 
     status.setText(1, QString());

@@ -35,9 +35,9 @@ private slots:
         QVERIFY(m_home.isValid());
         QVERIFY(QFile::exists(tavo()));
         QDir().mkpath(m_home.filePath("run"));
-        QFile::setPermissions(m_home.filePath("run"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                  QFileDevice::ExeOwner);
+        QFile::setPermissions(m_home.filePath("run"), QFileDevice::ReadOwner |
+                                                          QFileDevice::WriteOwner |
+                                                          QFileDevice::ExeOwner);
         QDir(m_home.path()).mkpath("work dir");
         for (const char* name : {"first.txt", "work dir/second one.txt", "third.txt"}) {
             QFile f(m_home.filePath(name));

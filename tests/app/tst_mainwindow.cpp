@@ -42,10 +42,10 @@ struct Window {
 QStringList actionTexts(QMenu* menu) {
     QStringList out;
     for (QAction* a : menu->actions())
-        out << (a->isSeparator() ? QStringLiteral("-")
-                                 : a->text() + (a->shortcut().isEmpty()
-                                                    ? QString()
-                                                    : "\t" + a->shortcut().toString()));
+        out << (a->isSeparator()
+                    ? QStringLiteral("-")
+                    : a->text() +
+                          (a->shortcut().isEmpty() ? QString() : "\t" + a->shortcut().toString()));
     return out;
 }
 } // namespace
@@ -57,12 +57,13 @@ private slots:
         Window w;
         QCOMPARE(w.window.windowTitle(), QString("Tavo"));
         QStringList titles;
-        for (QAction* a : w.window.menuBar()->actions()) titles << a->text();
+        for (QAction* a : w.window.menuBar()->actions())
+            titles << a->text();
         QCOMPARE(titles, QStringList({"&File", "Edit", "Options", "Help"}));
-        QCOMPARE(actionTexts(w.window.menus().mnuFile),
-                 QStringList({"New\tCtrl+N", "Open\tCtrl+O", "Refresh from file", "-",
-                              "Save\tCtrl+S", "Save As...", "Save File List", "Exit", "-", "",
-                              "", "", "", ""}));
+        QCOMPARE(
+            actionTexts(w.window.menus().mnuFile),
+            QStringList({"New\tCtrl+N", "Open\tCtrl+O", "Refresh from file", "-", "Save\tCtrl+S",
+                         "Save As...", "Save File List", "Exit", "-", "", "", "", "", ""}));
         QCOMPARE(actionTexts(w.window.menus().mnuOptions),
                  QStringList({"Word Wrap", "Line Numbers", "Create .BAK files"}));
         QVERIFY(!w.window.menus().mnuMRUSep->isVisible());
@@ -131,7 +132,8 @@ private slots:
         const int narrow = w.view()->marginWidth(0);
         QVERIFY(narrow > 0);
         QString text;
-        for (int i = 0; i < 12000; ++i) text += "line\r\n";
+        for (int i = 0; i < 12000; ++i)
+            text += "line\r\n";
         w.window.editor().setText(text);
         QVERIFY(w.view()->marginWidth(0) > narrow); // five digits need more room
         w.window.menus().mnuLineNumbers->trigger();

@@ -70,9 +70,11 @@ private slots:
 
     void keepsTenSnapshots() {
         Fixture f;
-        for (int i = 1; i <= 11; ++i) f.write(QString::number(i));
+        for (int i = 1; i <= 11; ++i)
+            f.write(QString::number(i));
         QCOMPARE(f.doc.snapshotCount(), 10);
-        for (int i = 0; i < 9; ++i) f.doc.Undo(f.editor);
+        for (int i = 0; i < 9; ++i)
+            f.doc.Undo(f.editor);
         QCOMPARE(f.editor.text(), QString("2")); // the text after the second change
         QVERIFY(!f.doc.CanUndo());
         f.doc.Undo(f.editor);

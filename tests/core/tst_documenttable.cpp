@@ -29,7 +29,8 @@ private slots:
 
     void reusesHighestClosedSlot() {
         LogicFixture f;
-        for (int i = 0; i < 3; ++i) f.logic.files.FileNew(); // slots 1..3
+        for (int i = 0; i < 3; ++i)
+            f.logic.files.FileNew(); // slots 1..3
         f.logic.docs.SwitchToDocument(2);
         f.logic.docs.CloseCurrentTab();
         f.logic.docs.SwitchToDocument(3);
@@ -87,7 +88,7 @@ private slots:
     }
 
     void closeButtonPrompts_data() {
-        QTest::addColumn<QList<int>>("answers");     // message box answers in order
+        QTest::addColumn<QList<int>>("answers");      // message box answers in order
         QTest::addColumn<QStringList>("fileAnswers"); // save dialog answers
         QTest::addColumn<bool>("closed");
         QTest::addColumn<int>("prompts");

@@ -16,7 +16,8 @@ private slots:
         QTest::newRow("lf") << QByteArray("one\ntwo") << QByteArray("one\ntwo!");
         QTest::newRow("crlf") << QByteArray("one\r\ntwo\r\n") << QByteArray("one\r\ntwo\r\n!");
         QTest::newRow("1252") << QByteArray("caf\xe9") << QByteArray("caf\xe9!");
-        QTest::newRow("utf8 bom") << QByteArray("\xef\xbb\xbf\xc3\xa9") << QByteArray("\xef\xbb\xbf\xc3\xa9!");
+        QTest::newRow("utf8 bom") << QByteArray("\xef\xbb\xbf\xc3\xa9")
+                                  << QByteArray("\xef\xbb\xbf\xc3\xa9!");
     }
     void openEditSaveRoundTrip() {
         QFETCH(QByteArray, bytes);
@@ -136,7 +137,8 @@ private slots:
         LogicFixture f;
         const QString a = f.write("a.txt", ""), b = f.write("b.txt", ""), c = f.write("c.txt", "");
         QVERIFY(!f.logic.recent.separatorShown());
-        for (const QString& p : {a, b, c}) f.logic.files.OpenFile(p);
+        for (const QString& p : {a, b, c})
+            f.logic.files.OpenFile(p);
         QCOMPARE(f.logic.recent.caption(1), c);
         QCOMPARE(f.logic.recent.caption(3), a);
         QVERIFY(!f.logic.recent.isShown(4));
@@ -147,11 +149,14 @@ private slots:
         f.logic.docs.SwitchToDocument(1);
         f.logic.files.FileSave(); // saving moves it up too
         QStringList order;
-        for (int i = 1; i <= 5; ++i) order << QFileInfo(f.logic.recent.caption(i)).fileName();
+        for (int i = 1; i <= 5; ++i)
+            order << QFileInfo(f.logic.recent.caption(i)).fileName();
         QCOMPARE(order, QStringList({"a.txt", "c.txt", "b.txt", "", ""}));
 
-        for (const char* n : {"d.txt", "e.txt", "f.txt"}) f.logic.files.OpenFile(f.write(n, ""));
-        for (int i = 1; i <= 5; ++i) QVERIFY(f.logic.recent.isShown(i));
+        for (const char* n : {"d.txt", "e.txt", "f.txt"})
+            f.logic.files.OpenFile(f.write(n, ""));
+        for (int i = 1; i <= 5; ++i)
+            QVERIFY(f.logic.recent.isShown(i));
         QCOMPARE(QFileInfo(f.logic.recent.caption(5)).fileName(), QString("c.txt"));
         QVERIFY(f.logic.recent.separatorShown());
 
@@ -172,8 +177,7 @@ private slots:
     void fileListOpensEachPath() {
         LogicFixture f;
         const QString a = f.write("a.txt", "A"), b = f.write("b.txt", "B");
-        const QString list =
-            f.write("set.tavo", ("  " + a + "  \r\n\r\n" + b + "\r\n").toUtf8());
+        const QString list = f.write("set.tavo", ("  " + a + "  \r\n\r\n" + b + "\r\n").toUtf8());
         f.logic.files.OpenFile(list);
         QCOMPARE(f.captions(), QStringList({"b.txt", "a.txt"}));
         QVERIFY(f.ui.messages.isEmpty());
@@ -195,7 +199,7 @@ private slots:
         f.logic.files.OpenFile(one);
         QCOMPARE(f.captions(), QStringList{"a.txt"});
         f.logic.docs.CloseCurrentTab(); // single tab: stays
-        f.logic.files.OpenFile(one);     // a second open reads the lists again
+        f.logic.files.OpenFile(one);    // a second open reads the lists again
         QCOMPARE(f.logic.tabs.count(), 1);
     }
 
@@ -267,7 +271,8 @@ private slots:
         f.logic.startUp(f.dir.path(), QString());
         if (changed) f.editor.type("text");
         f.ui.messageAnswers = answers;
-        for (const QString& n : files) f.ui.fileAnswers << (n.isEmpty() ? n : f.path(n));
+        for (const QString& n : files)
+            f.ui.fileAnswers << (n.isEmpty() ? n : f.path(n));
         QCOMPARE(f.logic.queryExit(), exits);
         QCOMPARE(f.ui.messages.size(), changed ? 1 : 0);
     }

@@ -32,12 +32,14 @@ struct LogicFixture {
     // The tab captions from the left.
     QStringList captions() const {
         QStringList out;
-        for (int i = 0; i < logic.tabs.count(); ++i) out << logic.tabs.at(i).caption;
+        for (int i = 0; i < logic.tabs.count(); ++i)
+            out << logic.tabs.at(i).caption;
         return out;
     }
     QStringList keys() const {
         QStringList out;
-        for (int i = 0; i < logic.tabs.count(); ++i) out << logic.tabs.at(i).key;
+        for (int i = 0; i < logic.tabs.count(); ++i)
+            out << logic.tabs.at(i).key;
         return out;
     }
 };
