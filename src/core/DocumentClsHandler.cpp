@@ -4,14 +4,9 @@
 #include "core/FileFuncs.h"
 #include "core/StatusPanels.h"
 #include "core/TabStrip.h"
+#include "tools/InputMessageBox.h"
 
 namespace tavo {
-
-namespace {
-constexpr int Yes = 6;
-constexpr int No = 7;
-constexpr int Cancel = 2;
-} // namespace
 
 DocumentClsHandler::DocumentClsHandler(Editor& editor, UiPort& ui, TabStrip& tabs,
                                        StatusPanels& status, QObject* parent)
@@ -129,15 +124,15 @@ void DocumentClsHandler::SwitchAndAskSave(int slot) {
 }
 
 void DocumentClsHandler::CloseCurrentTab() {
-    int answer = No;
+    int answer = AnswerNo;
     if (IsCurrentChanged() && checkForSave) answer = checkForSave();
-    if (answer == Yes && IsCurrentChanged() && checkForSave) {
+    if (answer == AnswerYes && IsCurrentChanged() && checkForSave) {
         // The save was cancelled or failed: ask once more. Only an explicit No lets the
         // unsaved text go; anything else keeps the tab.
         answer = checkForSave();
-        if (answer != No && IsCurrentChanged()) answer = Cancel;
+        if (answer != AnswerNo && IsCurrentChanged()) answer = AnswerCancel;
     }
-    if (answer == Yes || answer == No) {
+    if (answer == AnswerYes || answer == AnswerNo) {
         const int selected = slotOfTab(m_tabs.selectedIndex());
         if (selected >= 0) SwitchToDocument(selected);
         CloseDocument(gCurrentDoc);

@@ -17,7 +17,6 @@
 namespace tavo {
 
 namespace {
-constexpr int Yes = 6;
 const QString TextFilter = QStringLiteral("Text Files (*.txt)");
 const QString TextPattern = QStringLiteral("*.txt");
 const QString CrLf = QStringLiteral("\r\n");
@@ -99,7 +98,7 @@ bool FileCommands::FileSave() {
                            "encoding (Windows-1252).") +
                 CrLf + QStringLiteral("Save the file as UTF-8 instead?"),
             36, QString());
-        if (answer != Yes) return false;
+        if (answer != AnswerYes) return false;
         format.encoding = TextEncoding::Utf8;
     }
 
@@ -137,7 +136,8 @@ void FileCommands::FileOpenProc() {
 
 void FileCommands::RefreshFromFile() {
     if (m_docs.gCurrentFile.isEmpty()) return;
-    if (ShowMessageBox(m_ui, QStringLiteral("Re-load original file?"), 4, QString()) != Yes) return;
+    if (ShowMessageBox(m_ui, QStringLiteral("Re-load original file?"), 4, QString()) != AnswerYes)
+        return;
     const QString path = m_docs.gCurrentFile;
     m_docs.SetCurrentChanged(false);
     m_docs.CloseDocument(m_docs.currentSlot());
@@ -214,7 +214,7 @@ QString FileCommands::AskFileName(const QString& filterName, const QString& patt
 int FileCommands::CheckForSave() {
     const int answer = ShowMessageBox(m_ui, QStringLiteral("Save Changes First?"), 35,
                                       m_docs.current().docFileName);
-    if (answer == Yes) FileSave();
+    if (answer == AnswerYes) FileSave();
     return answer;
 }
 
@@ -229,7 +229,7 @@ int FileCommands::CheckForMultiSave(QList<int>* unsaved) {
     if (entries.isEmpty()) return 0;
     QList<int> selected;
     const int result = m_ui.askSaveChanges(entries, &selected);
-    if (result == Yes) {
+    if (result == AnswerYes) {
         for (int slot : selected)
             m_docs.SwitchAndAskSave(slot);
         if (unsaved)

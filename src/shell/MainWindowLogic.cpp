@@ -4,6 +4,7 @@
 #include "shell/CommandLine.h"
 #include "shell/InstanceChannel.h"
 #include "shell/Settings.h"
+#include "tools/InputMessageBox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,8 +12,6 @@
 namespace tavo {
 
 namespace {
-constexpr int Yes = 6;
-constexpr int Cancel = 2;
 constexpr int NoWrap = 1000000; // twips: wider than any line
 } // namespace
 
@@ -176,14 +175,14 @@ bool MainWindowLogic::queryExit() {
     if (tabs.count() == 1) {
         if (!docs.IsCurrentChanged()) return true;
         const int answer = files.CheckForSave();
-        if (answer == Cancel) return false;
+        if (answer == AnswerCancel) return false;
         // Yes, but the save was cancelled or failed: the text is still only here.
-        return !(answer == Yes && docs.IsCurrentChanged());
+        return !(answer == AnswerYes && docs.IsCurrentChanged());
     }
     QList<int> unsaved;
     const int result = files.CheckForMultiSave(&unsaved);
-    if (result == Cancel) return false;
-    return !(result == Yes && !unsaved.isEmpty());
+    if (result == AnswerCancel) return false;
+    return !(result == AnswerYes && !unsaved.isEmpty());
 }
 
 } // namespace tavo

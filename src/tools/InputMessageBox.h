@@ -9,6 +9,18 @@
 
 namespace tavo {
 
+// The message box's answers.
+enum MessageBoxAnswer : int {
+    AnswerClosed = 0, // Escape, or the box could not be shown
+    AnswerOk = 1,
+    AnswerCancel = 2,
+    AnswerAbort = 3,
+    AnswerRetry = 4,
+    AnswerIgnore = 5,
+    AnswerYes = 6,
+    AnswerNo = 7,
+};
+
 // Returns the pressed button's code (1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes,
 // 7 No), or 0 when the box was closed with Escape or could not be shown.
 int ShowMessageBox(UiPort& ui, const QString& prompt, int flags, const QString& caption);
