@@ -1,7 +1,15 @@
 #!/usr/bin/env bash
-# Runs every benchmark; each prints lines of the form `name value unit`.
-set -euo pipefail
+# Runs every benchmark; each prints lines of the form `name value unit`. A benchmark that
+# fails makes the whole run fail, after the others have run.
+set -uo pipefail
 dir=${1:-build}/bench
+status=0
 for b in "$dir"/bench_*; do
-    [ -x "$b" ] && "$b"
+    # Only the benchmark programs and scripts: build folders such as *_autogen are skipped.
+    [ -f "$b" ] && [ -x "$b" ] || continue
+    if ! "$b"; then
+        echo "benchmark failed: $(basename "$b")" >&2
+        status=1
+    fi
 done
+exit $status

@@ -1,12 +1,50 @@
-// tavo-text: runs Tavo's text handling on standard input and writes standard output.
+// tavo-text: runs Tavo's text engines on standard input and writes standard output.
 // Input is read like a file Tavo opens (UTF-8 or Windows-1252, any line breaks) and written
 // back in the same encoding and line-break style.
-#include "core/TextFile.h"
+#include "cli/CliCommand.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
 #include <cstdio>
+
+using namespace tavo::cli;
+
+namespace {
+
+CliCommands allCommands() {
+    CliCommands commands;
+    commands.append({QStringLiteral("pass"), QString(),
+                     QStringLiteral("writes the input unchanged (encoding and line breaks kept)"),
+                     [](CliRun& run) {
+                         run.writeText(run.inputText());
+                         return 0;
+                     }});
+    return commands;
+}
+
+QByteArray helpText(const CliCommands& commands) {
+    QString text = QStringLiteral("usage: tavo-text COMMAND [ARGUMENTS] < input > output\n"
+                                  "       tavo-text --help | --version\n\n"
+                                  "Reads standard input like a file Tavo opens and writes the "
+                                  "result in the same encoding\nand line-break style.\n\n"
+                                  "Commands:\n");
+    int width = 0;
+    for (const CliCommand& c : commands)
+        width = std::max(width, int((c.name + QLatin1Char(' ') + c.arguments).trimmed().size()));
+    for (const CliCommand& c : commands) {
+        const QString head = (c.name + QLatin1Char(' ') + c.arguments).trimmed();
+        text += QStringLiteral("  %1  %2\n").arg(head, -width).arg(c.description);
+    }
+    return text.toUtf8();
+}
+
+bool writeAll(FILE* stream, const QByteArray& bytes) {
+    return bytes.isEmpty() ||
+           std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size());
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -15,19 +53,29 @@ int main(int argc, char** argv) {
                                                 .arg(TAVO_VERSION_MINOR)
                                                 .arg(TAVO_VERSION_PATCH));
     const QStringList args = app.arguments().mid(1);
-    if (args.contains(QStringLiteral("--version"))) {
+    const CliCommands commands = allCommands();
+    if (args.isEmpty()) {
+        writeAll(stderr, helpText(commands));
+        return Rejected;
+    }
+    const QString& name = args.first();
+    if (name == QLatin1String("--version")) {
         std::printf("tavo-text %s\n", qPrintable(QCoreApplication::applicationVersion()));
         return 0;
     }
-    if (!args.isEmpty()) {
-        std::fprintf(stderr, "usage: tavo-text [--version] < input > output\n"
-                             "No transform is available yet; the text passes through unchanged.\n");
-        return args.contains(QStringLiteral("--help")) ? 0 : 2;
+    if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
+        writeAll(stdout, helpText(commands));
+        return 0;
     }
-    QFile in;
-    QFile out;
-    if (!in.open(stdin, QIODevice::ReadOnly) || !out.open(stdout, QIODevice::WriteOnly)) return 1;
-    const tavo::LoadedText loaded = tavo::TextFile::decode(in.readAll());
-    const QByteArray bytes = tavo::TextFile::encode(loaded.text, loaded.format);
-    return out.write(bytes) == bytes.size() ? 0 : 1;
+    for (const CliCommand& command : commands) {
+        if (command.name != name) continue;
+        CliRun run(args.mid(1));
+        const int status = command.run(run);
+        writeAll(stderr, run.errors);
+        if (status != 0) return status;
+        return writeAll(stdout, run.output) && std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    std::fprintf(stderr, "tavo-text: unknown command \"%s\" (see tavo-text --help)\n",
+                 qPrintable(name));
+    return Rejected;
 }

@@ -1,0 +1,67 @@
+#include "cli/CliCommand.h"
+
+#include <QFile>
+
+namespace tavo::cli {
+
+const LoadedText& CliRun::input() {
+    if (!m_input) {
+        QFile in;
+        QByteArray bytes;
+        if (in.open(stdin, QIODevice::ReadOnly)) bytes = in.readAll();
+        m_input = TextFile::decode(bytes);
+    }
+    return *m_input;
+}
+
+void CliRun::writeText(const QString& text) {
+    const TextFormat format = m_input ? m_input->format : TextFormat{};
+    bool lossless = true;
+    output += TextFile::encode(text, format, &lossless);
+    if (!lossless)
+        message(QStringLiteral("Some characters could not be stored in the input's encoding "
+                               "and were written as '?'."));
+}
+
+void CliRun::writeLines(const QStringList& lines) {
+    for (const QString& line : lines) {
+        output += line.toUtf8();
+        output += '\n';
+    }
+}
+
+void CliRun::message(const QString& text) {
+    errors += text.toUtf8();
+    errors += '\n';
+}
+
+int CliRun::reject(const QString& text) {
+    message(text);
+    return Rejected;
+}
+
+std::optional<QString> CliRun::takeOption(const QString& name, bool* missing) {
+    const int i = args.indexOf(name);
+    if (i < 0) return std::nullopt;
+    if (i + 1 >= args.size()) {
+        if (missing) *missing = true;
+        args.removeAt(i);
+        return std::nullopt;
+    }
+    const QString value = args.at(i + 1);
+    args.remove(i, 2);
+    return value;
+}
+
+bool CliRun::takeFlag(const QString& name) {
+    return args.removeAll(name) > 0;
+}
+
+bool parseInt(const QString& word, int* value) {
+    bool ok = false;
+    const int v = word.trimmed().toInt(&ok);
+    if (ok) *value = v;
+    return ok;
+}
+
+} // namespace tavo::cli

@@ -1,0 +1,71 @@
+// One tavo-text command: its name, its usage line, what it does, and the function that runs
+// it. Each subsystem keeps its commands in a file of its own and adds them to the table in
+// main.cpp.
+#pragma once
+
+#include "core/TextFile.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace tavo::cli {
+
+// Exit status of a rejected value: nothing is written to standard output.
+constexpr int Rejected = 2;
+
+// What a running command reads and writes. Output is collected and written only when the
+// command succeeds, so a rejected value never leaves half an output behind.
+class CliRun {
+public:
+    explicit CliRun(QStringList args) : args(std::move(args)) {}
+
+    QStringList args; // the words after the command's name
+
+    // Standard input read like a document file: CR LF line breaks inside, the file's
+    // encoding and line-break style kept for writeText. Read once, on first use.
+    const LoadedText& input();
+    // The input text, for commands that only look at the text.
+    QString inputText() { return input().text; }
+
+    // Writes text in the input's encoding and line-break style (UTF-8 and LF when the
+    // command never read its input).
+    void writeText(const QString& text);
+    // Writes text as UTF-8 lines, one LF after each.
+    void writeLines(const QStringList& lines);
+    void writeBytes(const QByteArray& bytes) { output += bytes; }
+    // A message on standard error (a line break is added).
+    void message(const QString& text);
+    // Prints the message and returns Rejected.
+    int reject(const QString& text);
+
+    // Parses "--name VALUE" out of args, removing both; nullopt when absent. A flag that
+    // lacks its value sets *missing.
+    std::optional<QString> takeOption(const QString& name, bool* missing = nullptr);
+    // Removes "--name" from args; true when it was there.
+    bool takeFlag(const QString& name);
+
+    QByteArray output;
+    QByteArray errors;
+
+private:
+    std::optional<LoadedText> m_input;
+};
+
+struct CliCommand {
+    QString name;
+    QString arguments;   // usage after the name, e.g. "WIDTH"
+    QString description; // one line for --help
+    std::function<int(CliRun&)> run;
+};
+
+using CliCommands = QList<CliCommand>;
+
+// Reads "WIDTH"-like whole-number arguments; false when the word is not an integer.
+bool parseInt(const QString& word, int* value);
+
+} // namespace tavo::cli
