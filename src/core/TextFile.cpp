@@ -1,8 +1,11 @@
 #include "core/TextFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "core/SafeFile.h"
+
+#include <QFileDevice>
+
+#include <algorithm>
+#include <string>
 
 #include <bit>
 #include <cstring>
@@ -178,24 +181,42 @@ char16_t* decodeCp1252(const uchar* p, const uchar* end, char16_t* o, uchar brk)
     return o;
 }
 
-// The text as the file holds it: CR LF pairs go back to the file's own break.
+// The text as the file holds it: CR LF pairs go back to the file's own break. One pass
+// into a buffer of the final size: replacing pair by pair moves the rest of the text each
+// time and grows with the square of the text's size.
 QString fileLineBreaks(const QString& text, LineBreakStyle style) {
-    QChar to;
+    char16_t to = 0;
     switch (style) {
     case LineBreakStyle::Lf:
     case LineBreakStyle::None:
-        to = QLatin1Char('\n');
+        to = u'\n';
         break;
     case LineBreakStyle::Cr:
-        to = QLatin1Char('\r');
+        to = u'\r';
         break;
     case LineBreakStyle::CrLf:
     case LineBreakStyle::Mixed:
         return text;
     }
-    if (!text.contains(u"\r\n")) return text;
-    QString out = text;
-    out.replace(QStringLiteral("\r\n"), QString(to));
+    const qsizetype pairs = text.count(u"\r\n");
+    if (pairs == 0) return text;
+    QString out(text.size() - pairs, Qt::Uninitialized);
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* const end = p + text.size();
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    while (p < end) {
+        const char16_t* cr = std::char_traits<char16_t>::find(p, size_t(end - p), u'\r');
+        if (!cr) cr = end;
+        o = std::copy(p, cr, o);
+        if (cr == end) break;
+        if (cr + 1 < end && cr[1] == u'\n') {
+            *o++ = to;
+            p = cr + 2;
+        } else {
+            *o++ = u'\r';
+            p = cr + 1;
+        }
+    }
     return out;
 }
 
@@ -221,26 +242,8 @@ QString encodingName(TextEncoding encoding) {
 } // namespace
 
 SaveResult TextFile::writeBytes(const QString& path, const QByteArray& bytes) {
-    // QSaveFile writes a temporary file beside the target and renames it over the target
-    // only on commit, so a failure at any step leaves the old file as it was.
-    // Unbuffered, with our own loop: a buffered QSaveFile takes a short write (disk full,
-    // size limit) as success and commits a cut-off file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return {false, file.errorString(), int(file.error())};
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0) {
-            SaveResult r{false, file.errorString(), int(file.error())};
-            if (r.errorCode == QFileDevice::NoError) r.errorCode = QFileDevice::WriteError;
-            file.cancelWriting();
-            return r;
-        }
-        written += n;
-    }
-    if (!file.commit()) return {false, file.errorString(), int(file.error())};
-    return {true, QString(), 0};
+    const FileResult r = SafeFile::write(path, bytes);
+    return {r.ok, r.error, r.errorCode};
 }
 
 LoadedText TextFile::decode(const QByteArray& bytes) {
@@ -333,13 +336,9 @@ bool TextFile::canEncode(const QString& text, TextEncoding encoding) {
 }
 
 LoadedText TextFile::load(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {false, QString(), TextFormat(), file.errorString(), int(file.error())};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {false, QString(), TextFormat(), file.errorString(), int(file.error())};
-    return decode(bytes);
+    const FileResult r = SafeFile::read(path);
+    if (!r.ok) return {false, QString(), TextFormat(), r.error, r.errorCode};
+    return decode(r.bytes);
 }
 
 SaveResult TextFile::save(const QString& path, const QString& text, const TextFormat& format,
@@ -353,17 +352,11 @@ SaveResult TextFile::save(const QString& path, const QString& text, const TextFo
                 int(QFileDevice::WriteError)};
     }
 
-    if (makeBackup && QFileInfo(path).isFile()) {
-        // Copy rather than rename: the file keeps its name and text until the new text is
-        // safely in place, whatever fails later.
-        QFile old(path);
-        if (!old.open(QIODevice::ReadOnly)) return {false, old.errorString(), int(old.error())};
-        const QByteArray oldBytes = old.readAll();
-        if (old.error() != QFileDevice::NoError)
-            return {false, old.errorString(), int(old.error())};
-        old.close();
-        const SaveResult backup = writeBytes(path + QStringLiteral(".bak"), oldBytes);
-        if (!backup.ok) return backup;
+    if (makeBackup) {
+        // A copy rather than a rename: the file keeps its name and text until the new text
+        // is safely in place, whatever fails later.
+        const FileResult backup = SafeFile::backUp(path);
+        if (!backup.ok) return {false, backup.error, backup.errorCode};
     }
     return writeBytes(path, bytes);
 }
