@@ -4,9 +4,6 @@
 
 #include <QFileDevice>
 
-#include <algorithm>
-#include <string>
-
 #include <bit>
 #include <cstring>
 
@@ -181,42 +178,94 @@ char16_t* decodeCp1252(const uchar* p, const uchar* end, char16_t* o, uchar brk)
     return o;
 }
 
-// The text as the file holds it: CR LF pairs go back to the file's own break. One pass
-// into a buffer of the final size: replacing pair by pair moves the rest of the text each
-// time and grows with the square of the text's size.
-QString fileLineBreaks(const QString& text, LineBreakStyle style) {
-    char16_t to = 0;
+// The file's own line break for a style: what each CR LF of the text becomes (0: kept).
+char16_t fileBreak(LineBreakStyle style) {
     switch (style) {
     case LineBreakStyle::Lf:
     case LineBreakStyle::None:
-        to = u'\n';
-        break;
+        return u'\n';
     case LineBreakStyle::Cr:
-        to = u'\r';
-        break;
+        return u'\r';
     case LineBreakStyle::CrLf:
     case LineBreakStyle::Mixed:
-        return text;
+        break;
     }
-    const qsizetype pairs = text.count(u"\r\n");
-    if (pairs == 0) return text;
-    QString out(text.size() - pairs, Qt::Uninitialized);
-    const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
+    return 0;
+}
+
+// One pass from the program's text to the file's bytes into a buffer of the largest size
+// it can need: each CR LF becomes `brk` (0: kept), characters are encoded, and anything the
+// encoding cannot hold becomes '?' with *clean cleared. Replacing break by break, or
+// converting in several passes, costs many times more on large files.
+QByteArray encodeText(QStringView text, char16_t brk, TextEncoding encoding, bool* clean) {
+    const bool utf8 = encoding != TextEncoding::Windows1252;
+    const qsizetype bom = encoding == TextEncoding::Utf8Bom ? 3 : 0;
+    QByteArray out(bom + text.size() * (utf8 ? 3 : 1), Qt::Uninitialized);
+    char* o = out.data();
+    if (bom) {
+        std::memcpy(o, kBom, 3);
+        o += 3;
+    }
+    const char16_t* p = text.utf16();
     const char16_t* const end = p + text.size();
-    char16_t* o = reinterpret_cast<char16_t*>(out.data());
     while (p < end) {
-        const char16_t* cr = std::char_traits<char16_t>::find(p, size_t(end - p), u'\r');
-        if (!cr) cr = end;
-        o = std::copy(p, cr, o);
-        if (cr == end) break;
-        if (cr + 1 < end && cr[1] == u'\n') {
-            *o++ = to;
-            p = cr + 2;
+#ifdef __SSE2__
+        // Eight plain ASCII characters other than CR at a time.
+        const __m128i high = _mm_set1_epi16(short(0xFF80));
+        const __m128i cr = _mm_set1_epi16(u'\r');
+        const __m128i zero = _mm_setzero_si128();
+        while (end - p >= 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const unsigned ascii =
+                unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero)));
+            const unsigned isCr = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, cr)));
+            if ((ascii & ~isCr) != 0xFFFF) break;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
+            p += 8;
+            o += 8;
+        }
+        if (p == end) break;
+#endif
+        const char16_t c = *p;
+        if (c < 0x80) {
+            if (c == u'\r' && brk && p + 1 < end && p[1] == u'\n') {
+                *o++ = char(brk);
+                p += 2;
+            } else {
+                *o++ = char(c);
+                ++p;
+            }
+            continue;
+        }
+        ++p;
+        if (!utf8) {
+            int b = cp1252Byte(c);
+            if (b < 0) {
+                *clean = false;
+                b = '?';
+            }
+            *o++ = char(b);
+        } else if (c < 0x800) {
+            *o++ = char(0xC0 | (c >> 6));
+            *o++ = char(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) {
+            const char32_t u = QChar::surrogateToUcs4(c, *p++);
+            *o++ = char(0xF0 | (u >> 18));
+            *o++ = char(0x80 | ((u >> 12) & 0x3F));
+            *o++ = char(0x80 | ((u >> 6) & 0x3F));
+            *o++ = char(0x80 | (u & 0x3F));
+        } else if (QChar::isSurrogate(c)) {
+            *clean = false;
+            *o++ = '?';
         } else {
-            *o++ = u'\r';
-            p = cr + 1;
+            *o++ = char(0xE0 | (c >> 12));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
         }
     }
+    out.truncate(o - out.constData());
+    // Shrinking a large buffer in place is cheap; keeping three times the text is not.
+    if (out.capacity() - out.size() > out.size() / 4) out.squeeze();
     return out;
 }
 
@@ -287,43 +336,8 @@ LoadedText TextFile::decode(const QByteArray& bytes) {
 }
 
 QByteArray TextFile::encode(const QString& text, const TextFormat& format, bool* lossless) {
-    const QString fileText = fileLineBreaks(text, format.lineBreaks);
     bool clean = true;
-    QByteArray out;
-    switch (format.encoding) {
-    case TextEncoding::Utf8Bom:
-    case TextEncoding::Utf8: {
-        clean = isUtf8Clean(fileText);
-        QByteArray body;
-        if (clean) {
-            body = fileText.toUtf8();
-        } else {
-            QString replaced = fileText;
-            char16_t* p = reinterpret_cast<char16_t*>(replaced.data());
-            char16_t* e = p + replaced.size();
-            for (; p < e; ++p) {
-                if (QChar::isHighSurrogate(*p) && p + 1 < e && QChar::isLowSurrogate(p[1]))
-                    ++p;
-                else if (QChar::isSurrogate(*p))
-                    *p = u'?';
-            }
-            body = replaced.toUtf8();
-        }
-        if (format.encoding == TextEncoding::Utf8Bom) out = QByteArray(kBom, 3);
-        out += body;
-        break;
-    }
-    case TextEncoding::Windows1252: {
-        out.resize(fileText.size());
-        char* o = out.data();
-        for (const QChar c : fileText) {
-            const int b = cp1252Byte(c.unicode());
-            if (b < 0) clean = false;
-            *o++ = char(b < 0 ? '?' : b);
-        }
-        break;
-    }
-    }
+    QByteArray out = encodeText(text, fileBreak(format.lineBreaks), format.encoding, &clean);
     if (lossless) *lossless = clean;
     return out;
 }
