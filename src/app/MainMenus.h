@@ -32,6 +32,7 @@ public:
     QAction* mnuWordWrap = nullptr;
     QAction* mnuLineNumbers = nullptr;
     QAction* mnuCreateBAKFiles = nullptr;
+    QAction* mnuAssociations = nullptr;
 
     QMenu* mnuHelp = nullptr;
     QAction* mnuAbout = nullptr;

@@ -4,6 +4,7 @@
 #include "app/QtUi.h"
 #include "app/ScintillaEditor.h"
 #include "app/WindowFuncs.h"
+#include "app/frmAssociations.h"
 #include "app/frmSplash.h"
 #include "shell/FormFuncs.h"
 #include "shell/InstanceChannel.h"
@@ -167,6 +168,7 @@ void frmMain::wireMenus() {
     connect(m.mnuCreateBAKFiles, &QAction::triggered, this,
             [this] { m_logic->toggleCreateBakFiles(); });
     connect(m.mnuAbout, &QAction::triggered, this, &frmMain::showAbout);
+    connect(m.mnuAssociations, &QAction::triggered, this, &frmMain::showAssociations);
 }
 
 void frmMain::wireTabs() {
@@ -230,6 +232,13 @@ void frmMain::updateGutter() {
 void frmMain::showAbout() {
     frmSplash::showAbout(this, m_logic->docs.gCurrentFile, m_logic->docs.IsCurrentChanged(),
                          m_editor->textLength());
+}
+
+void frmMain::showAssociations() {
+    if (!m_logic->associations) return;
+    frmAssociations dialog(*m_logic->associations, m_registry, *m_ui, m_logic->docs.gCurrentFile,
+                           this);
+    dialog.showAndApply();
 }
 
 void frmMain::startUp(const QString& startFolder, const QString& commandLine) {

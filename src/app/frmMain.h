@@ -51,6 +51,7 @@ private:
     void refreshOptions();
     void updateGutter();
     void showAbout();
+    void showAssociations();
     QString windowKey() const;
 
     Registry& m_registry;

@@ -37,11 +37,13 @@ bool copyWhole(const QString& from, const QString& to) {
 } // namespace
 
 QStringList DefaultsFolderCandidates() {
-    QStringList candidates{QStringLiteral(TAVO_SOURCE_DATADIR),
-                           QStringLiteral(TAVO_INSTALL_DATADIR)};
+    // An installed program finds its data beside itself, wherever its prefix is; a program
+    // in the build tree takes the source folder's.
+    QStringList candidates;
     const QString exeDir = QCoreApplication::applicationDirPath();
     if (!exeDir.isEmpty())
         candidates.append(QDir::cleanPath(exeDir + QStringLiteral("/../share/tavo")));
+    candidates << QStringLiteral(TAVO_SOURCE_DATADIR) << QStringLiteral(TAVO_INSTALL_DATADIR);
     return candidates;
 }
 

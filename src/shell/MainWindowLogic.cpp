@@ -2,10 +2,12 @@
 
 #include "core/Editor.h"
 #include "shell/CommandLine.h"
+#include "shell/FileAssociations.h"
 #include "shell/InstanceChannel.h"
 #include "shell/Settings.h"
 #include "tools/InputMessageBox.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
@@ -137,6 +139,12 @@ void MainWindowLogic::toggleCreateBakFiles() {
 }
 
 void MainWindowLogic::startUp(const QString& startFolder, const QString& commandLine) {
+    // The file-list type, at every start: cheap when nothing changed. Failures stay silent
+    // here; the Associations dialog reports them when the user asks for something.
+    if (associations)
+        associations->AssociateExtension(QStringLiteral("tavo"), QStringLiteral("TavoBatch"),
+                                         QStringLiteral("Tavo Batch"),
+                                         QCoreApplication::applicationFilePath(), QString());
     LoadFontAndColors();
     LoadOptions();
     std::array<QString, RecentFiles::Count> stored;

@@ -19,6 +19,7 @@
 namespace tavo {
 
 class Editor;
+class FileAssociations;
 class Registry;
 class UiPort;
 struct DropData;
@@ -37,6 +38,10 @@ public:
     RecentFiles recent;
     DocumentClsHandler docs;
     FileCommands files;
+
+    // Where file associations are registered (start-up registers the file-list type); none
+    // in tests, so they never touch the user's desktop settings.
+    FileAssociations* associations = nullptr;
 
     // Caret counters, refreshed by DoCounters.
     int LineCount = 0;

@@ -68,7 +68,7 @@ private slots:
             QStringList({"New\tCtrl+N", "Open\tCtrl+O", "Refresh from file", "-", "Save\tCtrl+S",
                          "Save As...", "Save File List", "Exit", "-", "", "", "", "", ""}));
         QCOMPARE(actionTexts(w.window.menus().mnuOptions),
-                 QStringList({"Word Wrap", "Line Numbers", "Create .BAK files"}));
+                 QStringList({"Word Wrap", "Line Numbers", "Create .BAK files", "Associations"}));
         QVERIFY(!w.window.menus().mnuMRUSep->isVisible());
     }
 

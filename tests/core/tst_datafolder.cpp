@@ -82,8 +82,11 @@ private slots:
                                      root.filePath("second"), root.filePath("third")}),
                  root.filePath("second"));
         QCOMPARE(FindDefaultsFolder({QString(), root.filePath("missing")}), QString());
-        // The source tree's data folder is there when running from the build tree.
-        QCOMPARE(DefaultsFolderCandidates().value(0), QStringLiteral(TAVO_SOURCE_DATADIR));
+        // An installed program looks beside itself first; from the build tree, where nothing
+        // is installed beside it, the source tree's data folder is found.
+        QCOMPARE(DefaultsFolderCandidates().value(0),
+                 QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/tavo"));
+        QVERIFY(DefaultsFolderCandidates().contains(QStringLiteral(TAVO_SOURCE_DATADIR)));
         QCOMPARE(FindDefaultsFolder(), QStringLiteral(TAVO_SOURCE_DATADIR));
     }
 
