@@ -8,6 +8,7 @@
 #include "core/RecentFiles.h"
 #include "core/StatusPanels.h"
 #include "core/TabStrip.h"
+#include "pdf/PdfExport.h"
 
 #include <QObject>
 
@@ -30,6 +31,7 @@ public:
     RecentFiles recent;
     DocumentClsHandler docs;
     FileCommands files;
+    PdfExport pdf;
 
     // Caret counters, refreshed by DoCounters.
     int LineCount = 0;
