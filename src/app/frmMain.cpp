@@ -4,6 +4,7 @@
 #include "app/QtUi.h"
 #include "app/ScintillaEditor.h"
 #include "app/WindowFuncs.h"
+#include "app/frmSaveAsPDF.h"
 #include "app/frmSplash.h"
 #include "shell/FormFuncs.h"
 #include "shell/InstanceChannel.h"
@@ -146,6 +147,7 @@ void frmMain::wireMenus() {
     connect(m.mnuRefresh, &QAction::triggered, this, [&files] { files.RefreshFromFile(); });
     connect(m.mnuFileSave, &QAction::triggered, this, [&files] { files.FileSave(); });
     connect(m.mnuSaveAs, &QAction::triggered, this, [&files] { files.SaveAs(); });
+    connect(m.mnuSaveAsPDF, &QAction::triggered, this, &frmMain::showSaveAsPdf);
     connect(m.mnuSaveFileList, &QAction::triggered, this, [&files] { files.SaveFileList(); });
     connect(m.mnuFileExit, &QAction::triggered, this, &QWidget::close);
     for (int i = 0; i < m.mnuMRU.size(); ++i)
@@ -221,6 +223,11 @@ void frmMain::updateGutter() {
 void frmMain::showAbout() {
     frmSplash::showAbout(this, m_logic->docs.gCurrentFile, m_logic->docs.IsCurrentChanged(),
                          m_editor->textLength());
+}
+
+void frmMain::showSaveAsPdf() {
+    frmSaveAsPDF dialog(m_logic->pdf, this);
+    dialog.exec();
 }
 
 void frmMain::startUp(const QString& startFolder, const QString& commandLine) {

@@ -60,10 +60,10 @@ private slots:
         for (QAction* a : w.window.menuBar()->actions())
             titles << a->text();
         QCOMPARE(titles, QStringList({"&File", "Edit", "Options", "Help"}));
-        QCOMPARE(
-            actionTexts(w.window.menus().mnuFile),
-            QStringList({"New\tCtrl+N", "Open\tCtrl+O", "Refresh from file", "-", "Save\tCtrl+S",
-                         "Save As...", "Save File List", "Exit", "-", "", "", "", "", ""}));
+        QCOMPARE(actionTexts(w.window.menus().mnuFile),
+                 QStringList({"New\tCtrl+N", "Open\tCtrl+O", "Refresh from file", "-",
+                              "Save\tCtrl+S", "Save As...", "Save As PDF", "Save File List", "Exit",
+                              "-", "", "", "", "", ""}));
         QCOMPARE(actionTexts(w.window.menus().mnuOptions),
                  QStringList({"Word Wrap", "Line Numbers", "Create .BAK files"}));
         QVERIFY(!w.window.menus().mnuMRUSep->isVisible());
