@@ -71,17 +71,19 @@ frmSaveAsPDF::frmSaveAsPDF(PdfExport& pdf, QWidget* owner)
         label->setBuddy(*f.field);
     }
 
-    for (const auto& [text, left] : {std::pair{"Font", 1380}, std::pair{"Page", 4140}}) {
-        QLabel* heading = caption(this, QString::fromLatin1(text), left, 2010);
-        QFont f = boldFont(heading);
+    QLabel* headings[2];
+    for (int i = 0; i < 2; ++i) {
+        headings[i] = caption(this, QString::fromLatin1(i == 0 ? "Font" : "Page"),
+                              i == 0 ? 1380 : 4140, 2010);
+        QFont f = boldFont(headings[i]);
         f.setUnderline(true);
-        heading->setFont(f);
-        heading->adjustSize();
+        headings[i]->setFont(f);
+        headings[i]->adjustSize();
     }
-    caption(this, QStringLiteral("Face"), 1380, 2250);
-    caption(this, QStringLiteral("Size"), 2940, 2250);
-    caption(this, QStringLiteral("Rotation"), 4140, 2250);
-    caption(this, QStringLiteral("Size"), 5220, 2250);
+    QLabel* captions[] = {caption(this, QStringLiteral("Face"), 1380, 2250),
+                          caption(this, QStringLiteral("Size"), 2940, 2250),
+                          caption(this, QStringLiteral("Rotation"), 4140, 2250),
+                          caption(this, QStringLiteral("Size"), 5220, 2250)};
 
     cmbFont = dropDown(this, QStringLiteral("cmbFont"), SaveAsPdfChoices::FontItems(),
                        px(1380, 2490, 1545, 315));
@@ -93,6 +95,24 @@ frmSaveAsPDF::frmSaveAsPDF(PdfExport& pdf, QWidget* owner)
     cmbPageSize = dropDown(this, QStringLiteral("cmbPageSize"), SaveAsPdfChoices::PageSizeItems(),
                            px(5190, 2490, 1305, 315));
 
+    // The design widths leave no room for this style's drop-down arrows: a list that needs
+    // more grows, and whatever lies to its right moves along by as much.
+    QComboBox* lists[] = {cmbFont, cmbFontSize, cmbRotation, cmbPageSize};
+    int shift = 0;
+    for (int i = 0; i < 4; ++i) {
+        QRect g = lists[i]->geometry().translated(shift, 0);
+        const QSize need = lists[i]->sizeHint();
+        const int growth = qMax(0, need.width() - g.width());
+        g.setWidth(g.width() + growth);
+        g.setHeight(qMax(g.height(), need.height()));
+        lists[i]->setGeometry(g);
+        captions[i]->move(captions[i]->pos() + QPoint(shift, 0));
+        if (i == 2) headings[1]->move(headings[1]->pos() + QPoint(shift, 0));
+        shift += growth;
+    }
+    for (QLineEdit* field : {txtAuthor, txtTitle, txtSubject, txtKeywords})
+        field->resize(field->width() + shift, field->height());
+
     btnClose = new QPushButton(QStringLiteral("CANCEL"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setGeometry(px(1380, 2880, 1350, 420));
@@ -100,7 +120,7 @@ frmSaveAsPDF::frmSaveAsPDF(PdfExport& pdf, QWidget* owner)
     btnClose->setAutoDefault(false);
     btnConvert = new QPushButton(QStringLiteral("OK"), this);
     btnConvert->setObjectName(QStringLiteral("btnConvert"));
-    btnConvert->setGeometry(px(5130, 2880, 1350, 420));
+    btnConvert->setGeometry(px(5130, 2880, 1350, 420).translated(shift, 0));
     btnConvert->setFont(boldFont(btnConvert));
     btnConvert->setDefault(true);
 
@@ -114,7 +134,7 @@ frmSaveAsPDF::frmSaveAsPDF(PdfExport& pdf, QWidget* owner)
     connect(btnConvert, &QPushButton::clicked, this, &frmSaveAsPDF::convert);
 
     setEntries(m_pdf.OpeningEntries());
-    setFixedSize(TwipsToPixels(6690), TwipsToPixels(3405));
+    setFixedSize(TwipsToPixels(6690) + shift, TwipsToPixels(3405));
     move(CentredOver(owner, frameGeometry().size()));
 }
 
