@@ -3,6 +3,7 @@
 #include "app/MainMenus.h"
 #include "app/ScintillaEditor.h"
 #include "app/frmMain.h"
+#include "app/frmSaveAsPDF.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/Registry.h"
 #include "shell/Settings.h"
@@ -10,6 +11,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -197,6 +199,20 @@ private slots:
         w.window.close();
         QVERIFY(w.window.isVisible());
         QCOMPARE(w.window.editor().text(), QString("keep me"));
+    }
+
+    void saveAsPdfOpensTheDialog() {
+        Window w;
+        w.window.logic().files.OpenFile(w.file("report.txt", "text"));
+        QString title;
+        QTimer::singleShot(50, [&title] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialog = qobject_cast<frmSaveAsPDF*>(modal)) title = dialog->txtTitle->text();
+            if (modal) QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        w.window.menus().mnuSaveAsPDF->trigger();
+        QCOMPARE(title, QString("report"));
+        QVERIFY(!QApplication::activeModalWidget());
     }
 };
 
