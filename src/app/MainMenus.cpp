@@ -36,6 +36,7 @@ MainMenus::MainMenus(QMenuBar* bar) {
     mnuFileSave = item(mnuFile, QStringLiteral("Save"), QStringLiteral("mnuFileSave"),
                        QKeySequence(QStringLiteral("Ctrl+S")));
     mnuSaveAs = item(mnuFile, QStringLiteral("Save As..."), QStringLiteral("mnuSaveAs"));
+    mnuSaveAsPDF = item(mnuFile, QStringLiteral("Save As PDF"), QStringLiteral("mnuSaveAsPDF"));
     mnuSaveFileList =
         item(mnuFile, QStringLiteral("Save File List"), QStringLiteral("mnuSaveFileList"));
     mnuFileExit = item(mnuFile, QStringLiteral("Exit"), QStringLiteral("mnuFileExit"));

@@ -19,6 +19,7 @@ public:
     QAction* mnuRefresh = nullptr;
     QAction* mnuFileSave = nullptr;
     QAction* mnuSaveAs = nullptr;
+    QAction* mnuSaveAsPDF = nullptr;
     QAction* mnuSaveFileList = nullptr;
     QAction* mnuFileExit = nullptr;
     QAction* mnuMRUSep = nullptr;

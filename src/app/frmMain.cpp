@@ -5,6 +5,7 @@
 #include "app/ScintillaEditor.h"
 #include "app/WindowFuncs.h"
 #include "app/frmAssociations.h"
+#include "app/frmSaveAsPDF.h"
 #include "app/frmSplash.h"
 #include "shell/FormFuncs.h"
 #include "shell/InstanceChannel.h"
@@ -156,6 +157,7 @@ void frmMain::wireMenus() {
     connect(m.mnuRefresh, &QAction::triggered, this, [&files] { files.RefreshFromFile(); });
     connect(m.mnuFileSave, &QAction::triggered, this, [&files] { files.FileSave(); });
     connect(m.mnuSaveAs, &QAction::triggered, this, [&files] { files.SaveAs(); });
+    connect(m.mnuSaveAsPDF, &QAction::triggered, this, &frmMain::showSaveAsPdf);
     connect(m.mnuSaveFileList, &QAction::triggered, this, [&files] { files.SaveFileList(); });
     connect(m.mnuFileExit, &QAction::triggered, this, &QWidget::close);
     for (int i = 0; i < m.mnuMRU.size(); ++i)
@@ -239,6 +241,11 @@ void frmMain::showAssociations() {
     frmAssociations dialog(*m_logic->associations, m_registry, *m_ui, m_logic->docs.gCurrentFile,
                            this);
     dialog.showAndApply();
+}
+
+void frmMain::showSaveAsPdf() {
+    frmSaveAsPDF dialog(m_logic->pdf, this);
+    dialog.exec();
 }
 
 void frmMain::startUp(const QString& startFolder, const QString& commandLine) {

@@ -52,6 +52,7 @@ private:
     void updateGutter();
     void showAbout();
     void showAssociations();
+    void showSaveAsPdf();
     QString windowKey() const;
 
     Registry& m_registry;

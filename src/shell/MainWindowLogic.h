@@ -10,6 +10,7 @@
 #include "core/TabStrip.h"
 #include "shell/GuardedUi.h"
 #include "shell/HandOff.h"
+#include "pdf/PdfExport.h"
 
 #include <QList>
 #include <QObject>
@@ -38,6 +39,7 @@ public:
     RecentFiles recent;
     DocumentClsHandler docs;
     FileCommands files;
+    PdfExport pdf;
 
     // Where file associations are registered (start-up registers the file-list type); none
     // in tests, so they never touch the user's desktop settings.
