@@ -1,6 +1,10 @@
 #include "search/RegExp.h"
 
+#include <QElapsedTimer>
+
 #include <pcre2.h>
+
+#include <algorithm>
 
 namespace tavo {
 
@@ -20,8 +24,8 @@ PCRE2_SPTR units(const QString& s) {
 // One piece of a parsed replacement: literal text, or what a $ reference stands for.
 struct Piece {
     enum Kind { Literal, Group, Before, After } kind = Literal;
-    int group = 0;   // Group: the group number (0 for $&)
-    int from = 0;    // Literal: a range of the replacement text
+    int group = 0; // Group: the group number (0 for $&)
+    int from = 0;  // Literal: a range of the replacement text
     int length = 0;
 };
 
@@ -43,6 +47,10 @@ struct RegExp::Impl {
     int compileErrorOffset = -1;
     QString compileError;
     mutable QString lastError;
+    // The time guard of one operation (see startClock).
+    mutable QElapsedTimer clock;
+    mutable qint64 budgetMs = 0;
+    mutable qsizetype window = 256; // start positions tried in one pcre2_match call
 
     ~Impl() {
         pcre2_match_data_free(matchData);
@@ -56,7 +64,8 @@ struct RegExp::Impl {
         // document must not make every search fail, so it is allowed and simply never
         // matches a pattern character.
         uint32_t flags = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_ALT_BSUX |
-                         PCRE2_MATCH_UNSET_BACKREF | PCRE2_ALLOW_EMPTY_CLASS;
+                         PCRE2_MATCH_UNSET_BACKREF | PCRE2_ALLOW_EMPTY_CLASS |
+                         PCRE2_USE_OFFSET_LIMIT;
         if (options.ignoreCase) flags |= PCRE2_CASELESS;
         if (options.multiline)
             flags |= PCRE2_MULTILINE;
@@ -69,8 +78,8 @@ struct RegExp::Impl {
         pcre2_set_newline(cc, PCRE2_NEWLINE_ANYCRLF);
         int error = 0;
         PCRE2_SIZE offset = 0;
-        code = pcre2_compile(units(pattern), PCRE2_SIZE(pattern.size()), flags, &error, &offset,
-                             cc);
+        code =
+            pcre2_compile(units(pattern), PCRE2_SIZE(pattern.size()), flags, &error, &offset, cc);
         pcre2_compile_context_free(cc);
         if (!code) {
             compileError = pcreMessage(error);
@@ -90,14 +99,48 @@ struct RegExp::Impl {
         }
     }
 
+    // Each operation (exec, execute, replace) gets a time budget that grows with the
+    // subject: far above what any sensible pattern needs (at least 20 million characters a
+    // second), far below a hung window for a runaway one.
+    void startClock(const QString& subject) const {
+        lastError.clear();
+        budgetMs = 250 + subject.size() / 20'000;
+        clock.start();
+    }
+
     // 1 on a match (ovector filled), 0 on none, -1 on an error (lastError set).
+    //
+    // The match limit bounds the work at one start position only, so a pattern that
+    // backtracks a little less than that at every position of a long text would still run
+    // for minutes. The start positions are therefore tried in windows (the offset limit),
+    // with a look at the clock after each; a window grows while it is quick and shrinks
+    // at once when it is slow, so the checks cost nothing on ordinary searches.
     int match(const QString& subject, qsizetype offset) const {
-        const int rc = pcre2_match(code, units(subject), PCRE2_SIZE(subject.size()),
-                                   PCRE2_SIZE(offset), 0, matchData, matchContext);
-        if (rc >= 0) return 1;
-        if (rc == PCRE2_ERROR_NOMATCH) return 0;
-        lastError = pcreMessage(rc);
-        return -1;
+        const qsizetype length = subject.size();
+        while (offset <= length) {
+            const qsizetype limit = std::min(length, offset + window);
+            pcre2_set_offset_limit(matchContext, PCRE2_SIZE(limit));
+            const qint64 before = clock.elapsed();
+            const int rc = pcre2_match(code, units(subject), PCRE2_SIZE(length), PCRE2_SIZE(offset),
+                                       0, matchData, matchContext);
+            const qint64 now = clock.elapsed();
+            if (rc >= 0) return 1;
+            if (rc != PCRE2_ERROR_NOMATCH) {
+                lastError = pcreMessage(rc);
+                return -1;
+            }
+            if (limit >= length) return 0;
+            if (now > budgetMs) {
+                lastError = QStringLiteral("search time limit exceeded");
+                return -1;
+            }
+            if (now - before > 8)
+                window = std::max<qsizetype>(16, window / 16);
+            else if (now - before < 2 && window < (qsizetype(1) << 22))
+                window *= 2;
+            offset = limit + 1;
+        }
+        return 0;
     }
 
     const PCRE2_SIZE* ovector() const { return pcre2_get_ovector_pointer(matchData); }
@@ -207,9 +250,9 @@ struct RegExp::Impl {
                 break;
             case Piece::Group:
                 if (ov[2 * p.group] != PCRE2_UNSET)
-                    out.append(QStringView(subject).mid(qsizetype(ov[2 * p.group]),
-                                                        qsizetype(ov[2 * p.group + 1] -
-                                                                  ov[2 * p.group])));
+                    out.append(
+                        QStringView(subject).mid(qsizetype(ov[2 * p.group]),
+                                                 qsizetype(ov[2 * p.group + 1] - ov[2 * p.group])));
                 break;
             case Piece::Before:
                 out.append(QStringView(subject).left(qsizetype(ov[0])));
@@ -271,7 +314,7 @@ void RegExp::setMatchLimit(quint32 limit) {
 }
 
 bool RegExp::exec(const QString& subject, int offset, RegExpMatch* match) const {
-    d->lastError.clear();
+    d->startClock(subject);
     if (!isValid() || offset < 0 || offset > subject.size()) return false;
     if (d->match(subject, offset) != 1) return false;
     if (match) *match = d->currentMatch(subject);
@@ -279,7 +322,7 @@ bool RegExp::exec(const QString& subject, int offset, RegExpMatch* match) const 
 }
 
 QList<RegExpMatch> RegExp::execute(const QString& subject, int offset) const {
-    d->lastError.clear();
+    d->startClock(subject);
     QList<RegExpMatch> matches;
     if (!isValid() || offset < 0 || offset > subject.size()) return matches;
     qsizetype pos = offset;
@@ -297,7 +340,7 @@ QList<RegExpMatch> RegExp::execute(const QString& subject, int offset) const {
 
 QString RegExp::replace(const QString& subject, const QString& replacement,
                         int* replacements) const {
-    d->lastError.clear();
+    d->startClock(subject);
     if (replacements) *replacements = 0;
     if (!isValid()) return subject;
     const QList<Piece> pieces = d->parseReplacement(replacement);
