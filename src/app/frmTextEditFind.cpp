@@ -92,7 +92,7 @@ frmTextEditFind::frmTextEditFind(SearchEngine& search, Editor& editor, QWidget* 
         cmdFind->setEnabled(m_logic.findEnabled);
     });
     connect(txtFind, &QLineEdit::returnPressed, this, [this] {
-        if (m_logic.enterPressed()) close();
+        if (m_logic.enterPressed()) accept();
     });
     connect(chkCase, &QCheckBox::clicked, this, [this](bool on) { m_logic.caseClicked(on); });
     connect(cmdFind, &QPushButton::clicked, this, &frmTextEditFind::findClicked);
@@ -118,12 +118,12 @@ void frmTextEditFind::loadAndShow() {
 
 void frmTextEditFind::findClicked() {
     m_logic.findClicked();
-    close();
+    accept();
 }
 
 void frmTextEditFind::cancelClicked() {
     m_logic.cancelClicked();
-    close();
+    QDialog::reject();
 }
 
 void frmTextEditFind::reject() {

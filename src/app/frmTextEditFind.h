@@ -34,7 +34,7 @@ public:
     QCheckBox* chkCase;
 
 public slots:
-    // Escape acts as Cancel.
+    // Escape (and closing the window by other means) acts as Cancel.
     void reject() override;
 
 protected:
