@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -193,9 +194,24 @@ QString fileLineBreaks(const QString& text, LineBreakStyle style) {
     case LineBreakStyle::Mixed:
         return text;
     }
-    if (!text.contains(u"\r\n")) return text;
-    QString out = text;
-    out.replace(QStringLiteral("\r\n"), QString(to));
+    qsizetype cr = text.indexOf(u"\r\n");
+    if (cr < 0) return text;
+    // One pass that copies the runs between breaks: QString::replace moves the rest of the
+    // text again for every batch of hits, which is quadratic on a long text of short lines.
+    QString out(text.size(), Qt::Uninitialized);
+    const QStringView in(text);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    qsizetype from = 0;
+    while (cr >= 0) {
+        std::copy_n(in.utf16() + from, cr - from, o);
+        o += cr - from;
+        *o++ = to.unicode();
+        from = cr + 2;
+        cr = in.indexOf(u"\r\n", from);
+    }
+    std::copy_n(in.utf16() + from, in.size() - from, o);
+    o += in.size() - from;
+    out.resize(o - reinterpret_cast<char16_t*>(out.data()));
     return out;
 }
 
