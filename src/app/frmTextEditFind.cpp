@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QShowEvent>
 
+#include <algorithm>
+
 namespace tavo {
 
 namespace {
@@ -27,6 +29,11 @@ QFont dialogFont(bool bold) {
     f.setPointSizeF(8.25);
     f.setBold(bold);
     return f;
+}
+
+// The design sizes suit the design font; a wider fallback font must not clip a caption.
+void fitCaption(QWidget* w) {
+    w->resize(std::max(w->width(), w->sizeHint().width()), w->height());
 }
 
 } // namespace
@@ -86,6 +93,11 @@ frmTextEditFind::frmTextEditFind(SearchEngine& search, Editor& editor, QWidget* 
     chkCase->setFont(regular);
     chkCase->setGeometry(px(150, 630, 1335, 255));
     chkCase->setToolTip(QStringLiteral("Case Sensitivity"));
+
+    fitCaption(label);
+    fitCaption(chkCase);
+    fitCaption(optDirection[0]);
+    fitCaption(optDirection[1]);
 
     connect(txtFind, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_logic.findTextChanged(text);

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace tavo {
 
 namespace {
@@ -17,6 +19,11 @@ namespace {
 QRect px(int left, int top, int width, int height) {
     return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
                  TwipsToPixels(height));
+}
+
+// The design sizes suit the design font; a wider fallback font must not clip a caption.
+void fitCaption(QWidget* w) {
+    w->resize(std::max(w->width(), w->sizeHint().width()), w->height());
 }
 
 } // namespace
@@ -72,6 +79,11 @@ frmTextEditReplace::frmTextEditReplace(SearchEngine& search, Editor& editor, QWi
     cmdReplace = buttons[1];
     cmdReplaceAll = buttons[2];
     cmdCancel = buttons[3];
+
+    fitCaption(findLabel);
+    fitCaption(replaceLabel);
+    fitCaption(chkCase);
+    fitCaption(chkRegEx);
 
     connect(txtFind, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_logic.findTextChanged(text); });
