@@ -5,6 +5,7 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <ctime>
 
 namespace tavo {
 
@@ -50,6 +51,7 @@ struct RegExp::Impl {
     // The time guard of one operation (see startClock).
     mutable QElapsedTimer clock;
     mutable qint64 budgetMs = 0;
+    mutable std::clock_t cpuStart = 0;
     mutable qsizetype window = 256; // start positions tried in one pcre2_match call
 
     ~Impl() {
@@ -101,11 +103,20 @@ struct RegExp::Impl {
 
     // Each operation (exec, execute, replace) gets a time budget that grows with the
     // subject: far above what any sensible pattern needs (at least 20 million characters a
-    // second), far below a hung window for a runaway one.
+    // second), far below a hung window for a runaway one. It counts processor time, so a
+    // busy machine does not turn a sound search into a failure; the wall clock, cheaper to
+    // read, only tells when to look at it.
     void startClock(const QString& subject) const {
         lastError.clear();
         budgetMs = 250 + subject.size() / 20'000;
         clock.start();
+        cpuStart = std::clock();
+    }
+
+    bool overBudget(qint64 wallMs) const {
+        if (wallMs <= budgetMs) return false;
+        const double cpuMs = double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC;
+        return cpuMs > double(budgetMs);
     }
 
     // 1 on a match (ovector filled), 0 on none, -1 on an error (lastError set).
@@ -130,7 +141,7 @@ struct RegExp::Impl {
                 return -1;
             }
             if (limit >= length) return 0;
-            if (now > budgetMs) {
+            if (overBudget(now)) {
                 lastError = QStringLiteral("search time limit exceeded");
                 return -1;
             }
