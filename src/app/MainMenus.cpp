@@ -24,7 +24,7 @@ QAction* check(QMenu* menu, const QString& caption, const QString& name) {
 } // namespace
 
 MainMenus::MainMenus(QMenuBar* bar) {
-    // Search, Text and Library join the bar once they have items.
+    // Text and Library join the bar once they have items.
     mnuFile = bar->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnuFileNew = item(mnuFile, QStringLiteral("New"), QStringLiteral("mnuFileNew"),
@@ -55,6 +55,18 @@ MainMenus::MainMenus(QMenuBar* bar) {
                    QKeySequence(QStringLiteral("Ctrl+Z")));
     mnuRedo = item(mnuEdit, QStringLiteral("Redo"), QStringLiteral("mnuRedo"),
                    QKeySequence(QStringLiteral("Ctrl+Y")));
+
+    mnuSearch = bar->addMenu(QStringLiteral("Search"));
+    mnuSearch->setObjectName(QStringLiteral("mnuSearch"));
+    mnuSearchFind = item(mnuSearch, QStringLiteral("&Find"), QStringLiteral("mnuSearchFind"),
+                         QKeySequence(QStringLiteral("Ctrl+F")));
+    mnuSearchFindNext = item(mnuSearch, QStringLiteral("Find Next"),
+                             QStringLiteral("mnuSearchFindNext"), QKeySequence(Qt::Key_F3));
+    mnuSkipToLine =
+        item(mnuSearch, QStringLiteral("Skip to Line"), QStringLiteral("mnuSkipToLine"));
+    mnuSearch->addSeparator();
+    mnuReplace = item(mnuSearch, QStringLiteral("Replace"), QStringLiteral("mnuReplace"),
+                      QKeySequence(QStringLiteral("Ctrl+H")));
 
     mnuOptions = bar->addMenu(QStringLiteral("Options"));
     mnuOptions->setObjectName(QStringLiteral("mnuOptions"));

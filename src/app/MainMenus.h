@@ -29,6 +29,12 @@ public:
     QAction* mnuUndo = nullptr;
     QAction* mnuRedo = nullptr;
 
+    QMenu* mnuSearch = nullptr;
+    QAction* mnuSearchFind = nullptr;
+    QAction* mnuSearchFindNext = nullptr;
+    QAction* mnuSkipToLine = nullptr;
+    QAction* mnuReplace = nullptr;
+
     QMenu* mnuOptions = nullptr;
     QAction* mnuWordWrap = nullptr;
     QAction* mnuLineNumbers = nullptr;

@@ -7,6 +7,8 @@
 #include "app/frmAssociations.h"
 #include "app/frmSaveAsPDF.h"
 #include "app/frmSplash.h"
+#include "app/frmTextEditFind.h"
+#include "app/frmTextEditReplace.h"
 #include "shell/FormFuncs.h"
 #include "shell/InstanceChannel.h"
 #include "shell/MainWindowLogic.h"
@@ -79,7 +81,9 @@ frmMain::frmMain(Registry& registry, QWidget* parent)
 }
 
 frmMain::~frmMain() {
-    // The logic holds the editor and the UI port by reference: it goes first.
+    // The dialogs and the logic hold the editor and the UI port by reference: they go first.
+    delete m_find;
+    delete m_replace;
     m_logic.reset();
 }
 
@@ -171,6 +175,13 @@ void frmMain::wireMenus() {
             [this] { m_logic->toggleCreateBakFiles(); });
     connect(m.mnuAbout, &QAction::triggered, this, &frmMain::showAbout);
     connect(m.mnuAssociations, &QAction::triggered, this, &frmMain::showAssociations);
+
+    SearchEngine& search = m_logic->search;
+    search.openFindDialog = [this] { showFind(); };
+    connect(m.mnuSearchFind, &QAction::triggered, this, &frmMain::showFind);
+    connect(m.mnuSearchFindNext, &QAction::triggered, this, [&search] { search.FindNext(); });
+    connect(m.mnuSkipToLine, &QAction::triggered, this, [&search] { search.SkipToLine(); });
+    connect(m.mnuReplace, &QAction::triggered, this, &frmMain::showReplace);
 }
 
 void frmMain::wireTabs() {
@@ -229,6 +240,31 @@ void frmMain::updateGutter() {
     QsciScintilla* view = m_editor->widget();
     view->setMarginWidth(0, digits == 0 ? QString() : QString(digits + 1, QLatin1Char('8')));
     if (digits == 0) view->setMarginWidth(0, 0);
+}
+
+frmTextEditFind* frmMain::findDialog() const {
+    return m_find;
+}
+
+frmTextEditReplace* frmMain::replaceDialog() const {
+    return m_replace;
+}
+
+// Each Find command loads the dialog anew.
+void frmMain::showFind() {
+    if (m_find) m_find->close();
+    m_find = new frmTextEditFind(m_logic->search, *m_editor, this);
+    m_find->loadAndShow();
+}
+
+// The Replace dialog stays open between commands; a second Replace brings it forward.
+void frmMain::showReplace() {
+    if (m_replace) {
+        BringToFront(m_replace);
+        return;
+    }
+    m_replace = new frmTextEditReplace(m_logic->search, *m_editor, this);
+    m_replace->loadAndShow();
 }
 
 void frmMain::showAbout() {

@@ -3,6 +3,7 @@
 // back in the same encoding and line-break style.
 #include "cli/CliCommand.h"
 #include "cli/PdfCommands.h"
+#include "cli/SearchCommands.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -22,6 +23,7 @@ CliCommands allCommands() {
                          return 0;
                      }});
     addPdfCommands(commands);
+    addSearchCommands(commands);
     return commands;
 }
 

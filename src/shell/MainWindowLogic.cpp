@@ -21,7 +21,8 @@ constexpr int NoWrap = 1000000; // twips: wider than any line
 MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry, QObject* parent)
     : QObject(parent), m_guardedUi(ui), docs(editor, m_guardedUi, tabs, status),
       files(docs, editor, m_guardedUi, tabs, status, recent),
-      pdf(docs, editor, m_guardedUi, files), m_editor(editor), m_ui(m_guardedUi),
+      pdf(docs, editor, m_guardedUi, files), search(editor, m_guardedUi), m_editor(editor),
+      m_ui(m_guardedUi),
       m_registry(registry), m_dateTimeFormat(Settings::DateTimeFormat.fallback()) {
     connect(&editor, &Editor::changed, this, &MainWindowLogic::onEditorChanged);
     connect(&editor, &Editor::clicked, this, &MainWindowLogic::DoCounters);

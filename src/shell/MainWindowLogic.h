@@ -11,6 +11,7 @@
 #include "shell/GuardedUi.h"
 #include "shell/HandOff.h"
 #include "pdf/PdfExport.h"
+#include "search/SearchEngine.h"
 
 #include <QList>
 #include <QObject>
@@ -44,6 +45,7 @@ public:
     // Where file associations are registered (start-up registers the file-list type); none
     // in tests, so they never touch the user's desktop settings.
     FileAssociations* associations = nullptr;
+    SearchEngine search;
 
     // Caret counters, refreshed by DoCounters.
     int LineCount = 0;

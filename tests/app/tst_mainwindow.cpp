@@ -64,10 +64,10 @@ private slots:
         QStringList titles;
         for (QAction* a : w.window.menuBar()->actions())
             titles << a->text();
-        QCOMPARE(titles, QStringList({"&File", "Edit", "Options", "Help"}));
+        QCOMPARE(titles, QStringList({"&File", "Edit", "Search", "Options", "Help"}));
         QCOMPARE(actionTexts(w.window.menus().mnuFile),
-                 QStringList({"New\tCtrl+N", "Open\tCtrl+O", "Refresh from file", "-",
-                              "Save\tCtrl+S", "Save As...", "Save As PDF", "Save File List", "Exit",
+                 QStringList({"New	Ctrl+N", "Open	Ctrl+O", "Refresh from file", "-",
+                              "Save	Ctrl+S", "Save As...", "Save As PDF", "Save File List", "Exit",
                               "-", "", "", "", "", ""}));
         QCOMPARE(actionTexts(w.window.menus().mnuOptions),
                  QStringList({"Word Wrap", "Line Numbers", "Create .BAK files", "Associations"}));
