@@ -6,6 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libpcre2-dev libgl-dev
     xvfb xauth
+    wamerican hunspell hunspell-en-us
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,155 @@
+#include "spell/SpellFuncs.h"
+
+#include "spell/Dictionary.h"
+#include "spell/SeparatorTable.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace tavo {
+
+namespace {
+
+// Reports i / last as a whole percentage, only when it changes.
+class ProgressSteps {
+public:
+    ProgressSteps(const SpellProgress& progress, qsizetype last)
+        : m_progress(progress), m_last(last) {}
+    void at(qsizetype i) {
+        if (!m_progress) return;
+        const int percent = m_last > 0 ? int(i * 100 / m_last) : 0;
+        if (percent == m_shown) return;
+        m_shown = percent;
+        m_progress(percent);
+    }
+
+private:
+    const SpellProgress& m_progress;
+    qsizetype m_last;
+    int m_shown = -1;
+};
+
+bool allSpaces(QStringView piece) {
+    return std::all_of(piece.begin(), piece.end(), [](QChar c) { return c == QLatin1Char(' '); });
+}
+
+} // namespace
+
+QStringList FindMisspelledWords(const QString& text, const Dictionary& dictionary,
+                                const SpellProgress& progress) {
+    const QString list = SeparatorTable::shared().ToWordList(text);
+    const QChar* const begin = list.constData();
+    const QChar* const end = begin + list.size();
+    ProgressSteps steps(progress, qsizetype(std::count(begin, end, QLatin1Char(';'))));
+
+    QSet<QString> found;
+    QStringList words;
+    qsizetype index = 0;
+    for (const QChar* start = begin;; ++index) {
+        steps.at(index);
+        const QChar* stop = std::find(start, end, QLatin1Char(';'));
+        const QStringView piece(start, stop - start);
+        if (piece.size() >= 3 && !allSpaces(piece) && !dictionary.lookup(piece)) {
+            const QString word = piece.toString();
+            if (!found.contains(word)) {
+                found.insert(word);
+                words.append(word);
+            }
+        }
+        if (stop == end) break;
+        start = stop + 1;
+    }
+    std::sort(words.begin(), words.end());
+    return words;
+}
+
+int SuggestionLimit(qsizetype length) {
+    // length * 0.5 with halves going to the even neighbour.
+    qsizetype half = length / 2;
+    if (length % 2 != 0 && half % 2 != 0) ++half;
+    return int(std::max<qsizetype>(half, 2));
+}
+
+int PairScore(const QString& word, const QString& entry) {
+    const QString w = word + QLatin1Char(' ');
+    const QString d = entry + QLatin1Char(' ');
+    const qsizetype m = std::min(word.size(), entry.size());
+    int score = 0;
+    for (qsizetype j = 0; j < m; ++j)
+        if (d.contains(QStringView(w).mid(j, 2))) ++score;
+    return score;
+}
+
+Suggestions GetSuggestions(const QString& word, const Dictionary& dictionary,
+                           const SpellProgress& progress) {
+    Suggestions result;
+    const QString w = word.trimmed().toLower();
+    if (w.size() < 3) return result;
+    if (!std::all_of(w.begin(), w.end(), SeparatorTable::InCharacterSet)) return result;
+
+    const QStringList& entries = dictionary.entries();
+    const qsizetype last = entries.size() - 1;
+    ProgressSteps steps(progress, last);
+    const int limitW = SuggestionLimit(w.size());
+    int best = 0;
+    for (qsizetype i = 0; i <= last; ++i) {
+        steps.at(i);
+        const QString& d = entries.at(i);
+        if (d.size() >= w.size() + 3 || d.size() <= w.size() - 3) continue;
+        const int score = PairScore(w, d);
+        if (score > limitW || score > SuggestionLimit(d.size())) {
+            result.items.append({d, score});
+            best = std::max(best, score);
+        }
+    }
+    // A sorted list: equal words keep the order they were found in.
+    std::stable_sort(result.items.begin(), result.items.end(),
+                     [](const Suggestion& a, const Suggestion& b) { return a.word < b.word; });
+    for (qsizetype i = 0; i < result.items.size(); ++i) {
+        if (result.items.at(i).score == best) {
+            result.selected = int(i);
+            break;
+        }
+    }
+    if (result.selected < 0 && !result.items.isEmpty()) result.selected = 0;
+    return result;
+}
+
+QString ReplaceWholeWord(const QString& text, const QString& word, const QString& replacement) {
+    // An empty word would match everywhere without ever moving on.
+    if (word.isEmpty()) return text;
+    auto wordCharacter = [](QChar c) { return SeparatorTable::InCharacterSet(c.toLower()); };
+    QString result;
+    qsizetype copied = 0; // text before this has been moved into result
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = text.indexOf(word, from, Qt::CaseInsensitive);
+        if (at < 0) break;
+        const qsizetype after = at + word.size();
+        // Right after a replacement, the neighbour in front is the replacement's end.
+        bool hasBefore = true;
+        QChar before;
+        if (at > copied)
+            before = text.at(at - 1);
+        else if (!result.isEmpty())
+            before = result.back();
+        else
+            hasBefore = false;
+        const bool inside = (hasBefore && wordCharacter(before)) ||
+                            (after < text.size() && wordCharacter(text.at(after)));
+        if (inside) {
+            from = at + 1;
+            continue;
+        }
+        result += QStringView(text).mid(copied, at - copied);
+        result += replacement;
+        copied = after;
+        from = after;
+    }
+    if (copied == 0) return text;
+    result += QStringView(text).mid(copied);
+    return result;
+}
+
+} // namespace tavo
