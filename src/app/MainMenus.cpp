@@ -54,6 +54,9 @@ MainMenus::MainMenus(QMenuBar* bar) {
                    QKeySequence(QStringLiteral("Ctrl+Z")));
     mnuRedo = item(mnuEdit, QStringLiteral("Redo"), QStringLiteral("mnuRedo"),
                    QKeySequence(QStringLiteral("Ctrl+Y")));
+    mnuEdit->addSeparator();
+    mnuSpellCheck = item(mnuEdit, QStringLiteral("Spell Chec&k"), QStringLiteral("mnuSpellCheck"),
+                         QKeySequence(QStringLiteral("Ctrl+K")));
 
     mnuOptions = bar->addMenu(QStringLiteral("Options"));
     mnuOptions->setObjectName(QStringLiteral("mnuOptions"));

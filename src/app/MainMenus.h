@@ -27,6 +27,7 @@ public:
     QMenu* mnuEdit = nullptr;
     QAction* mnuUndo = nullptr;
     QAction* mnuRedo = nullptr;
+    QAction* mnuSpellCheck = nullptr;
 
     QMenu* mnuOptions = nullptr;
     QAction* mnuWordWrap = nullptr;

@@ -4,7 +4,9 @@
 #include "app/QtUi.h"
 #include "app/ScintillaEditor.h"
 #include "app/WindowFuncs.h"
+#include "app/frmSpellCheck.h"
 #include "app/frmSplash.h"
+#include "shell/DataFolder.h"
 #include "shell/FormFuncs.h"
 #include "shell/InstanceChannel.h"
 #include "shell/MainWindowLogic.h"
@@ -15,6 +17,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -153,6 +156,7 @@ void frmMain::wireMenus() {
                 [this, i] { m_logic->files.OpenFile(m_logic->recent.caption(i + 1)); });
     connect(m.mnuUndo, &QAction::triggered, this, [this] { m_logic->UndoCurrent(); });
     connect(m.mnuRedo, &QAction::triggered, this, [this] { m_logic->RedoCurrent(); });
+    connect(m.mnuSpellCheck, &QAction::triggered, this, &frmMain::spellCheck);
     connect(m.mnuWordWrap, &QAction::triggered, this, [this] { m_logic->toggleWordWrap(); });
     connect(m.mnuLineNumbers, &QAction::triggered, this, [this] { m_logic->toggleLineNumbers(); });
     connect(m.mnuCreateBAKFiles, &QAction::triggered, this,
@@ -221,6 +225,21 @@ void frmMain::updateGutter() {
 void frmMain::showAbout() {
     frmSplash::showAbout(this, m_logic->docs.gCurrentFile, m_logic->docs.IsCurrentChanged(),
                          m_editor->textLength());
+}
+
+void frmMain::spellCheck() {
+    // The window stays disabled until the dialog has closed: the spell check is modal for
+    // the user, without an event loop of its own.
+    const QString folder = UserDataFolder();
+    auto* dialog = new frmSpellCheck(
+        *m_editor, folder.isEmpty() ? QString() : QDir(folder).filePath("dictionary.dat"), this);
+    setEnabled(false);
+    connect(dialog, &frmSpellCheck::closed, this, [this] {
+        setEnabled(true);
+        activateWindow();
+        m_editor->setFocus();
+    });
+    dialog->SpellCheck();
 }
 
 void frmMain::startUp(const QString& startFolder, const QString& commandLine) {

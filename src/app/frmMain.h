@@ -51,6 +51,7 @@ private:
     void refreshOptions();
     void updateGutter();
     void showAbout();
+    void spellCheck();
     QString windowKey() const;
 
     Registry& m_registry;
