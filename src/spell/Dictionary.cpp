@@ -52,7 +52,7 @@ bool Dictionary::lookup(QStringView word) const {
     if (word.contains(Semicolon)) {
         return m_text.contains(Semicolon + word.toString() + Semicolon);
     }
-    return m_known.contains(QString::fromRawData(word.data(), word.size()));
+    return m_known.contains(word);
 }
 
 const QStringList& Dictionary::entries() const {
@@ -75,7 +75,7 @@ void Dictionary::reindex() {
     qsizetype start = first + 1;
     while (start <= last) {
         const qsizetype end = m_text.indexOf(Semicolon, start);
-        m_known.insert(m_text.mid(start, end - start));
+        m_known.insert(QStringView(m_text).mid(start, end - start));
         start = end + 1;
     }
 }

@@ -44,7 +44,11 @@ private:
 
     QString m_path;
     QString m_text;
-    QSet<QString> m_known; // every entry with a ";" on both sides
+    // Every entry with a ";" on both sides, as views into m_text's buffer: no copy of
+    // each word. A copied Dictionary shares that buffer, and a string's buffer is never
+    // changed in place while shared, so the views stay valid until m_text changes, which
+    // always rebuilds them.
+    QSet<QStringView> m_known;
     mutable QStringList m_entries;
     mutable bool m_entriesValid = false;
 };

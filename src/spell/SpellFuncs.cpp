@@ -71,14 +71,29 @@ int SuggestionLimit(qsizetype length) {
     return int(std::max<qsizetype>(half, 2));
 }
 
-int PairScore(const QString& word, const QString& entry) {
-    const QString w = word + QLatin1Char(' ');
-    const QString d = entry + QLatin1Char(' ');
-    const qsizetype m = std::min(word.size(), entry.size());
+namespace {
+
+// The score of two words each with a space appended, over the first m pairs.
+int pairScore(QStringView paddedW, QStringView paddedD, qsizetype m) {
     int score = 0;
-    for (qsizetype j = 0; j < m; ++j)
-        if (d.contains(QStringView(w).mid(j, 2))) ++score;
+    for (qsizetype j = 0; j < m; ++j) {
+        const QChar a = paddedW[j];
+        const QChar b = paddedW[j + 1];
+        for (qsizetype k = 0; k + 1 < paddedD.size(); ++k) {
+            if (paddedD[k] == a && paddedD[k + 1] == b) {
+                ++score;
+                break;
+            }
+        }
+    }
     return score;
+}
+
+} // namespace
+
+int PairScore(const QString& word, const QString& entry) {
+    return pairScore(word + QLatin1Char(' '), entry + QLatin1Char(' '),
+                     std::min(word.size(), entry.size()));
 }
 
 Suggestions GetSuggestions(const QString& word, const Dictionary& dictionary,
@@ -88,20 +103,33 @@ Suggestions GetSuggestions(const QString& word, const Dictionary& dictionary,
     if (w.size() < 3) return result;
     if (!std::all_of(w.begin(), w.end(), SeparatorTable::InCharacterSet)) return result;
 
-    const QStringList& entries = dictionary.entries();
-    const qsizetype last = entries.size() - 1;
-    ProgressSteps steps(progress, last);
+    // The entries are the pieces of the dictionary string between semicolons, read in
+    // place rather than split into a list for every word.
+    const QString& text = dictionary.text();
+    const QChar* const begin = text.constData();
+    const QChar* const end = begin + text.size();
+    ProgressSteps steps(progress, qsizetype(std::count(begin, end, QLatin1Char(';'))));
+    const QString paddedW = w + QLatin1Char(' ');
     const int limitW = SuggestionLimit(w.size());
     int best = 0;
-    for (qsizetype i = 0; i <= last; ++i) {
-        steps.at(i);
-        const QString& d = entries.at(i);
-        if (d.size() >= w.size() + 3 || d.size() <= w.size() - 3) continue;
-        const int score = PairScore(w, d);
-        if (score > limitW || score > SuggestionLimit(d.size())) {
-            result.items.append({d, score});
-            best = std::max(best, score);
+    QString paddedD;
+    qsizetype index = 0;
+    for (const QChar* start = begin;; ++index) {
+        steps.at(index);
+        const QChar* stop = std::find(start, end, QLatin1Char(';'));
+        const qsizetype length = stop - start;
+        if (length < w.size() + 3 && length > w.size() - 3) {
+            paddedD.resize(length + 1);
+            std::copy(start, stop, paddedD.data());
+            paddedD[length] = QLatin1Char(' ');
+            const int score = pairScore(paddedW, paddedD, std::min(w.size(), length));
+            if (score > limitW || score > SuggestionLimit(length)) {
+                result.items.append({QString(start, length), score});
+                best = std::max(best, score);
+            }
         }
+        if (stop == end) break;
+        start = stop + 1;
     }
     // A sorted list: equal words keep the order they were found in.
     std::stable_sort(result.items.begin(), result.items.end(),
