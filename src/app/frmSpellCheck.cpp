@@ -54,6 +54,7 @@ frmSpellCheck::frmSpellCheck(Editor& editor, const QString& dictionaryPath, QWid
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(TwipsToPixels(4890), TwipsToPixels(2700));
+    setFont(sansSerif(8.25));
 
     lblWords = new QLabel(QStringLiteral("Misspelled Word(s)"), this);
     lblWords->setGeometry(px(60, 30, 1545, 255));
@@ -88,6 +89,9 @@ frmSpellCheck::frmSpellCheck(Editor& editor, const QString& dictionaryPath, QWid
 
     lblSuggestions = new QLabel(QStringLiteral("Suggestions"), this);
     lblSuggestions->setGeometry(px(3000, 30, 1365, 285));
+    // The look-alike fonts run wider than the design's: a caption is never cut off.
+    for (QLabel* label : {lblWords, lblSuggestions})
+        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
 
     lstSuggestions = new QListWidget(this);
     lstSuggestions->setObjectName(QStringLiteral("lstSuggestions"));
