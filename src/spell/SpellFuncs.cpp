@@ -43,19 +43,17 @@ QStringList FindMisspelledWords(const QString& text, const Dictionary& dictionar
     const QChar* const end = begin + list.size();
     ProgressSteps steps(progress, qsizetype(std::count(begin, end, QLatin1Char(';'))));
 
-    QSet<QString> found;
+    QSet<QStringView> found; // views into list, which outlives them
     QStringList words;
     qsizetype index = 0;
     for (const QChar* start = begin;; ++index) {
         steps.at(index);
         const QChar* stop = std::find(start, end, QLatin1Char(';'));
         const QStringView piece(start, stop - start);
-        if (piece.size() >= 3 && !allSpaces(piece) && !dictionary.lookup(piece)) {
-            const QString word = piece.toString();
-            if (!found.contains(word)) {
-                found.insert(word);
-                words.append(word);
-            }
+        if (piece.size() >= 3 && !allSpaces(piece) && !found.contains(piece) &&
+            !dictionary.lookup(piece)) {
+            found.insert(piece);
+            words.append(piece.toString());
         }
         if (stop == end) break;
         start = stop + 1;
