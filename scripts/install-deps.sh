@@ -8,6 +8,7 @@ packages=(
     xvfb xauth
     libqt6svg6 xdg-utils desktop-file-utils shared-mime-info dpkg-dev
     qpdf poppler-utils enscript ghostscript
+    wamerican hunspell hunspell-en-us
 )
 missing=()
 for p in "${packages[@]}"; do

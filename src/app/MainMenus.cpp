@@ -55,6 +55,9 @@ MainMenus::MainMenus(QMenuBar* bar) {
                    QKeySequence(QStringLiteral("Ctrl+Z")));
     mnuRedo = item(mnuEdit, QStringLiteral("Redo"), QStringLiteral("mnuRedo"),
                    QKeySequence(QStringLiteral("Ctrl+Y")));
+    mnuEdit->addSeparator();
+    mnuSpellCheck = item(mnuEdit, QStringLiteral("Spell Chec&k"), QStringLiteral("mnuSpellCheck"),
+                         QKeySequence(QStringLiteral("Ctrl+K")));
 
     mnuSearch = bar->addMenu(QStringLiteral("Search"));
     mnuSearch->setObjectName(QStringLiteral("mnuSearch"));

@@ -28,6 +28,7 @@ public:
     QMenu* mnuEdit = nullptr;
     QAction* mnuUndo = nullptr;
     QAction* mnuRedo = nullptr;
+    QAction* mnuSpellCheck = nullptr;
 
     QMenu* mnuSearch = nullptr;
     QAction* mnuSearchFind = nullptr;

@@ -9,6 +9,9 @@
 #include "app/frmSplash.h"
 #include "app/frmTextEditFind.h"
 #include "app/frmTextEditReplace.h"
+#include "app/frmSpellCheck.h"
+#include "app/frmSplash.h"
+#include "shell/DataFolder.h"
 #include "shell/FormFuncs.h"
 #include "shell/InstanceChannel.h"
 #include "shell/MainWindowLogic.h"
@@ -20,6 +23,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -73,7 +77,10 @@ frmMain::frmMain(Registry& registry, QWidget* parent)
     connect(&logic, &MainWindowLogic::raiseWindowRequested, this, [this] { BringToFront(this); });
     connect(&logic.recent, &RecentFiles::changed, this, &frmMain::refreshRecentFiles);
     // The logic knows its own boxes; the window's own dialogs (About, the tools) count too.
-    logic.windowIdle = [] { return QApplication::activeModalWidget() == nullptr; };
+    // A disabled window is busy too (the spell check disables it while it edits the text).
+    logic.windowIdle = [this] {
+        return QApplication::activeModalWidget() == nullptr && isEnabled();
+    };
     connect(m_editor.get(), &Editor::changed, this, &frmMain::updateGutter);
     m_menus->mnuUndo->setEnabled(false);
     m_menus->mnuRedo->setEnabled(false);
@@ -169,6 +176,7 @@ void frmMain::wireMenus() {
                 [this, i] { m_logic->files.OpenFile(m_logic->recent.caption(i + 1)); });
     connect(m.mnuUndo, &QAction::triggered, this, [this] { m_logic->UndoCurrent(); });
     connect(m.mnuRedo, &QAction::triggered, this, [this] { m_logic->RedoCurrent(); });
+    connect(m.mnuSpellCheck, &QAction::triggered, this, &frmMain::spellCheck);
     connect(m.mnuWordWrap, &QAction::triggered, this, [this] { m_logic->toggleWordWrap(); });
     connect(m.mnuLineNumbers, &QAction::triggered, this, [this] { m_logic->toggleLineNumbers(); });
     connect(m.mnuCreateBAKFiles, &QAction::triggered, this,
@@ -282,6 +290,21 @@ void frmMain::showAssociations() {
 void frmMain::showSaveAsPdf() {
     frmSaveAsPDF dialog(m_logic->pdf, this);
     dialog.exec();
+}
+
+void frmMain::spellCheck() {
+    // The window stays disabled until the dialog has closed: the spell check is modal for
+    // the user, without an event loop of its own.
+    const QString folder = UserDataFolder();
+    auto* dialog = new frmSpellCheck(
+        *m_editor, folder.isEmpty() ? QString() : QDir(folder).filePath("dictionary.dat"), this);
+    setEnabled(false);
+    connect(dialog, &frmSpellCheck::closed, this, [this] {
+        setEnabled(true);
+        activateWindow();
+        m_editor->setFocus();
+    });
+    dialog->SpellCheck();
 }
 
 void frmMain::startUp(const QString& startFolder, const QString& commandLine) {

@@ -61,6 +61,7 @@ private:
     void showSaveAsPdf();
     void showFind();
     void showReplace();
+    void spellCheck();
     QString windowKey() const;
 
     Registry& m_registry;

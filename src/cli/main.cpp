@@ -4,6 +4,7 @@
 #include "cli/CliCommand.h"
 #include "cli/PdfCommands.h"
 #include "cli/SearchCommands.h"
+#include "cli/SpellCommands.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -24,6 +25,7 @@ CliCommands allCommands() {
                      }});
     addPdfCommands(commands);
     addSearchCommands(commands);
+    addSpellCommands(commands);
     return commands;
 }
 
