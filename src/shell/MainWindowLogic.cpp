@@ -18,8 +18,9 @@ constexpr int NoWrap = 1000000; // twips: wider than any line
 
 MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry, QObject* parent)
     : QObject(parent), m_guardedUi(ui), docs(editor, m_guardedUi, tabs, status),
-      files(docs, editor, m_guardedUi, tabs, status, recent), m_editor(editor), m_ui(m_guardedUi),
-      m_registry(registry), m_dateTimeFormat(Settings::DateTimeFormat.fallback()) {
+      files(docs, editor, m_guardedUi, tabs, status, recent), comDlg(docs, editor),
+      m_editor(editor), m_ui(m_guardedUi), m_registry(registry),
+      m_dateTimeFormat(Settings::DateTimeFormat.fallback()) {
     connect(&editor, &Editor::changed, this, &MainWindowLogic::onEditorChanged);
     connect(&editor, &Editor::clicked, this, &MainWindowLogic::DoCounters);
     connect(&editor, &Editor::keyPressed, this, &MainWindowLogic::DoCounters);
@@ -36,6 +37,7 @@ MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry,
     });
     files.showWindow = [this] { emit showWindowRequested(); };
     files.resizeNote = [this] { emit layoutNeeded(); };
+    comDlg.fillLineNumbers = [this] { emit layoutNeeded(); };
     m_guardedUi.idleAgain = [this] {
         if (!m_pendingHandOffs.isEmpty()) runPendingHandOffs();
     };

@@ -10,6 +10,7 @@
 #include "core/TabStrip.h"
 #include "shell/GuardedUi.h"
 #include "shell/HandOff.h"
+#include "tools/ComDlg.h"
 
 #include <QList>
 #include <QObject>
@@ -37,6 +38,8 @@ public:
     RecentFiles recent;
     DocumentClsHandler docs;
     FileCommands files;
+    // Colours, font and printing.
+    ComDlg comDlg;
 
     // Caret counters, refreshed by DoCounters.
     int LineCount = 0;
