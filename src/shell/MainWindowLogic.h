@@ -8,6 +8,7 @@
 #include "core/RecentFiles.h"
 #include "core/StatusPanels.h"
 #include "core/TabStrip.h"
+#include "text/EditCommands.h"
 
 #include <QObject>
 
@@ -30,6 +31,7 @@ public:
     RecentFiles recent;
     DocumentClsHandler docs;
     FileCommands files;
+    EditCommands edit;
 
     // Caret counters, refreshed by DoCounters.
     int LineCount = 0;
