@@ -9,6 +9,7 @@
 #include "core/StatusPanels.h"
 #include "core/TabStrip.h"
 #include "text/EditCommands.h"
+#include "text/TextCommands.h"
 
 #include <QObject>
 
@@ -32,6 +33,7 @@ public:
     DocumentClsHandler docs;
     FileCommands files;
     EditCommands edit;
+    TextCommands textMenu;
 
     // Caret counters, refreshed by DoCounters.
     int LineCount = 0;
