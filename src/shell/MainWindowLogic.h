@@ -9,7 +9,7 @@
 #include "core/StatusPanels.h"
 #include "core/TabStrip.h"
 #include "text/EditCommands.h"
-#include "text/TextCommands.h"
+#include "text/TextMenuCommands.h"
 
 #include <QObject>
 
@@ -33,7 +33,7 @@ public:
     DocumentClsHandler docs;
     FileCommands files;
     EditCommands edit;
-    TextCommands textMenu;
+    TextMenuCommands textMenu;
 
     // Caret counters, refreshed by DoCounters.
     int LineCount = 0;

@@ -1,43 +1,43 @@
 // The Text menu's commands through the logic: their questions (prompts, defaults, empty
 // answers), their targets and the text they leave.
 #include "LogicFixture.h"
-#include "text/TextCommands.h"
+#include "text/TextMenuCommands.h"
 
 #include <QtTest>
 
 using namespace tavo;
 
 namespace {
-using Command = void (TextCommands::*)();
+using Command = void (TextMenuCommands::*)();
 
 const QMap<QString, Command>& commands() {
     static const QMap<QString, Command> table{
-        {"SpecialCharacters", &TextCommands::SpecialCharacters},
-        {"TabsToSpaces", &TextCommands::TabsToSpaces},
-        {"JustifyLeft", &TextCommands::JustifyLeft},
-        {"JustifyRight", &TextCommands::JustifyRight},
-        {"JustifyCenter", &TextCommands::JustifyCenter},
-        {"UnWrap", &TextCommands::UnWrap},
-        {"UpperCase", &TextCommands::UpperCase},
-        {"LowerCase", &TextCommands::LowerCase},
-        {"ProperCase", &TextCommands::ProperCase},
-        {"ToggleCase", &TextCommands::ToggleCase},
-        {"ClownCase", &TextCommands::ClownCase},
-        {"Reverse", &TextCommands::Reverse},
-        {"DoubleSpacing", &TextCommands::DoubleSpacing},
-        {"BlankLines", &TextCommands::BlankLines},
-        {"Tabs", &TextCommands::Tabs},
-        {"TrailingSpaces", &TextCommands::TrailingSpaces},
-        {"JoinLines", &TextCommands::JoinLines},
-        {"CompressSpaces", &TextCommands::CompressSpaces},
-        {"CompressTabs", &TextCommands::CompressTabs},
-        {"SortLines", &TextCommands::SortLines},
-        {"Wrap", &TextCommands::Wrap},
-        {"TextAtColumn", &TextCommands::TextAtColumn},
-        {"LinesContainingContent", &TextCommands::LinesContainingContent},
-        {"LinesNotContainingContent", &TextCommands::LinesNotContainingContent},
-        {"Columns", &TextCommands::Columns},
-        {"LeadingCharacters", &TextCommands::LeadingCharacters},
+        {"SpecialCharacters", &TextMenuCommands::SpecialCharacters},
+        {"TabsToSpaces", &TextMenuCommands::TabsToSpaces},
+        {"JustifyLeft", &TextMenuCommands::JustifyLeft},
+        {"JustifyRight", &TextMenuCommands::JustifyRight},
+        {"JustifyCenter", &TextMenuCommands::JustifyCenter},
+        {"UnWrap", &TextMenuCommands::UnWrap},
+        {"UpperCase", &TextMenuCommands::UpperCase},
+        {"LowerCase", &TextMenuCommands::LowerCase},
+        {"ProperCase", &TextMenuCommands::ProperCase},
+        {"ToggleCase", &TextMenuCommands::ToggleCase},
+        {"ClownCase", &TextMenuCommands::ClownCase},
+        {"Reverse", &TextMenuCommands::Reverse},
+        {"DoubleSpacing", &TextMenuCommands::DoubleSpacing},
+        {"BlankLines", &TextMenuCommands::BlankLines},
+        {"Tabs", &TextMenuCommands::Tabs},
+        {"TrailingSpaces", &TextMenuCommands::TrailingSpaces},
+        {"JoinLines", &TextMenuCommands::JoinLines},
+        {"CompressSpaces", &TextMenuCommands::CompressSpaces},
+        {"CompressTabs", &TextMenuCommands::CompressTabs},
+        {"SortLines", &TextMenuCommands::SortLines},
+        {"Wrap", &TextMenuCommands::Wrap},
+        {"TextAtColumn", &TextMenuCommands::TextAtColumn},
+        {"LinesContainingContent", &TextMenuCommands::LinesContainingContent},
+        {"LinesNotContainingContent", &TextMenuCommands::LinesNotContainingContent},
+        {"Columns", &TextMenuCommands::Columns},
+        {"LeadingCharacters", &TextMenuCommands::LeadingCharacters},
     };
     return table;
 }
