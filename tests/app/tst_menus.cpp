@@ -206,8 +206,10 @@ private slots:
         QTest::keyClick(w.view(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(w.editor().text(), QString("cab\r\nd"));
 
+        QSignalSpy deletes(w.window.menus().mnuEditDelete, &QAction::triggered);
         w.editor().setSelStart(3);
         QTest::keyClick(w.view(), Qt::Key_Delete);
+        QCOMPARE(deletes.count(), 1); // the menu's command, not the editor's own
         QCOMPARE(w.editor().text(), QString("cabd"));
         w.editor().setSelStart(4);
         QTest::keyClick(w.view(), Qt::Key_Delete);

@@ -1,8 +1,10 @@
 // The Text menu's commands through the logic: their questions (prompts, defaults, empty
 // answers), their targets and the text they leave.
 #include "LogicFixture.h"
+#include "text/EditCommands.h"
 #include "text/TextMenuCommands.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace tavo;
@@ -291,6 +293,30 @@ private slots:
         QCOMPARE(first, QString("aab"));
         QVERIFY(f.editor.text().endsWith("\r\nxyz"));
         QCOMPARE(f.editor.selStart(), 3);
+    }
+
+    // A text above the worker's threshold is sorted aside and written as one edit.
+    void largeSortRunsOnTheWorker() {
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), QString());
+        QStringList lines;
+        for (int i = 0; i < 40000; ++i)
+            lines << QString::number((i * 7919) % 40000).rightJustified(8, u'0');
+        const QString text = lines.join("\r\n");
+        QVERIFY(text.size() >= EditCommands::DefaultAsyncThreshold);
+        f.editor.setText(text);
+        const int before = f.logic.docs.current().undoIndex();
+        QSignalSpy busy(&f.logic.edit, &EditCommands::busyChanged);
+        QSignalSpy done(&f.logic.edit, &EditCommands::transformFinished);
+        f.logic.textMenu.SortLines();
+        QCOMPARE(busy.count(), 1);
+        QVERIFY(done.wait(30000));
+        QCOMPARE(done.first().at(0).toBool(), true);
+        lines.sort();
+        QCOMPARE(f.editor.text(), lines.join("\r\n"));
+        QCOMPARE(f.logic.docs.current().undoIndex(), before + 1);
+        f.logic.UndoCurrent();
+        QCOMPARE(f.editor.text(), text);
     }
 
     void vulgarWordsUseWholeText() {
