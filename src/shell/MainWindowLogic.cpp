@@ -18,8 +18,9 @@ constexpr int NoWrap = 1000000; // twips: wider than any line
 
 MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry, QObject* parent)
     : QObject(parent), m_guardedUi(ui), docs(editor, m_guardedUi, tabs, status),
-      files(docs, editor, m_guardedUi, tabs, status, recent), comDlg(docs, editor),
-      m_editor(editor), m_ui(m_guardedUi), m_registry(registry),
+      files(docs, editor, m_guardedUi, tabs, status, recent),
+      edit(editor, m_guardedUi, docs, files), textMenu(edit, editor, m_guardedUi),
+      comDlg(docs, editor), m_editor(editor), m_ui(m_guardedUi), m_registry(registry),
       m_dateTimeFormat(Settings::DateTimeFormat.fallback()) {
     connect(&editor, &Editor::changed, this, &MainWindowLogic::onEditorChanged);
     connect(&editor, &Editor::clicked, this, &MainWindowLogic::DoCounters);
@@ -48,6 +49,9 @@ void MainWindowLogic::onEditorChanged() {
     DoCounters();
     docs.AddUndoStep();
     docs.SetCurrentChanged(true);
+    // The counters ran before this step was recorded: without this, Undo stays disabled
+    // after a command run from the menu until the next key or click in the editor.
+    emit undoRedoChanged(docs.CanUndoCurrent(), docs.CanRedoCurrent());
 }
 
 void MainWindowLogic::DoCounters() {

@@ -10,6 +10,8 @@
 #include "core/TabStrip.h"
 #include "shell/GuardedUi.h"
 #include "shell/HandOff.h"
+#include "text/EditCommands.h"
+#include "text/TextMenuCommands.h"
 #include "tools/ComDlg.h"
 
 #include <QList>
@@ -38,6 +40,8 @@ public:
     RecentFiles recent;
     DocumentClsHandler docs;
     FileCommands files;
+    EditCommands edit;
+    TextMenuCommands textMenu;
     // Colours, font and printing.
     ComDlg comDlg;
 
