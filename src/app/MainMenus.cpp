@@ -48,6 +48,7 @@ MainMenus::MainMenus(QMenuBar* bar) {
     mnuFileOpen = item(mnuFile, QStringLiteral("Open"), QStringLiteral("mnuFileOpen"),
                        QKeySequence(QStringLiteral("Ctrl+O")));
     mnuRefresh = item(mnuFile, QStringLiteral("Refresh from file"), QStringLiteral("mnuRefresh"));
+    mnuPrint = item(mnuFile, QStringLiteral("Print"), QStringLiteral("mnuPrint"));
     mnuFile->addSeparator();
     mnuFileSave = item(mnuFile, QStringLiteral("Save"), QStringLiteral("mnuFileSave"),
                        QKeySequence(QStringLiteral("Ctrl+S")));
@@ -105,6 +106,8 @@ MainMenus::MainMenus(QMenuBar* bar) {
         check(mnuOptions, QStringLiteral("Line Numbers"), QStringLiteral("mnuLineNumbers"));
     mnuCreateBAKFiles =
         check(mnuOptions, QStringLiteral("Create .BAK files"), QStringLiteral("mnuCreateBAKFiles"));
+    mnuColors = item(mnuOptions, QStringLiteral("Colors"), QStringLiteral("mnuColors"));
+    mnuFont = item(mnuOptions, QStringLiteral("Font"), QStringLiteral("mnuFont"));
 
     mnuHelp = bar->addMenu(QStringLiteral("Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));

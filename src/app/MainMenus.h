@@ -17,6 +17,7 @@ public:
     QAction* mnuFileNew = nullptr;
     QAction* mnuFileOpen = nullptr;
     QAction* mnuRefresh = nullptr;
+    QAction* mnuPrint = nullptr;
     QAction* mnuFileSave = nullptr;
     QAction* mnuSaveAs = nullptr;
     QAction* mnuSaveFileList = nullptr;
@@ -89,6 +90,8 @@ public:
     QAction* mnuWordWrap = nullptr;
     QAction* mnuLineNumbers = nullptr;
     QAction* mnuCreateBAKFiles = nullptr;
+    QAction* mnuColors = nullptr;
+    QAction* mnuFont = nullptr;
 
     QMenu* mnuHelp = nullptr;
     QAction* mnuWordCount = nullptr; // hidden until the word count is wired

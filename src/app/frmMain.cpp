@@ -1,10 +1,13 @@
 #include "app/frmMain.h"
 
+#include "app/ComDlgFrontEnds.h"
 #include "app/MainMenus.h"
 #include "app/QtUi.h"
 #include "app/ScintillaEditor.h"
 #include "app/TextMenuWiring.h"
 #include "app/WindowFuncs.h"
+#include "app/frmCharMap.h"
+#include "app/frmColor.h"
 #include "app/frmSplash.h"
 #include "shell/FormFuncs.h"
 #include "shell/InstanceChannel.h"
@@ -169,6 +172,11 @@ void frmMain::wireMenus() {
     connect(m.mnuCreateBAKFiles, &QAction::triggered, this,
             [this] { m_logic->toggleCreateBakFiles(); });
     connect(m.mnuAbout, &QAction::triggered, this, &frmMain::showAbout);
+    connect(m.mnuPrint, &QAction::triggered, this, &frmMain::printDocument);
+    connect(m.mnuColors, &QAction::triggered, this, &frmMain::showColors);
+    connect(m.mnuFont, &QAction::triggered, this, &frmMain::showFont);
+    m.mnuInsertSpecialChars->setVisible(true);
+    connect(m.mnuInsertSpecialChars, &QAction::triggered, this, &frmMain::showCharMap);
     wireEditMenu();
     WireTextMenu(m, m_logic->textMenu, m_logic->edit, this);
 }
@@ -271,8 +279,12 @@ void frmMain::updateGutter() {
         for (int n = m_editor->lineCount(); n >= 1000; n /= 10)
             ++digits;
     }
-    if (digits == m_gutterDigits) return;
+    const EditorFont font = m_editor->font();
+    const QString fontKey = font.name + QLatin1Char('/') + QString::number(font.size) +
+                            QLatin1Char('/') + QString::number(font.bold);
+    if (digits == m_gutterDigits && fontKey == m_gutterFont) return;
     m_gutterDigits = digits;
+    m_gutterFont = fontKey;
     QsciScintilla* view = m_editor->widget();
     view->setMarginWidth(0, digits == 0 ? QString() : QString(digits + 1, QLatin1Char('8')));
     if (digits == 0) view->setMarginWidth(0, 0);
@@ -281,6 +293,32 @@ void frmMain::updateGutter() {
 void frmMain::showAbout() {
     frmSplash::showAbout(this, m_logic->docs.gCurrentFile, m_logic->docs.IsCurrentChanged(),
                          m_editor->textLength());
+}
+
+void frmMain::showCharMap() {
+    frmCharMap::Insert(*m_editor, this);
+}
+
+void frmMain::showColors() {
+    ComDlg& comDlg = m_logic->comDlg;
+    comDlg.Colors([this, &comDlg](ColorSwatches& swatches) {
+        frmColor dialog(
+            swatches, [&comDlg](const ColorSwatches& s) { comDlg.applyColors(s); }, this);
+        dialog.exec();
+    });
+}
+
+void frmMain::showFont() {
+    m_logic->comDlg.Font(
+        [this](const FontChoice& initial) { return ShowFontDialog(this, initial); });
+}
+
+void frmMain::printDocument() {
+    ShowPrintDialog(this, m_logic->comDlg.PrintTarget(), *m_editor);
+}
+
+bool frmMain::printTo(QsciPrinter& printer) {
+    return PrintText(printer, m_logic->comDlg.PrintTarget(), *m_editor);
 }
 
 void frmMain::startUp(const QString& startFolder, const QString& commandLine) {

@@ -11,6 +11,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QTabBar;
+class QsciPrinter;
 
 namespace tavo {
 
@@ -41,6 +42,15 @@ public:
     void RestorePlacement();
     void SavePlacement();
 
+    // The tools: Text > Insert > "Special Characters", Options > "Colors" and "Font",
+    // File > "Print".
+    void showCharMap();
+    void showColors();
+    void showFont();
+    void printDocument();
+    // What File > "Print" sends to a chosen printer: the selection, or else the whole text.
+    bool printTo(QsciPrinter& printer);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -67,6 +77,8 @@ private:
     QLabel* m_panels[3] = {};
     QFrame* m_clipPanel = nullptr;
     int m_gutterDigits = 0;
+    // The font the gutter was last sized for: a new font needs a new width.
+    QString m_gutterFont;
 };
 
 } // namespace tavo

@@ -63,12 +63,12 @@ private slots:
         for (QAction* a : w.window.menuBar()->actions())
             titles << a->text();
         QCOMPARE(titles, QStringList({"&File", "Edit", "Text", "Options", "Help"}));
-        QCOMPARE(
-            actionTexts(w.window.menus().mnuFile),
-            QStringList({"New\tCtrl+N", "Open\tCtrl+O", "Refresh from file", "-", "Save\tCtrl+S",
-                         "Save As...", "Save File List", "Exit", "-", "", "", "", "", ""}));
+        QCOMPARE(actionTexts(w.window.menus().mnuFile),
+                 QStringList({"New\tCtrl+N", "Open\tCtrl+O", "Refresh from file", "Print", "-",
+                              "Save\tCtrl+S", "Save As...", "Save File List", "Exit", "-", "", "",
+                              "", "", ""}));
         QCOMPARE(actionTexts(w.window.menus().mnuOptions),
-                 QStringList({"Word Wrap", "Line Numbers", "Create .BAK files"}));
+                 QStringList({"Word Wrap", "Line Numbers", "Create .BAK files", "Colors", "Font"}));
         QVERIFY(!w.window.menus().mnuMRUSep->isVisible());
     }
 

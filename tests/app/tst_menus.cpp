@@ -129,7 +129,7 @@ private slots:
                      "  Decode mnuDecode (hidden)",
                      "-",
                      "Insert > mnuInsert",
-                     "  Special Characters mnuInsertSpecialChars (hidden)",
+                     "  Special Characters mnuInsertSpecialChars",
                      "  Time / Date (Now) [F1] mnuEditTimeNow (hidden)",
                      "  Time / Date (Calendar) [F2] mnuEditTime (hidden)",
                      "  Text at Column # mnuInsertTextAtColumn",
