@@ -6,12 +6,16 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QPrintDialog>
 
 namespace tavo {
 
 std::optional<FontChoice> ShowFontDialog(QWidget* owner, const FontChoice& initial) {
     QFont font(initial.family);
+    // A stored name the system only has a look-alike for ("Courier") would leave the
+    // dialog's list without a selection: offer the face actually used.
+    font.setFamily(QFontInfo(font).family());
     font.setPointSizeF(initial.sizeTenths / 10.0);
     font.setWeight(QFont::Weight(std::clamp(initial.weight, 100, 900)));
     font.setItalic(initial.italic);

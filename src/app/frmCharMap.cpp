@@ -5,6 +5,8 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,10 +39,28 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
         painter.setPen(palette().color(QPalette::WindowText));
+        // A stand-in the editor's font lacks comes from the system's fixed font, which
+        // font substitution does not always reach on its own.
+        QFont standIn = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        standIn.setPointSizeF(font().pointSizeF());
+        const QFontMetrics cellMetrics(font());
+        const QFontMetrics standInMetrics(standIn);
+        QFont small = font();
+        small.setPixelSize(CharMap::CellPixels / 3);
         for (int code = 0; code < CharMap::CellCount; ++code) {
             const QRect cell = CharMap::CellRect(code);
             if (code == m_map.marked()) painter.fillRect(cell, QColor(192, 192, 192));
-            painter.drawText(cell, Qt::AlignCenter, CharMap::Glyph(code));
+            const QString glyph = CharMap::Glyph(code);
+            const bool own =
+                glyph.at(0) == CharMap::Character(code) || cellMetrics.inFont(glyph.at(0));
+            const QString name = CharMap::ControlName(code);
+            if (own || standInMetrics.inFont(glyph.at(0)) || name.isEmpty()) {
+                painter.setFont(own ? font() : standIn);
+                painter.drawText(cell, Qt::AlignCenter, glyph);
+            } else {
+                painter.setFont(small);
+                painter.drawText(cell, Qt::AlignCenter, name);
+            }
         }
     }
     void mousePressEvent(QMouseEvent* event) override {

@@ -37,6 +37,16 @@ QString CharMap::Glyph(int code) {
     return QString(Character(code));
 }
 
+QString CharMap::ControlName(int code) {
+    static const char* const names[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+                                          "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
+                                          "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
+                                          "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+    if (code >= 0 && code < 32) return QString::fromLatin1(names[code]);
+    if (code == 0x7F) return QStringLiteral("DEL");
+    return {};
+}
+
 QString CharMap::Tag(int code) {
     return QString::number(code);
 }

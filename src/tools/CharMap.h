@@ -28,6 +28,9 @@ public:
     // move the cell's text (control codes, DEL, the five undefined bytes), which show a
     // visible stand-in.
     static QString Glyph(int code);
+    // The usual abbreviation of a control code ("NUL", "TAB" is "HT", "DEL"), else "": what a
+    // cell shows where no installed font draws the control picture.
+    static QString ControlName(int code);
     // The cell's tag: the code as decimal text.
     static QString Tag(int code);
     // The Alt-code hint for the cell under the mouse.

@@ -80,6 +80,25 @@ private slots:
         QCOMPARE(CharMap::Glyph(code), glyph);
     }
 
+    void controlName_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("0") << 0 << "NUL";
+        QTest::newRow("9") << 9 << "HT";
+        QTest::newRow("10") << 10 << "LF";
+        QTest::newRow("13") << 13 << "CR";
+        QTest::newRow("27") << 27 << "ESC";
+        QTest::newRow("31") << 31 << "US";
+        QTest::newRow("127") << 127 << "DEL";
+        QTest::newRow("32 none") << 32 << "";
+        QTest::newRow("0x81 none") << 0x81 << "";
+    }
+    void controlName() {
+        QFETCH(int, code);
+        QFETCH(QString, name);
+        QCOMPARE(CharMap::ControlName(code), name);
+    }
+
     void hint_data() {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("hint");
