@@ -39,6 +39,7 @@ MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry,
     files.showWindow = [this] { emit showWindowRequested(); };
     files.resizeNote = [this] { emit layoutNeeded(); };
     comDlg.fillLineNumbers = [this] { emit layoutNeeded(); };
+    comDlg.caretMoved = [this] { DoCounters(); };
     m_guardedUi.idleAgain = [this] {
         if (!m_pendingHandOffs.isEmpty()) runPendingHandOffs();
     };

@@ -53,6 +53,7 @@ void ComDlg::Colors(const std::function<void(ColorSwatches&)>& showDialog) {
 
 void ComDlg::applyColors(const ColorSwatches& swatches) {
     swatches.apply(m_editor);
+    if (caretMoved) caretMoved();
 }
 
 void ComDlg::Font(const std::function<std::optional<FontChoice>(const FontChoice&)>& showDialog) {

@@ -55,6 +55,8 @@ public:
 
     // Brings the line-number gutter in line with the editor's font.
     std::function<void()> fillLineNumbers;
+    // The caret moved (applying colours leaves it at the start): refresh the counters.
+    std::function<void()> caretMoved;
 
 private:
     DocumentClsHandler& m_docs;

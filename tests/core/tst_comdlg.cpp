@@ -179,6 +179,7 @@ private slots:
         f.logic.startUp(f.dir.path(), QString());
         f.editor.type(typed);
         const bool changedBefore = f.logic.docs.IsCurrentChanged();
+        const QString statusBefore = f.logic.status.text(1);
         RgbColor shownText = 1;
         RgbColor shownBack = 1;
         f.logic.comDlg.Colors([&](ColorSwatches& s) {
@@ -202,6 +203,8 @@ private slots:
         QCOMPARE(f.editor.selLength(), 0);
         QCOMPARE(f.editor.text(), typed);
         QCOMPARE(f.logic.docs.IsCurrentChanged(), changedBefore);
+        QCOMPARE(f.logic.status.text(1), statusBefore);
+        QCOMPARE(f.logic.status.text(2), QString("1:0")); // the counters follow the caret
     }
 
     void printTarget_data() {
