@@ -5,6 +5,7 @@
 #include "cli/PdfCommands.h"
 #include "cli/SearchCommands.h"
 #include "cli/SpellCommands.h"
+#include "cli/TextCommands.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -26,6 +27,7 @@ CliCommands allCommands() {
     addPdfCommands(commands);
     addSearchCommands(commands);
     addSpellCommands(commands);
+    addTextCommands(commands);
     return commands;
 }
 
