@@ -194,8 +194,28 @@ QString fileLineBreaks(const QString& text, LineBreakStyle style) {
         return text;
     }
     if (!text.contains(u"\r\n")) return text;
-    QString out = text;
-    out.replace(QStringLiteral("\r\n"), QString(to));
+    // One pass over the text: QString::replace moves the rest of the text again for every
+    // batch of matches, which takes seconds on a text of many megabytes.
+    QString out(text.size(), Qt::Uninitialized);
+    const QStringView in(text);
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    char16_t* o = begin;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype cr = in.indexOf(QLatin1Char('\r'), from);
+        const qsizetype stop = cr < 0 ? in.size() : cr;
+        std::memcpy(o, in.utf16() + from, size_t(stop - from) * sizeof(char16_t));
+        o += stop - from;
+        if (cr < 0) break;
+        if (cr + 1 < in.size() && in.at(cr + 1) == QLatin1Char('\n')) {
+            *o++ = to.unicode();
+            from = cr + 2;
+        } else {
+            *o++ = u'\r';
+            from = cr + 1;
+        }
+    }
+    out.resize(o - begin);
     return out;
 }
 

@@ -161,6 +161,51 @@ QString LowerCase(const QString& text) {
     return mapWholeCase<false>(text);
 }
 
+namespace {
+
+// Letters differ from their other case in bit 0x20 alone.
+template <CaseChange Change> inline uchar changeAscii(uchar c) {
+    if constexpr (Change == CaseChange::Upper) return uchar(c - 'a') < 26 ? uchar(c ^ 0x20) : c;
+    if constexpr (Change == CaseChange::Lower) return uchar(c - 'A') < 26 ? uchar(c ^ 0x20) : c;
+    return uchar((c | 0x20) - 'a') < 26 ? uchar(c ^ 0x20) : c;
+}
+
+// Blocks without a byte of 0x80 or above go through a loop the compiler vectorises.
+template <CaseChange Change> qsizetype changeAsciiBytes(uchar* p, qsizetype size) {
+    constexpr qsizetype Block = 64;
+    qsizetype i = 0;
+    while (i < size) {
+        const qsizetype end = std::min(size, i + Block);
+        uchar any = 0;
+        for (qsizetype j = i; j < end; ++j)
+            any |= p[j];
+        if (any >= 0x80) {
+            for (; i < end && p[i] < 0x80; ++i)
+                p[i] = changeAscii<Change>(p[i]);
+            return i;
+        }
+        for (qsizetype j = i; j < end; ++j)
+            p[j] = changeAscii<Change>(p[j]);
+        i = end;
+    }
+    return size;
+}
+
+} // namespace
+
+qsizetype ChangeAsciiCase(char* bytes, qsizetype size, CaseChange change) {
+    auto* p = reinterpret_cast<uchar*>(bytes);
+    switch (change) {
+    case CaseChange::Upper:
+        return changeAsciiBytes<CaseChange::Upper>(p, size);
+    case CaseChange::Lower:
+        return changeAsciiBytes<CaseChange::Lower>(p, size);
+    case CaseChange::Toggle:
+        break;
+    }
+    return changeAsciiBytes<CaseChange::Toggle>(p, size);
+}
+
 QString ProperCase(const QString& text) {
     bool wordStart = true;
     return mapCharacters(text, [&](char32_t c, qsizetype) {

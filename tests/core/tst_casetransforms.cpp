@@ -202,6 +202,34 @@ private slots:
             QCOMPARE(t(input).size(), input.size());
     }
 
+    void asciiBytesChangeLikeText_data() {
+        QTest::addColumn<int>("change");
+        QTest::newRow("upper") << int(CaseChange::Upper);
+        QTest::newRow("lower") << int(CaseChange::Lower);
+        QTest::newRow("toggle") << int(CaseChange::Toggle);
+    }
+    void asciiBytesChangeLikeText() {
+        QFETCH(int, change);
+        const Transform text = change == int(CaseChange::Upper)   ? Transform(UpperCase)
+                               : change == int(CaseChange::Lower) ? Transform(LowerCase)
+                                                                  : Transform(ToggleCase);
+        // Every ASCII byte, a few times over so that whole blocks are seen too.
+        QByteArray bytes;
+        for (int round = 0; round < 3; ++round)
+            for (int c = 0; c < 128; ++c)
+                bytes += char(c);
+        const QString expected = text(QString::fromLatin1(bytes));
+        QCOMPARE(ChangeAsciiCase(bytes.data(), bytes.size(), CaseChange(change)), bytes.size());
+        QCOMPARE(QString::fromLatin1(bytes), expected);
+
+        // It stops at the first byte that is not plain ASCII and leaves the rest alone.
+        QByteArray mixed = QByteArray(100, 'a') + "Ab\xc3\xa9"
+                                                  "cD";
+        QCOMPARE(ChangeAsciiCase(mixed.data(), mixed.size(), CaseChange(change)), 102);
+        QCOMPARE(mixed.mid(100), QByteArray(text("Ab").toLatin1() + "\xc3\xa9"
+                                                                    "cD"));
+    }
+
     void generatorIsFixedAtStart() {
         RandomGenerator a;
         RandomGenerator b;
