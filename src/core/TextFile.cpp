@@ -233,6 +233,81 @@ bool isUtf8Clean(QStringView text) {
     return true;
 }
 
+// The character a CR LF pair goes back to in a file of this style; 0 when pairs stay.
+char16_t fileBreak(LineBreakStyle style) {
+    switch (style) {
+    case LineBreakStyle::Lf:
+    case LineBreakStyle::None:
+        return u'\n';
+    case LineBreakStyle::Cr:
+        return u'\r';
+    case LineBreakStyle::CrLf:
+    case LineBreakStyle::Mixed:
+        break;
+    }
+    return 0;
+}
+
+// UTF-8 of text in one pass, each CR LF pair written as brk (0: kept as it is). An unpaired
+// surrogate, which UTF-8 cannot hold, is written as '?' and clears *clean.
+QByteArray encodeUtf8(QStringView text, char16_t brk, bool* clean) {
+    QByteArray out(text.size() * 3, Qt::Uninitialized); // the most a unit can take
+    char* o = out.data();
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    while (p < end) {
+#ifdef __SSE2__
+        // Eight plain ASCII units at a time, as long as no CR among them needs a look.
+        const __m128i notAscii = _mm_set1_epi16(short(0xFF80));
+        const __m128i cr = _mm_set1_epi16('\r');
+        const __m128i zero = _mm_setzero_si128();
+        while (end - p >= 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const unsigned ascii =
+                unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, notAscii), zero)));
+            const unsigned crs = brk ? unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, cr))) : 0;
+            if (ascii != 0xFFFF || crs != 0) break;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
+            p += 8;
+            o += 8;
+        }
+        if (p >= end) break;
+#endif
+        const char16_t c = *p;
+        if (c < 0x80) {
+            if (brk && c == u'\r' && p + 1 < end && p[1] == u'\n') {
+                *o++ = char(brk);
+                p += 2;
+            } else {
+                *o++ = char(c);
+                ++p;
+            }
+        } else if (c < 0x800) {
+            *o++ = char(0xC0 | (c >> 6));
+            *o++ = char(0x80 | (c & 0x3F));
+            ++p;
+        } else if (QChar::isHighSurrogate(c) && p + 1 < end && QChar::isLowSurrogate(p[1])) {
+            const char32_t u = QChar::surrogateToUcs4(c, p[1]);
+            *o++ = char(0xF0 | (u >> 18));
+            *o++ = char(0x80 | ((u >> 12) & 0x3F));
+            *o++ = char(0x80 | ((u >> 6) & 0x3F));
+            *o++ = char(0x80 | (u & 0x3F));
+            p += 2;
+        } else if (QChar::isSurrogate(c)) {
+            *o++ = '?';
+            *clean = false;
+            ++p;
+        } else {
+            *o++ = char(0xE0 | (c >> 12));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
+            ++p;
+        }
+    }
+    out.truncate(o - out.data());
+    return out;
+}
+
 QString encodingName(TextEncoding encoding) {
     return encoding == TextEncoding::Windows1252 ? QStringLiteral("Windows-1252")
                                                  : QStringLiteral("UTF-8");
@@ -304,33 +379,17 @@ LoadedText TextFile::decode(const QByteArray& bytes) {
 }
 
 QByteArray TextFile::encode(const QString& text, const TextFormat& format, bool* lossless) {
-    const QString fileText = fileLineBreaks(text, format.lineBreaks);
     bool clean = true;
     QByteArray out;
     switch (format.encoding) {
     case TextEncoding::Utf8Bom:
     case TextEncoding::Utf8: {
-        clean = isUtf8Clean(fileText);
-        QByteArray body;
-        if (clean) {
-            body = fileText.toUtf8();
-        } else {
-            QString replaced = fileText;
-            char16_t* p = reinterpret_cast<char16_t*>(replaced.data());
-            char16_t* e = p + replaced.size();
-            for (; p < e; ++p) {
-                if (QChar::isHighSurrogate(*p) && p + 1 < e && QChar::isLowSurrogate(p[1]))
-                    ++p;
-                else if (QChar::isSurrogate(*p))
-                    *p = u'?';
-            }
-            body = replaced.toUtf8();
-        }
         if (format.encoding == TextEncoding::Utf8Bom) out = QByteArray(kBom, 3);
-        out += body;
+        out += encodeUtf8(text, fileBreak(format.lineBreaks), &clean);
         break;
     }
     case TextEncoding::Windows1252: {
+        const QString fileText = fileLineBreaks(text, format.lineBreaks);
         out.resize(fileText.size());
         char* o = out.data();
         for (const QChar c : fileText) {

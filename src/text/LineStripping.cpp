@@ -129,10 +129,18 @@ struct SortLine {
     QStringView text;
 };
 
-bool sortsBefore(const SortLine& a, const SortLine& b) {
+// A function object rather than a function, so that the sort inlines it.
+constexpr auto sortsBefore = [](const SortLine& a, const SortLine& b) {
     if (a.key != b.key) return a.key < b.key;
-    return a.text.compare(b.text, Qt::CaseSensitive) < 0;
-}
+    // Equal keys: the units the keys hold are equal too. Lines are mostly short, so a plain
+    // loop beats a library call here.
+    const qsizetype common = std::min(a.text.size(), b.text.size());
+    const char16_t* const x = a.text.utf16();
+    const char16_t* const y = b.text.utf16();
+    for (qsizetype i = std::min<qsizetype>(common, 4); i < common; ++i)
+        if (x[i] != y[i]) return x[i] < y[i];
+    return a.text.size() < b.text.size();
+};
 
 // Large inputs sort in two halves at once on machines with a second core.
 void sortAll(std::vector<SortLine>& lines) {
@@ -153,15 +161,26 @@ void sortAll(std::vector<SortLine>& lines) {
 QString SortLines(const QString& text) {
     // Views, not copies: no line is copied until the join. Equal lines cannot be told
     // apart, so any ordinal sort gives the same text.
-    const QList<QStringView> pieces = SplitPieceViews(text);
+    if (text.isEmpty()) return text;
+    const QStringView all(text);
     std::vector<SortLine> lines;
-    lines.reserve(size_t(pieces.size()));
-    for (QStringView p : pieces) {
+    lines.reserve(size_t(std::count(all.utf16(), all.utf16() + all.size(), u'\n')) + 1);
+    auto add = [&](QStringView p) {
         quint64 key = 0;
         for (qsizetype i = 0; i < 4; ++i)
             key = (key << 16) | (i < p.size() ? p.utf16()[i] : 0u);
         lines.push_back({key, p});
+    };
+    qsizetype start = 0;
+    for (qsizetype from = 0;;) {
+        const qsizetype lf = all.indexOf(QLatin1Char('\n'), from);
+        if (lf < 0) break;
+        from = lf + 1;
+        if (lf == 0 || all.at(lf - 1) != QLatin1Char('\r')) continue;
+        add(all.sliced(start, lf - 1 - start));
+        start = lf + 1;
     }
+    add(all.sliced(start));
     sortAll(lines);
 
     // The join writes straight into the result: it has the text's own length.
