@@ -1,6 +1,7 @@
 // The character-level transforms, the program's random generator, the two sorts and the
 // masking of vulgar words.
 #include "shell/DataFolder.h"
+#include "shell/LeadingNumber.h"
 #include "text/CaseTransforms.h"
 #include "text/RandomGenerator.h"
 #include "text/Sorting.h"
@@ -265,6 +266,27 @@ private slots:
                 if (out.at(k).isLowSurrogate()) QVERIFY(k > 0 && out.at(k - 1).isHighSurrogate());
             }
         }
+    }
+
+    // The scramble draws exactly like a list that loses each drawn character: position k
+    // of what is left, k = draw x length + 0.5 rounded halves to even.
+    void scrambleDrawsFromWhatIsLeft() {
+        QString text;
+        for (int i = 0; i < 9000; ++i) // more than two blocks of the draw's bookkeeping
+            text += QChar(u'!' + i % 90);
+        RandomGenerator forScramble;
+        RandomGenerator forModel;
+        const QString scrambled = ScrambleText(text, forScramble);
+        QString rest = text;
+        QString model;
+        while (!rest.isEmpty()) {
+            const double r = forModel.next();
+            qsizetype k = RoundHalfEven(r * double(rest.size()) + 0.5);
+            k = std::clamp<qsizetype>(k, 1, rest.size());
+            model += rest.at(k - 1);
+            rest.remove(k - 1, 1);
+        }
+        QCOMPARE(scrambled, model);
     }
 
     void scrambleIsTheSameAfterEveryStart() {
