@@ -1,6 +1,7 @@
 #include "text/CaseTransforms.h"
 
 #include "shell/LeadingNumber.h"
+#include "text/Pieces.h"
 
 #include <QList>
 
@@ -284,19 +285,27 @@ QString ScrambleText(const QString& text, RandomGenerator& rng) {
 }
 
 QString ReverseText(const QString& text) {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
-    std::reverse(t.begin(), t.end());
-    // Reversing turned every surrogate pair around; put each back in order.
-    QChar* d = t.data();
-    for (qsizetype i = 0; i + 1 < t.size(); ++i) {
-        if (d[i].isLowSurrogate() && d[i + 1].isHighSurrogate()) {
-            std::swap(d[i], d[i + 1]);
-            ++i;
+    // One pass from the end: a CR LF pair or a lone CR comes out as CR LF, a surrogate pair
+    // stays in order, everything else is one character.
+    QString out;
+    out.reserve(text.size() + text.count(QLatin1Char('\r')));
+    const auto* const d = reinterpret_cast<const char16_t*>(text.utf16());
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        const char16_t c = d[i];
+        if (c == u'\n' && i > 0 && d[i - 1] == u'\r') {
+            out.append(LineBreak);
+            --i;
+        } else if (c == u'\r') {
+            out.append(LineBreak);
+        } else if (QChar::isLowSurrogate(c) && i > 0 && QChar::isHighSurrogate(d[i - 1])) {
+            out.append(QChar(d[i - 1]));
+            out.append(QChar(c));
+            --i;
+        } else {
+            out.append(QChar(c));
         }
     }
-    t.replace(QLatin1Char('\r'), QStringLiteral("\r\n"));
-    return t;
+    return out;
 }
 
 QString SpecialCharacters(const QString& text) {

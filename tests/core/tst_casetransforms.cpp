@@ -159,6 +159,9 @@ private slots:
         QTest::newRow("reverse: lone CR becomes CR LF") << "reverse"
                                                         << "a\rb"
                                                         << "b\r\na";
+        QTest::newRow("reverse: CR before a pair") << "reverse"
+                                                   << "a\r\r\nb"
+                                                   << "b\r\n\r\na";
         QTest::newRow("reverse: lone LF is a character") << "reverse"
                                                          << "a\nb"
                                                          << "b\na";
