@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -21,11 +22,16 @@ namespace {
 constexpr qsizetype FrameHeader = 4;
 // A connection that stays silent this long is closed: a hand-off is written at once.
 constexpr int IdleTimeoutMs = 10000;
-// A running instance may still be setting up its socket: a second start retries briefly.
-constexpr int ConnectAttempts = 20;
+// A running instance may still be setting up its socket: a second start retries for a few
+// seconds.
+constexpr int ConnectAttempts = 50;
 constexpr int ConnectRetryDelayMs = 100;
 constexpr int WriteTimeoutMs = 5000;
 constexpr qint64 UnreadableLockAgeMs = 5000;
+constexpr int LockRetryDelayMs = 100;
+// Connections that have not delivered their hand-off yet; more are refused at once, so a
+// misbehaving local client cannot make this process hold more than this many frames.
+constexpr int MaxPendingConnections = 16;
 
 } // namespace
 
@@ -72,22 +78,31 @@ bool LocalInstanceChannel::tryBecomePrimary() {
     // The running instance holds the lock for hours: only a lock whose process is gone
     // is stale, never one that is merely old.
     m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
-        // A lock file cut short by a crash names no process: it blocks nobody. A young one
-        // may belong to an instance starting right now and is left alone.
+    QElapsedTimer waited;
+    waited.start();
+    while (!m_lock->tryLock(0)) {
+        if (m_lock->error() != QLockFile::LockFailedError) {
+            m_lock.reset();
+            return true; // no lock to be had: run on its own
+        }
         qint64 pid = 0;
         QString host, app;
+        if (m_lock->getLockInfo(&pid, &host, &app)) {
+            m_lock.reset();
+            return false; // a running instance holds it
+        }
+        // A lock file that names no process is either being written by a first start right
+        // now or was cut short by a crash. Wait for the first to finish (it then names
+        // itself, and this start hands over) or for the file to age into a crash leftover
+        // (this start takes it over). Giving up at once would drop this start's files.
         const qint64 age =
             QFileInfo(lockPath()).lastModified().msecsTo(QDateTime::currentDateTime());
-        if (m_lock->error() == QLockFile::LockFailedError &&
-            !m_lock->getLockInfo(&pid, &host, &app) && qAbs(age) > UnreadableLockAgeMs &&
-            m_lock->removeStaleLockFile())
-            m_lock->tryLock(0);
-        if (!m_lock->isLocked()) {
-            const bool otherInstance = m_lock->error() == QLockFile::LockFailedError;
+        if (qAbs(age) > UnreadableLockAgeMs && m_lock->removeStaleLockFile()) continue;
+        if (waited.elapsed() > UnreadableLockAgeMs + 2000) {
             m_lock.reset();
-            return !otherInstance;
+            return true; // the file cannot be taken over: run on its own
         }
+        QThread::msleep(LockRetryDelayMs);
     }
 
     if (!listen()) {
@@ -102,6 +117,7 @@ bool LocalInstanceChannel::tryBecomePrimary() {
 bool LocalInstanceChannel::listen() {
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    m_server->setMaxPendingConnections(MaxPendingConnections);
     connect(m_server, &QLocalServer::newConnection, this, &LocalInstanceChannel::acceptConnections);
     if (m_server->listen(socketPath())) return true;
     // We hold the lock, so a socket file still there was left by a crashed instance.
@@ -137,6 +153,11 @@ bool LocalInstanceChannel::sendToPrimary(const HandOff& handOff) {
 
 void LocalInstanceChannel::acceptConnections() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        if (m_pending.size() >= MaxPendingConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         m_pending.insert(socket, {});
         // Qt stops taking bytes off the socket once a frame's worth is waiting.
         socket->setReadBufferSize(FrameHeader + HandOff::MaxMessageSize + 1);

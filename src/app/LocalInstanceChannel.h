@@ -32,6 +32,8 @@ public:
     // True while this process receives hand-offs.
     bool isListening() const;
     QString socketPath() const;
+    // Connections accepted whose hand-off has not arrived yet.
+    int pendingConnectionCount() const { return int(m_pending.size()); }
     QString lockPath() const;
 
     // "tavo-" + the user id.

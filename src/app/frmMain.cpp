@@ -33,6 +33,12 @@ namespace {
 constexpr int px(int twips) {
     return twips / TwipsPerPixel;
 }
+
+// A file name shown on a tab or a menu item: "&" would otherwise vanish and turn the next
+// letter into a shortcut.
+QString MenuCaption(QString name) {
+    return name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
 const QSize DesignSize(9405, 6480); // twips
 } // namespace
 
@@ -64,6 +70,8 @@ frmMain::frmMain(Registry& registry, QWidget* parent)
     });
     connect(&logic, &MainWindowLogic::raiseWindowRequested, this, [this] { BringToFront(this); });
     connect(&logic.recent, &RecentFiles::changed, this, &frmMain::refreshRecentFiles);
+    // The logic knows its own boxes; the window's own dialogs (About, the tools) count too.
+    logic.windowIdle = [] { return QApplication::activeModalWidget() == nullptr; };
     connect(m_editor.get(), &Editor::changed, this, &frmMain::updateGutter);
     m_menus->mnuUndo->setEnabled(false);
     m_menus->mnuRedo->setEnabled(false);
@@ -218,7 +226,7 @@ void frmMain::wireTabs() {
     connect(&strip, &TabStrip::tabInserted, this,
             [this, showCloseButton](int index, const QString& caption) {
                 const QSignalBlocker block(m_tabs);
-                m_tabs->insertTab(index, caption);
+                m_tabs->insertTab(index, MenuCaption(caption));
                 showCloseButton();
             });
     connect(&strip, &TabStrip::tabRemoved, this, [this, showCloseButton](int index) {
@@ -230,8 +238,9 @@ void frmMain::wireTabs() {
         const QSignalBlocker block(m_tabs);
         m_tabs->setCurrentIndex(index);
     });
-    connect(&strip, &TabStrip::captionChanged, this,
-            [this](int index, const QString& caption) { m_tabs->setTabText(index, caption); });
+    connect(&strip, &TabStrip::captionChanged, this, [this](int index, const QString& caption) {
+        m_tabs->setTabText(index, MenuCaption(caption));
+    });
     connect(m_tabs, &QTabBar::currentChanged, this, [&strip](int index) { strip.select(index); });
     connect(m_closeTab, &QPushButton::clicked, this, [this] { m_logic->docs.CloseCurrentTab(); });
 }
@@ -240,8 +249,7 @@ void frmMain::refreshRecentFiles() {
     const RecentFiles& recent = m_logic->recent;
     for (int i = 1; i <= RecentFiles::Count; ++i) {
         QAction* entry = m_menus->mnuMRU[i - 1];
-        QString caption = recent.caption(i);
-        entry->setText(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        entry->setText(MenuCaption(recent.caption(i)));
         entry->setVisible(recent.isShown(i));
     }
     m_menus->mnuMRUSep->setVisible(recent.separatorShown());

@@ -23,9 +23,10 @@ int main(int argc, char** argv) {
 
     tavo::LocalInstanceChannel channel;
     if (!channel.tryBecomePrimary()) {
-        // Failures are ignored: the second start ends in every case.
-        channel.sendToPrimary({startFolder, commandLine});
-        return 0;
+        if (channel.sendToPrimary({startFolder, commandLine})) return 0;
+        // The running instance could not be reached (it may have just ended): rather than
+        // drop this start's files, become the instance, or run on its own.
+        channel.tryBecomePrimary();
     }
 
     tavo::PrepareDataFolder();

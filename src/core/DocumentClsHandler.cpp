@@ -43,9 +43,10 @@ void DocumentClsHandler::NewDocument(const QString& fullPath, const LoadedText* 
         d.docText = fullPath.isEmpty() ? QString() : ReadTextFile(m_ui, fullPath, &d.docFormat);
     }
 
-    d.URUpdating = true; // the starting text is no undo step
+    d.URUpdating = true; // the starting text is no step of its own: it is the history's base
     m_editor.setText(d.docText.toString());
     d.URUpdating = false;
+    d.StartHistory(m_editor);
 
     m_tabs.insertAtLeft(TabKey(slot),
                         fullPath.isEmpty() ? QStringLiteral("Untitled") : FileNamePart(fullPath));

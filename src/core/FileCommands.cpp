@@ -26,6 +26,13 @@ QString fileErrorText(int number, const QString& description) {
 }
 } // namespace
 
+void FileCommands::showOpenError(const QString& name, const LoadedText& loaded) {
+    ShowMessageBox(m_ui,
+                   QStringLiteral("Can't open file: ") + CrLf + name + CrLf +
+                       fileErrorText(loaded.errorCode, loaded.error),
+                   64, QString());
+}
+
 FileCommands::FileCommands(DocumentClsHandler& docs, Editor& editor, UiPort& ui, TabStrip& tabs,
                            StatusPanels& status, RecentFiles& recent, QObject* parent)
     : QObject(parent), m_docs(docs), m_editor(editor), m_ui(ui), m_tabs(tabs), m_status(status),
@@ -48,19 +55,17 @@ void FileCommands::OpenFile(const QString& fileName) {
         return;
     }
 
-    // A file that exists but cannot be read must not open as an empty document that a
-    // later Save would write over it.
+    // Anything at that name that cannot be read as a regular file (unreadable, a folder, a
+    // pipe, a device, too large) must not open as an empty document that a later Save would
+    // write over it.
     LoadedText loaded;
-    const bool exists = QFileInfo(name).isFile();
+    const bool exists = QFileInfo::exists(name);
     if (exists) {
         m_ui.setBusyCursor(true);
         loaded = TextFile::load(name);
         m_ui.setBusyCursor(false);
         if (!loaded.ok) {
-            ShowMessageBox(m_ui,
-                           QStringLiteral("Can't open file: ") + CrLf + name + CrLf +
-                               fileErrorText(loaded.errorCode, loaded.error),
-                           64, QString());
+            showOpenError(name, loaded);
             return;
         }
     }
@@ -127,6 +132,7 @@ void FileCommands::FileNew() {
     m_docs.gCurrentFile.clear();
     m_status.setText(3, QString());
     m_docs.SetCurrentChanged(false);
+    m_status.setText(1, QString()); // the new document has no changes to mark
 }
 
 void FileCommands::FileOpenProc() {
@@ -139,6 +145,14 @@ void FileCommands::RefreshFromFile() {
     if (ShowMessageBox(m_ui, QStringLiteral("Re-load original file?"), 4, QString()) != AnswerYes)
         return;
     const QString path = m_docs.gCurrentFile;
+    // Read first: when the file cannot be read any more, the document and its tab stay.
+    m_ui.setBusyCursor(true);
+    const LoadedText loaded = TextFile::load(path);
+    m_ui.setBusyCursor(false);
+    if (!loaded.ok) {
+        showOpenError(path, loaded);
+        return;
+    }
     m_docs.SetCurrentChanged(false);
     m_docs.CloseDocument(m_docs.currentSlot());
     OpenFile(path);
@@ -179,17 +193,19 @@ void FileCommands::ReadFileList(const QString& path) {
     const bool outermost = m_listsBeingRead.isEmpty();
     m_listsBeingRead.insert(key);
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Through the same reader as documents: a pipe, a device or a link to one is refused
+    // instead of hanging the window or filling the memory.
+    const LoadedText list = TextFile::load(path);
+    if (!list.ok) {
         ShowMessageBox(m_ui,
-                       QStringLiteral("ERROR: #") + QString::number(file.error()) +
-                           QLatin1Char(' ') + file.errorString(),
+                       QStringLiteral("ERROR: #") + QString::number(list.errorCode) +
+                           QLatin1Char(' ') + list.error,
                        0, QString());
         m_ui.setBusyCursor(false);
     } else {
-        const QString text = TextFile::decode(file.readAll()).text;
         QStringList names;
-        for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
+        for (const QString& line :
+             list.text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
             const QString name = line.trimmed();
             if (!name.isEmpty()) names.append(name);
         }

@@ -16,6 +16,7 @@ class RecentFiles;
 class StatusPanels;
 class TabStrip;
 class UiPort;
+struct LoadedText;
 
 class FileCommands : public QObject {
     Q_OBJECT
@@ -47,6 +48,7 @@ public:
     std::function<void()> selectClipList; // picks the clip library for gCurrentExt
 
 private:
+    void showOpenError(const QString& name, const LoadedText& loaded);
     void call(const std::function<void()>& hook) {
         if (hook) hook();
     }

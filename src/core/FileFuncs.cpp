@@ -12,7 +12,7 @@ QString FileNamePart(const QString& path) {
 }
 
 QString FileExtension(const QString& path) {
-    QString name = path;
+    QString name = FileNamePart(path);
     name.remove(u'"');
     const qsizetype dot = name.indexOf(u'.');
     return dot < 0 ? QString() : name.mid(dot + 1);

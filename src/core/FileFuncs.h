@@ -13,9 +13,9 @@ class UiPort;
 // The text after the last folder separator ('\' or '/'); the whole path when it has none.
 QString FileNamePart(const QString& path);
 
-// The text after the first full stop of the whole path (also one in a folder name), with
-// double quotes removed first; "" when there is no full stop. Documents and file lists are
-// told apart by it, so it must stay this simple.
+// The text after the first full stop of the file's name (the text after the last '/' or
+// '\'), double quotes removed: "a.tar.gz" gives "tar.gz", a name without a full stop "".
+// Folder names never count: on Linux most paths run through hidden or versioned folders.
 QString FileExtension(const QString& path);
 
 // The whole file as the program's text (lines separated by CR LF), and the format it was

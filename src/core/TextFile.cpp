@@ -1,8 +1,8 @@
 #include "core/TextFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "core/SafeFile.h"
+
+#include <QFileDevice>
 
 #include <bit>
 #include <cstring>
@@ -178,24 +178,94 @@ char16_t* decodeCp1252(const uchar* p, const uchar* end, char16_t* o, uchar brk)
     return o;
 }
 
-// The text as the file holds it: CR LF pairs go back to the file's own break.
-QString fileLineBreaks(const QString& text, LineBreakStyle style) {
-    QChar to;
+// The file's own line break for a style: what each CR LF of the text becomes (0: kept).
+char16_t fileBreak(LineBreakStyle style) {
     switch (style) {
     case LineBreakStyle::Lf:
     case LineBreakStyle::None:
-        to = QLatin1Char('\n');
-        break;
+        return u'\n';
     case LineBreakStyle::Cr:
-        to = QLatin1Char('\r');
-        break;
+        return u'\r';
     case LineBreakStyle::CrLf:
     case LineBreakStyle::Mixed:
-        return text;
+        break;
     }
-    if (!text.contains(u"\r\n")) return text;
-    QString out = text;
-    out.replace(QStringLiteral("\r\n"), QString(to));
+    return 0;
+}
+
+// One pass from the program's text to the file's bytes into a buffer of the largest size
+// it can need: each CR LF becomes `brk` (0: kept), characters are encoded, and anything the
+// encoding cannot hold becomes '?' with *clean cleared. Replacing break by break, or
+// converting in several passes, costs many times more on large files.
+QByteArray encodeText(QStringView text, char16_t brk, TextEncoding encoding, bool* clean) {
+    const bool utf8 = encoding != TextEncoding::Windows1252;
+    const qsizetype bom = encoding == TextEncoding::Utf8Bom ? 3 : 0;
+    QByteArray out(bom + text.size() * (utf8 ? 3 : 1), Qt::Uninitialized);
+    char* o = out.data();
+    if (bom) {
+        std::memcpy(o, kBom, 3);
+        o += 3;
+    }
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    while (p < end) {
+#ifdef __SSE2__
+        // Eight plain ASCII characters other than CR at a time.
+        const __m128i high = _mm_set1_epi16(short(0xFF80));
+        const __m128i cr = _mm_set1_epi16(u'\r');
+        const __m128i zero = _mm_setzero_si128();
+        while (end - p >= 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const unsigned ascii =
+                unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero)));
+            const unsigned isCr = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, cr)));
+            if ((ascii & ~isCr) != 0xFFFF) break;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
+            p += 8;
+            o += 8;
+        }
+        if (p == end) break;
+#endif
+        const char16_t c = *p;
+        if (c < 0x80) {
+            if (c == u'\r' && brk && p + 1 < end && p[1] == u'\n') {
+                *o++ = char(brk);
+                p += 2;
+            } else {
+                *o++ = char(c);
+                ++p;
+            }
+            continue;
+        }
+        ++p;
+        if (!utf8) {
+            int b = cp1252Byte(c);
+            if (b < 0) {
+                *clean = false;
+                b = '?';
+            }
+            *o++ = char(b);
+        } else if (c < 0x800) {
+            *o++ = char(0xC0 | (c >> 6));
+            *o++ = char(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) {
+            const char32_t u = QChar::surrogateToUcs4(c, *p++);
+            *o++ = char(0xF0 | (u >> 18));
+            *o++ = char(0x80 | ((u >> 12) & 0x3F));
+            *o++ = char(0x80 | ((u >> 6) & 0x3F));
+            *o++ = char(0x80 | (u & 0x3F));
+        } else if (QChar::isSurrogate(c)) {
+            *clean = false;
+            *o++ = '?';
+        } else {
+            *o++ = char(0xE0 | (c >> 12));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    out.truncate(o - out.constData());
+    // Shrinking a large buffer in place is cheap; keeping three times the text is not.
+    if (out.capacity() - out.size() > out.size() / 4) out.squeeze();
     return out;
 }
 
@@ -221,26 +291,8 @@ QString encodingName(TextEncoding encoding) {
 } // namespace
 
 SaveResult TextFile::writeBytes(const QString& path, const QByteArray& bytes) {
-    // QSaveFile writes a temporary file beside the target and renames it over the target
-    // only on commit, so a failure at any step leaves the old file as it was.
-    // Unbuffered, with our own loop: a buffered QSaveFile takes a short write (disk full,
-    // size limit) as success and commits a cut-off file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return {false, file.errorString(), int(file.error())};
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0) {
-            SaveResult r{false, file.errorString(), int(file.error())};
-            if (r.errorCode == QFileDevice::NoError) r.errorCode = QFileDevice::WriteError;
-            file.cancelWriting();
-            return r;
-        }
-        written += n;
-    }
-    if (!file.commit()) return {false, file.errorString(), int(file.error())};
-    return {true, QString(), 0};
+    const FileResult r = SafeFile::write(path, bytes);
+    return {r.ok, r.error, r.errorCode};
 }
 
 LoadedText TextFile::decode(const QByteArray& bytes) {
@@ -284,43 +336,8 @@ LoadedText TextFile::decode(const QByteArray& bytes) {
 }
 
 QByteArray TextFile::encode(const QString& text, const TextFormat& format, bool* lossless) {
-    const QString fileText = fileLineBreaks(text, format.lineBreaks);
     bool clean = true;
-    QByteArray out;
-    switch (format.encoding) {
-    case TextEncoding::Utf8Bom:
-    case TextEncoding::Utf8: {
-        clean = isUtf8Clean(fileText);
-        QByteArray body;
-        if (clean) {
-            body = fileText.toUtf8();
-        } else {
-            QString replaced = fileText;
-            char16_t* p = reinterpret_cast<char16_t*>(replaced.data());
-            char16_t* e = p + replaced.size();
-            for (; p < e; ++p) {
-                if (QChar::isHighSurrogate(*p) && p + 1 < e && QChar::isLowSurrogate(p[1]))
-                    ++p;
-                else if (QChar::isSurrogate(*p))
-                    *p = u'?';
-            }
-            body = replaced.toUtf8();
-        }
-        if (format.encoding == TextEncoding::Utf8Bom) out = QByteArray(kBom, 3);
-        out += body;
-        break;
-    }
-    case TextEncoding::Windows1252: {
-        out.resize(fileText.size());
-        char* o = out.data();
-        for (const QChar c : fileText) {
-            const int b = cp1252Byte(c.unicode());
-            if (b < 0) clean = false;
-            *o++ = char(b < 0 ? '?' : b);
-        }
-        break;
-    }
-    }
+    QByteArray out = encodeText(text, fileBreak(format.lineBreaks), format.encoding, &clean);
     if (lossless) *lossless = clean;
     return out;
 }
@@ -333,13 +350,9 @@ bool TextFile::canEncode(const QString& text, TextEncoding encoding) {
 }
 
 LoadedText TextFile::load(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {false, QString(), TextFormat(), file.errorString(), int(file.error())};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {false, QString(), TextFormat(), file.errorString(), int(file.error())};
-    return decode(bytes);
+    const FileResult r = SafeFile::read(path);
+    if (!r.ok) return {false, QString(), TextFormat(), r.error, r.errorCode};
+    return decode(r.bytes);
 }
 
 SaveResult TextFile::save(const QString& path, const QString& text, const TextFormat& format,
@@ -353,17 +366,11 @@ SaveResult TextFile::save(const QString& path, const QString& text, const TextFo
                 int(QFileDevice::WriteError)};
     }
 
-    if (makeBackup && QFileInfo(path).isFile()) {
-        // Copy rather than rename: the file keeps its name and text until the new text is
-        // safely in place, whatever fails later.
-        QFile old(path);
-        if (!old.open(QIODevice::ReadOnly)) return {false, old.errorString(), int(old.error())};
-        const QByteArray oldBytes = old.readAll();
-        if (old.error() != QFileDevice::NoError)
-            return {false, old.errorString(), int(old.error())};
-        old.close();
-        const SaveResult backup = writeBytes(path + QStringLiteral(".bak"), oldBytes);
-        if (!backup.ok) return backup;
+    if (makeBackup) {
+        // A copy rather than a rename: the file keeps its name and text until the new text
+        // is safely in place, whatever fails later.
+        const FileResult backup = SafeFile::backUp(path);
+        if (!backup.ok) return {false, backup.error, backup.errorCode};
     }
     return writeBytes(path, bytes);
 }

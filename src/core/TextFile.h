@@ -53,13 +53,15 @@ public:
     // but unpaired surrogates.
     static bool canEncode(const QString& text, TextEncoding encoding);
 
+    // Reads a regular file (see SafeFile::read: pipes, devices, folders and files too large
+    // to hold are refused with a description).
     static LoadedText load(const QString& path);
-    // Writes through a temporary file and a rename, so the old file stays whole on any
-    // failure. With makeBackup, an existing file is first copied to path + ".bak"
-    // (also atomically); a failed backup stops the save. A text the encoding cannot hold
-    // (see canEncode) is refused with an error rather than written with '?'.
-    // Replaces the file with exactly these bytes, atomically (temporary file + rename).
+    // Replaces the file with exactly these bytes, never leaving it damaged (SafeFile::write).
     static SaveResult writeBytes(const QString& path, const QByteArray& bytes);
+    // Saves the text in the given format through writeBytes. With makeBackup, an existing
+    // file is first copied to path + ".bak" with its permissions; a failed backup stops the
+    // save. A text the encoding cannot hold (see canEncode) is refused with an error rather
+    // than written with '?'.
     static SaveResult save(const QString& path, const QString& text, const TextFormat& format,
                            bool makeBackup = false);
 };

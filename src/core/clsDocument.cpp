@@ -37,6 +37,13 @@ void clsDocument::writeCurrent(Editor& editor) {
     URUpdating = false;
 }
 
+void clsDocument::StartHistory(Editor& editor) {
+    ClearStack();
+    docText = editor.textSnapshot();
+    m_stack.append(docText);
+    m_index = 1;
+}
+
 void clsDocument::ClearStack() {
     m_stack.clear();
     m_index = 0;

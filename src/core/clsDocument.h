@@ -33,6 +33,9 @@ public:
     void Undo(Editor& editor);
     void AddToUndoStack(Editor& editor);
     void ClearStack();
+    // Forgets the history and records the editor's text as its base, so the first change
+    // of a document just opened or created can be undone.
+    void StartHistory(Editor& editor);
     bool CanUndo() const { return m_index > 1; }
     bool CanRedo() const { return m_index != m_stack.count(); }
 

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace tavo {
 
@@ -16,9 +17,10 @@ constexpr int NoWrap = 1000000; // twips: wider than any line
 } // namespace
 
 MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry, QObject* parent)
-    : QObject(parent), docs(editor, ui, tabs, status),
-      files(docs, editor, ui, tabs, status, recent), edit(editor, ui, docs, files),
-      textMenu(edit, editor, ui), m_editor(editor), m_ui(ui), m_registry(registry),
+    : QObject(parent), m_guardedUi(ui), docs(editor, m_guardedUi, tabs, status),
+      files(docs, editor, m_guardedUi, tabs, status, recent),
+      edit(editor, m_guardedUi, docs, files), textMenu(edit, editor, m_guardedUi), m_editor(editor),
+      m_ui(m_guardedUi), m_registry(registry),
       m_dateTimeFormat(Settings::DateTimeFormat.fallback()) {
     connect(&editor, &Editor::changed, this, &MainWindowLogic::onEditorChanged);
     connect(&editor, &Editor::clicked, this, &MainWindowLogic::DoCounters);
@@ -36,6 +38,9 @@ MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry,
     });
     files.showWindow = [this] { emit showWindowRequested(); };
     files.resizeNote = [this] { emit layoutNeeded(); };
+    m_guardedUi.idleAgain = [this] {
+        if (!m_pendingHandOffs.isEmpty()) runPendingHandOffs();
+    };
 }
 
 void MainWindowLogic::onEditorChanged() {
@@ -170,22 +175,50 @@ void MainWindowLogic::OpenCommandLineName(const QString& name, const QString& fo
 }
 
 void MainWindowLogic::receiveHandOff(const HandOff& handOff) {
-    emit raiseWindowRequested();
-    for (const QString& name : ParseCommandLine(handOff.commandLine))
-        OpenCommandLineName(name, handOff.workingFolder);
+    m_pendingHandOffs.append(handOff);
+    runPendingHandOffs();
+}
+
+void MainWindowLogic::runPendingHandOffs() {
+    // Never from inside the code that just closed a box: from the event loop, a moment later.
+    if (m_handOffRunScheduled) return;
+    m_handOffRunScheduled = true;
+    // A transform still running on the worker counts as a command too: its result belongs
+    // to the document that is current now.
+    const bool busy = m_guardedUi.isBusy() || edit.isBusy() || (windowIdle && !windowIdle());
+    QTimer::singleShot(busy ? 100 : 0, this, [this] {
+        m_handOffRunScheduled = false;
+        if (m_pendingHandOffs.isEmpty()) return;
+        if (m_guardedUi.isBusy() || edit.isBusy() || (windowIdle && !windowIdle())) {
+            // A dialog the port does not know of (the window's own) is still open.
+            runPendingHandOffs();
+            return;
+        }
+        const HandOff handOff = m_pendingHandOffs.takeFirst();
+        emit raiseWindowRequested();
+        for (const QString& name : ParseCommandLine(handOff.commandLine))
+            OpenCommandLineName(name, handOff.workingFolder);
+        if (!m_pendingHandOffs.isEmpty()) runPendingHandOffs();
+    });
 }
 
 bool MainWindowLogic::queryExit() {
+    // Only an explicit Yes (with the save done) or No lets the exit go on: Escape and the
+    // box's close button (0) stop it like Cancel, so no change is ever dropped by accident.
     if (tabs.count() == 1) {
         if (!docs.IsCurrentChanged()) return true;
         const int answer = files.CheckForSave();
-        if (answer == AnswerCancel) return false;
+        if (answer != AnswerYes && answer != AnswerNo) return false;
         // Yes, but the save was cancelled or failed: the text is still only here.
         return !(answer == AnswerYes && docs.IsCurrentChanged());
     }
+    bool anyChanged = false;
+    for (int slot = 0; slot < docs.slotCount(); ++slot)
+        anyChanged = anyChanged || (!docs.doc(slot).isClosed() && docs.doc(slot).docTextChanged);
+    if (!anyChanged) return true;
     QList<int> unsaved;
     const int result = files.CheckForMultiSave(&unsaved);
-    if (result == AnswerCancel) return false;
+    if (result != AnswerYes && result != AnswerNo) return false;
     return !(result == AnswerYes && !unsaved.isEmpty());
 }
 

@@ -8,10 +8,15 @@
 #include "core/RecentFiles.h"
 #include "core/StatusPanels.h"
 #include "core/TabStrip.h"
+#include "shell/GuardedUi.h"
+#include "shell/HandOff.h"
 #include "text/EditCommands.h"
 #include "text/TextMenuCommands.h"
 
+#include <QList>
 #include <QObject>
+
+#include <functional>
 
 namespace tavo {
 
@@ -20,10 +25,12 @@ class Registry;
 class UiPort;
 struct DropData;
 enum class DropEffect;
-struct HandOff;
 
 class MainWindowLogic : public QObject {
     Q_OBJECT
+    // First: every part below talks to the user through it.
+    GuardedUi m_guardedUi;
+
 public:
     MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry, QObject* parent = nullptr);
 
@@ -59,8 +66,13 @@ public:
     void startUp(const QString& startFolder, const QString& commandLine);
     // Opens one name from a command line; relative names resolve against `folder`.
     void OpenCommandLineName(const QString& name, const QString& folder);
-    // A second start's command line, handed over to this instance.
+    // A second start's command line, handed over to this instance. It waits while a box,
+    // a dialog or a file operation is open (opening a file under "Save Changes First?"
+    // would change the document the question is about) and runs once none is.
     void receiveHandOff(const HandOff& handOff);
+    // The window's part of "nothing is open": no modal dialog of its own is showing.
+    std::function<bool()> windowIdle;
+    int pendingHandOffs() const { return int(m_pendingHandOffs.size()); }
 
     // The exit prompts. False stops the exit. The caller saves settings and placement
     // either way.
@@ -79,6 +91,7 @@ signals:
 
 private:
     void onEditorChanged();
+    void runPendingHandOffs();
     void onDrop(const DropData& data, DropEffect* effect);
     QString appKey() const;
 
@@ -88,6 +101,8 @@ private:
     bool m_wordWrap = false;
     bool m_lineNumbers = false;
     QString m_dateTimeFormat;
+    QList<HandOff> m_pendingHandOffs;
+    bool m_handOffRunScheduled = false;
 };
 
 } // namespace tavo

@@ -4,6 +4,9 @@
 #include "text/Pieces.h"
 
 #include <algorithm>
+#include <cstring>
+#include <thread>
+#include <vector>
 
 namespace tavo {
 
@@ -115,13 +118,84 @@ QString StripLeadingText(const QString& text, const QString& prefix) {
     return JoinPieces(pieces);
 }
 
+namespace {
+
+// A line to sort: its first four UTF-16 units packed into one number order lines the same
+// way ordinal comparison does as far as they reach (a shorter line pads with 0 and is then
+// a prefix of any longer line with the same key), so only lines whose keys tie are
+// compared further.
+struct SortLine {
+    quint64 key;
+    QStringView text;
+};
+
+// A function object rather than a function, so that the sort inlines it.
+constexpr auto sortsBefore = [](const SortLine& a, const SortLine& b) {
+    if (a.key != b.key) return a.key < b.key;
+    // Equal keys: the units the keys hold are equal too. Lines are mostly short, so a plain
+    // loop beats a library call here.
+    const qsizetype common = std::min(a.text.size(), b.text.size());
+    const char16_t* const x = a.text.utf16();
+    const char16_t* const y = b.text.utf16();
+    for (qsizetype i = std::min<qsizetype>(common, 4); i < common; ++i)
+        if (x[i] != y[i]) return x[i] < y[i];
+    return a.text.size() < b.text.size();
+};
+
+// Large inputs sort in two halves at once on machines with a second core.
+void sortAll(std::vector<SortLine>& lines) {
+    constexpr size_t ParallelFrom = 100000;
+    if (lines.size() < ParallelFrom || std::thread::hardware_concurrency() < 2) {
+        std::sort(lines.begin(), lines.end(), sortsBefore);
+        return;
+    }
+    const auto middle = lines.begin() + std::ptrdiff_t(lines.size() / 2);
+    std::thread firstHalf([&] { std::sort(lines.begin(), middle, sortsBefore); });
+    std::sort(middle, lines.end(), sortsBefore);
+    firstHalf.join();
+    std::inplace_merge(lines.begin(), middle, lines.end(), sortsBefore);
+}
+
+} // namespace
+
 QString SortLines(const QString& text) {
-    QList<QStringView> pieces = SplitPieceViews(text);
-    // Views, not copies: a million lines sort without a million allocations. Equal lines
-    // cannot be told apart, so any ordinal sort gives the same text.
-    std::sort(pieces.begin(), pieces.end(),
-              [](QStringView a, QStringView b) { return a.compare(b, Qt::CaseSensitive) < 0; });
-    return JoinPieces(pieces);
+    // Views, not copies: no line is copied until the join. Equal lines cannot be told
+    // apart, so any ordinal sort gives the same text.
+    if (text.isEmpty()) return text;
+    const QStringView all(text);
+    std::vector<SortLine> lines;
+    lines.reserve(size_t(std::count(all.utf16(), all.utf16() + all.size(), u'\n')) + 1);
+    auto add = [&](QStringView p) {
+        quint64 key = 0;
+        for (qsizetype i = 0; i < 4; ++i)
+            key = (key << 16) | (i < p.size() ? p.utf16()[i] : 0u);
+        lines.push_back({key, p});
+    };
+    qsizetype start = 0;
+    for (qsizetype from = 0;;) {
+        const qsizetype lf = all.indexOf(QLatin1Char('\n'), from);
+        if (lf < 0) break;
+        from = lf + 1;
+        if (lf == 0 || all.at(lf - 1) != QLatin1Char('\r')) continue;
+        add(all.sliced(start, lf - 1 - start));
+        start = lf + 1;
+    }
+    add(all.sliced(start));
+    sortAll(lines);
+
+    // The join writes straight into the result: it has the text's own length.
+    QString out(text.size(), Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            *o++ = u'\r';
+            *o++ = u'\n';
+        }
+        const QStringView line = lines[i].text;
+        std::memcpy(o, line.utf16(), size_t(line.size()) * sizeof(char16_t));
+        o += line.size();
+    }
+    return out;
 }
 
 } // namespace tavo

@@ -1,9 +1,13 @@
 #include <QtTest>
 
+#include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
 #include <QtEndian>
+
+#include <chrono>
+#include <thread>
 
 #include "app/LocalInstanceChannel.h"
 
@@ -131,6 +135,73 @@ private slots:
         lock.close();
         QVERIFY(channel.tryBecomePrimary());
         QVERIFY(channel.isListening());
+    }
+
+    // Regression: an empty lock file younger than five seconds (a first start still setting
+    // up, or one that crashed at once) made a new start give up and drop its files.
+    void youngEmptyLockFileIsWaitedFor() {
+        const QString name = newName();
+        LocalInstanceChannel channel(name, m_dir.path());
+        QFile lock(channel.lockPath());
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.close();
+        QVERIFY(lock.open(QIODevice::ReadWrite));
+        QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-4),
+                                 QFileDevice::FileModificationTime));
+        lock.close();
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(channel.tryBecomePrimary()); // once the file is old enough to be a leftover
+        QVERIFY(channel.isListening());
+        QVERIFY(timer.elapsed() >= 500);
+    }
+
+    // An empty lock file that its first start fills in while this start waits: hand over.
+    void lockFilledInWhileWaiting() {
+        const QString name = newName();
+        LocalInstanceChannel second(name, m_dir.path());
+        QByteArray content; // a lock exactly as QLockFile writes it, for a live process below
+        {
+            QLockFile probe(m_dir.filePath("probe2.lock"));
+            QVERIFY(probe.tryLock(0));
+            QFile file(m_dir.filePath("probe2.lock"));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            content = file.readAll();
+        }
+        QFile lock(second.lockPath());
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.close();
+        // The "first start" (this process, as the lock names it) fills the lock in a second
+        // later.
+        std::thread first([&] {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            QFile filled(second.lockPath());
+            if (filled.open(QIODevice::WriteOnly)) filled.write(content);
+        });
+        QElapsedTimer timer;
+        timer.start();
+        const bool primary = second.tryBecomePrimary();
+        first.join();
+        QVERIFY(!primary);
+        QVERIFY(timer.elapsed() >= 800);
+        QFile::remove(second.lockPath());
+    }
+
+    // Regression: any number of local clients could connect and hold buffers.
+    void pendingConnectionsAreLimited() {
+        const QString name = newName();
+        LocalInstanceChannel channel(name, m_dir.path());
+        QVERIFY(channel.tryBecomePrimary());
+        QList<QLocalSocket*> clients;
+        for (int i = 0; i < 40; ++i) {
+            auto* client = new QLocalSocket(this);
+            client->connectToServer(channel.socketPath());
+            clients.append(client);
+        }
+        QTest::qWait(500);
+        QVERIFY(channel.pendingConnectionCount() > 0);
+        QVERIFY(channel.pendingConnectionCount() <= 16);
+        qDeleteAll(clients);
     }
 
     void nobodyListening() {

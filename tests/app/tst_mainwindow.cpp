@@ -1,8 +1,10 @@
 // The main window on real widgets (offscreen): menus, tabs, close button, status panels,
 // gutter, placement, typing through the real editor.
+#include "app/LocalInstanceChannel.h"
 #include "app/MainMenus.h"
 #include "app/ScintillaEditor.h"
 #include "app/frmMain.h"
+#include "app/frmMsgBox.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/Registry.h"
 #include "shell/Settings.h"
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -118,6 +121,8 @@ private slots:
         QAction* first = w.window.menus().mnuMRU[0];
         QVERIFY(first->isVisible());
         QCOMPARE(first->text(), QString(a).replace("&", "&&"));
+        // Regression: the tab showed "ab.txt" with "b" as a shortcut.
+        QCOMPARE(w.window.tabBar()->tabText(0), QString("a&&b.txt"));
         QVERIFY(!w.window.menus().mnuMRU[1]->isVisible());
         w.window.menus().mnuFileNew->trigger();
         first->trigger(); // already open: switches back to it
@@ -178,6 +183,62 @@ private slots:
         });
         QTest::mouseClick(w.view()->viewport(), Qt::RightButton, {}, QPoint(20, 20));
         QTRY_VERIFY(!edit->isVisible());
+    }
+
+    // Regression: a second start while "Save Changes First?" was open switched the window to
+    // its file, so Yes saved that file and the edited one was lost. A real second process
+    // hands its file over while the box is open.
+    void handOffWhileExitPromptIsOpen() {
+        Window w;
+        const QString a = w.file("a.txt", "a");
+        const QString b = w.file("b.txt", "b");
+        w.window.logic().files.OpenFile(a);
+        w.window.tabBar()->setCurrentIndex(1); // close "Untitled": one tab, one question
+        QTest::mouseClick(w.window.closeButton(), Qt::LeftButton);
+        QCOMPARE(w.window.tabBar()->count(), 1);
+        QTest::keyClicks(w.view(), "edited ");
+        const QString run = w.dir.filePath("run");
+        QVERIFY(QDir().mkpath(run));
+        QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ExeOwner);
+        LocalInstanceChannel channel(LocalInstanceChannel::defaultName(), run);
+        QVERIFY(channel.tryBecomePrimary());
+        QVERIFY(channel.isListening());
+        connect(&channel, &InstanceChannel::received, &w.window,
+                [&w](const HandOff& h) { w.window.receiveHandOff(h); });
+
+        bool answered = false;
+        QTimer::singleShot(100, [&] {
+            QVERIFY(qobject_cast<frmMsgBox*>(QApplication::activeModalWidget()));
+            QProcess second;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("XDG_RUNTIME_DIR", run);
+            env.insert("HOME", w.dir.path());
+            env.insert("XDG_CONFIG_HOME", w.dir.filePath("config"));
+            env.insert("XDG_DATA_HOME", w.dir.filePath("data"));
+            second.setProcessEnvironment(env);
+            second.setWorkingDirectory(w.dir.path());
+            second.start(QDir(qEnvironmentVariable("TAVO_BIN_DIR")).filePath("tavo"), {"b.txt"});
+            QVERIFY(second.waitForStarted());
+            QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20000);
+            QCOMPARE(second.exitCode(), 0);
+            QTRY_COMPARE(w.window.logic().pendingHandOffs(), 1);
+            QTest::qWait(300);
+            QCOMPARE(w.window.tabBar()->tabText(0), QString("a.txt")); // still the edited one
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            QTest::keyClick(box, Qt::Key_Return); // Yes
+            answered = true;
+        });
+        w.window.close();
+        QVERIFY(answered);
+        QVERIFY(!w.window.isVisible());
+        QFile saved(a);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray("edited a"));
+        QFile other(b);
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        QCOMPARE(other.readAll(), QByteArray("b"));
     }
 
     void closeStopsWhenSaveCancelled() {

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace tavo;
 
 class TestFileCommands : public QObject {
@@ -261,6 +263,8 @@ private slots:
         QTest::newRow("yes, saved") << true << QList<int>{6} << QStringList{"s.txt"} << true;
         // Regression: the text was lost when the save dialog was cancelled.
         QTest::newRow("yes, dialog cancelled") << true << QList<int>{6} << QStringList{""} << false;
+        // Regression: Escape or the box's close button (answer 0) went on and lost the text.
+        QTest::newRow("escape") << true << QList<int>{0} << QStringList() << false;
     }
     void exitWithOneTab() {
         QFETCH(bool, changed);
@@ -275,6 +279,113 @@ private slots:
             f.ui.fileAnswers << (n.isEmpty() ? n : f.path(n));
         QCOMPARE(f.logic.queryExit(), exits);
         QCOMPARE(f.ui.messages.size(), changed ? 1 : 0);
+    }
+
+    void exitWithSeveralUnchangedTabsAsksNothing() {
+        LogicFixture f;
+        f.logic.files.OpenFile(f.write("a.txt", "a"));
+        f.logic.files.FileNew();
+        QVERIFY(f.logic.queryExit());
+        QVERIFY(f.ui.saveChangesRequests.isEmpty());
+    }
+
+    // Regression: the document was closed before the reload, so a file that could no longer
+    // be read left a window without a tab.
+    void refreshOfUnreadableFileKeepsTheDocument() {
+        LogicFixture f;
+        const QString path = f.write("a.txt", "old");
+        f.logic.files.OpenFile(path);
+        f.editor.type("typed ");
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkdir(path)); // now a folder: it exists but cannot be read
+        f.ui.messageAnswers << 6;
+        f.logic.files.RefreshFromFile();
+        QCOMPARE(f.captions(), QStringList{"a.txt"});
+        QCOMPARE(f.editor.text(), QString("typed old"));
+        QVERIFY(f.logic.docs.IsCurrentChanged());
+        QCOMPARE(f.ui.messages.size(), 2);
+        QVERIFY(f.ui.messages[1].prompt.startsWith("Can't open file: \r\n" + path + "\r\n"));
+        f.editor.type("more ");
+        QCOMPARE(f.logic.docs.doc(f.logic.docs.currentSlot()).docText.toString(),
+                 QString("typed more old"));
+    }
+
+    // Regression: a FIFO, a device, a link to /dev/zero or a folder opened as an empty tab (or
+    // hung the window, or read until the memory ran out) and Save then replaced it.
+    void nonRegularFilesAreRefused_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("FIFO named as a file list") << "fifo.tavo";
+        QTest::newRow("link to /dev/zero") << "zero";
+        QTest::newRow("file list linking to /dev/zero") << "zero.tavo";
+        QTest::newRow("folder") << "folder";
+    }
+    void nonRegularFilesAreRefused() {
+        QFETCH(QString, kind);
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), QString());
+        const QString path = f.path("x-" + kind);
+        if (kind.startsWith("fifo"))
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        else if (kind.startsWith("zero"))
+            QVERIFY(QFile::link("/dev/zero", path));
+        else
+            QVERIFY(QDir().mkdir(path));
+        f.logic.files.OpenFile(path);
+        QCOMPARE(f.captions(), QStringList{"Untitled"});
+        QCOMPARE(f.ui.messages.size(), 1);
+        QVERIFY2(f.ui.messages[0].prompt.contains("not a regular file") ||
+                     f.ui.messages[0].prompt.contains("folder"),
+                 qPrintable(f.ui.messages[0].prompt));
+
+        // Save As onto it is refused as well, and reported.
+        if (!kind.endsWith(".tavo")) {
+            f.editor.type("text");
+            f.ui.fileAnswers << path;
+            f.logic.files.SaveAs();
+            QCOMPARE(f.ui.messages.size(), 2);
+            QVERIFY(f.ui.messages[1].prompt.startsWith("Can't save file: "));
+            QVERIFY(f.logic.docs.IsCurrentChanged());
+            QVERIFY(!QFileInfo(path).isFile());
+        }
+    }
+
+    // Regression: File > New left the changed mark of the previous document in panel 1.
+    void newDocumentIsShownUnchanged() {
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), QString());
+        f.editor.type("x");
+        QCOMPARE(f.logic.status.text(1), QString("X"));
+        f.logic.files.FileNew();
+        QCOMPARE(f.logic.status.text(1), QString());
+    }
+
+    // Regression: the opened text was not recorded, so the first change (a Replace All or a
+    // transform) could never be undone.
+    void firstChangeAfterOpeningCanBeUndone() {
+        LogicFixture f;
+        f.logic.files.OpenFile(f.write("a.txt", "original"));
+        QVERIFY(!f.logic.docs.CanUndoCurrent());
+        f.editor.setText("replaced");
+        QVERIFY(f.logic.docs.CanUndoCurrent());
+        f.logic.UndoCurrent();
+        QCOMPARE(f.editor.text(), QString("original"));
+        QVERIFY(f.logic.docs.IsCurrentChanged()); // as after any Undo
+        QVERIFY(!f.logic.docs.CanUndoCurrent());
+        f.logic.RedoCurrent();
+        QCOMPARE(f.editor.text(), QString("replaced"));
+
+        // The base counts among the ten kept texts: nine steps back at most.
+        f.logic.files.FileNew();
+        for (int i = 1; i <= 12; ++i)
+            f.editor.setText(QString::number(i));
+        int undos = 0;
+        while (f.logic.docs.CanUndoCurrent()) {
+            f.logic.UndoCurrent();
+            ++undos;
+        }
+        QCOMPARE(undos, 9);
+        QCOMPARE(f.editor.text(), QString("3"));
     }
 
     void exitWithSeveralTabs() {
@@ -294,6 +405,10 @@ private slots:
         QCOMPARE(entries[0].caption, QString("a.txt"));
         QCOMPARE(entries[1].caption, QString("<Untitled>"));
         QCOMPARE(entries[1].slot, 2);
+
+        // Regression: Escape or the list's close button (0) discarded every change.
+        f.ui.saveChangesAnswers << ScriptedUi::SaveChangesAnswer{0, {}};
+        QVERIFY(!f.logic.queryExit());
 
         f.ui.saveChangesAnswers << ScriptedUi::SaveChangesAnswer{7, {}};
         QVERIFY(f.logic.queryExit());

@@ -93,14 +93,22 @@ void TestFileFuncs::fileExtension_data() {
 
     QTest::newRow("file list") << "C:\\Docs\\list.tavo"
                                << "tavo";
+    // Regression: a full stop in a folder name once made the rest of the path the extension,
+    // so a file list below ~/.local opened as plain text.
     QTest::newRow("dot in folder") << "C:\\My.Docs\\notes"
-                                   << "Docs\\notes";
+                                   << "";
+    QTest::newRow("file list below a hidden folder") << "/home/a/.local/share/lists/work.tavo"
+                                                     << "tavo";
+    QTest::newRow("versioned folder") << "/opt/app-1.2/readme"
+                                      << "";
+    QTest::newRow("hidden file") << "/home/a/.profile"
+                                 << "profile";
     QTest::newRow("none") << "C:\\Docs\\README"
                           << "";
     QTest::newRow("Linux file list") << "/home/a/list.tavo"
                                      << "tavo";
     QTest::newRow("Linux dot folder") << "/home/a/.config/tavo/x.txt"
-                                      << "config/tavo/x.txt";
+                                      << "txt";
     QTest::newRow("two dots") << "archive.tar.gz"
                               << "tar.gz";
     QTest::newRow("letter case kept") << "NOTES.TXT"

@@ -254,6 +254,24 @@ private slots:
         QCOMPARE(SortLines(input), expected);
     }
 
+    // Large texts sort in two halves at once; the result is the same ordinal order.
+    void sortLinesLargeText() {
+        RandomGenerator rng;
+        QStringList lines;
+        for (int i = 0; i < 150000; ++i) {
+            QString line;
+            const int length = int(rng.next() * 7);
+            for (int k = 0; k < length; ++k)
+                line += QChar(u"aAbB\u00e9 "[int(rng.next() * 6)]);
+            lines.append(line);
+        }
+        const QString text = lines.join(QStringLiteral("\r\n"));
+        std::sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
+            return QString::compare(a, b, Qt::CaseSensitive) < 0;
+        });
+        QCOMPARE(SortLines(text), lines.join(QStringLiteral("\r\n")));
+    }
+
     void sortLinesMatchesReference() {
         RandomGenerator rng;
         static const QString alphabet = QStringLiteral("aAbB \t\u00e9z\r\n");

@@ -131,13 +131,51 @@ private slots:
         f.write("c.txt", "c");
         QSignalSpy raise(&f.logic, &MainWindowLogic::raiseWindowRequested);
         f.logic.receiveHandOff({other.path(), "\"a b.txt\" \"" + f.path("c.txt") + "\""});
-        QCOMPARE(raise.size(), 1);
+        QTRY_COMPARE(raise.size(), 1);
         QCOMPARE(f.captions(), QStringList({"c.txt", "a b.txt", "Untitled"}));
         QVERIFY(f.ui.messages.isEmpty());
 
         f.logic.receiveHandOff({other.path(), QString()});
-        QCOMPARE(raise.size(), 2);
+        QTRY_COMPARE(raise.size(), 2);
         QCOMPARE(f.logic.tabs.count(), 3);
+    }
+
+    // Regression: a second start while "Save Changes First?" was open switched to its file,
+    // so Yes saved that file and the edited one was lost at exit.
+    void handOffWaitsUntilTheOpenBoxIsAnswered() {
+        LogicFixture f;
+        const QString a = f.write("a.txt", "a");
+        const QString b = f.write("b.txt", "b");
+        f.logic.startUp(f.dir.path(), "a.txt");
+        f.editor.type("edited ");
+        f.ui.whileAsking = [&] {
+            f.logic.receiveHandOff({f.dir.path(), "b.txt"});
+            QTest::qWait(300); // the event loop runs while the box is open
+            QCOMPARE(f.captions(), QStringList{"a.txt"});
+            QCOMPARE(f.logic.pendingHandOffs(), 1);
+        };
+        f.ui.messageAnswers << 6;
+        QVERIFY(f.logic.queryExit());
+        f.ui.whileAsking = nullptr;
+        QCOMPARE(f.read("a.txt"), QByteArray("edited a"));
+        QCOMPARE(f.read("b.txt"), QByteArray("b"));
+        // Once nothing is open any more, the file arrives.
+        QTRY_COMPARE(f.captions(), QStringList({"b.txt", "a.txt"}));
+        QCOMPARE(f.logic.pendingHandOffs(), 0);
+    }
+
+    // The window's own modal dialogs hold hand-offs back too.
+    void handOffWaitsForTheWindowsOwnDialog() {
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), QString());
+        f.write("b.txt", "b");
+        bool dialogOpen = true;
+        f.logic.windowIdle = [&] { return !dialogOpen; };
+        f.logic.receiveHandOff({f.dir.path(), "b.txt"});
+        QTest::qWait(300);
+        QCOMPARE(f.captions(), QStringList{"Untitled"});
+        dialogOpen = false;
+        QTRY_COMPARE(f.captions(), QStringList({"b.txt", "Untitled"}));
     }
 
     void drops() {

@@ -2,6 +2,7 @@
 
 int ScriptedUi::messageBox(const QString& prompt, int flags, const QString& caption) {
     messages.append({prompt, flags, caption});
+    if (whileAsking) whileAsking();
     return messageAnswers.isEmpty() ? 0 : messageAnswers.takeFirst();
 }
 

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class ScriptedUi : public tavo::UiPort {
 public:
     struct Message {
@@ -31,6 +33,10 @@ public:
     QList<tavo::InputBoxRequest> inputRequests;
     QList<tavo::FileDialogRequest> fileRequests;
     QList<QList<tavo::SaveChangesEntry>> saveChangesRequests;
+
+    // Runs inside every message box before it is answered, as events do while a real box
+    // is open.
+    std::function<void()> whileAsking;
 
     QString clipboard;
     int busyBalance = 0; // +1 per setBusyCursor(true), -1 per setBusyCursor(false)

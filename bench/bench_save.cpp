@@ -1,0 +1,62 @@
+// Time to save a large document: turn the program's CR LF breaks back into the file's own,
+// encode, and write it safely (temporary file, sync, rename).
+#include "core/TextFile.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr qsizetype kSize = 100 * 1024 * 1024;
+constexpr int kRuns = 5;
+
+// Lines of about 60 characters, CR LF inside the program.
+QString makeText() {
+    QString text;
+    text.reserve(kSize + 128);
+    const QString line =
+        QStringLiteral("the quick brown fox jumps over a lazy dog while tavo saves\r\n");
+    while (text.size() < kSize)
+        text += line;
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    if (!dir.isValid()) return 1;
+    const QString text = makeText();
+
+    struct Case {
+        const char* name;
+        tavo::LineBreakStyle style;
+    };
+    const Case cases[] = {{"save_100MB_lf", tavo::LineBreakStyle::Lf},
+                          {"save_100MB_crlf", tavo::LineBreakStyle::CrLf},
+                          {"save_100MB_cr", tavo::LineBreakStyle::Cr}};
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name) + ".txt");
+        std::vector<double> times;
+        for (int run = 0; run < kRuns; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            const tavo::SaveResult r =
+                tavo::TextFile::save(path, text, {tavo::TextEncoding::Utf8, c.style});
+            times.push_back(double(timer.nsecsElapsed()) / 1e6);
+            if (!r.ok) {
+                std::fprintf(stderr, "%s: %s\n", c.name, qPrintable(r.error));
+                return 1;
+            }
+        }
+        std::sort(times.begin(), times.end());
+        std::printf("%s %.0f ms\n", c.name, times[times.size() / 2]);
+    }
+    return 0;
+}

@@ -1,0 +1,360 @@
+#include "core/SafeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDevice>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#include <QSaveFile>
+#endif
+
+namespace tavo {
+
+namespace {
+
+constexpr qint64 OneGiB = qint64(1) << 30;
+const QString SaveTag = QStringLiteral(".tavo-save.");
+const QString SafetyTag = QStringLiteral(".tavo-old.");
+
+FileResult failure(int code, const QString& description) {
+    FileResult r;
+    r.errorCode = code;
+    r.error = description;
+    return r;
+}
+
+FileResult success() {
+    FileResult r;
+    r.ok = true;
+    return r;
+}
+
+QString randomSuffix() {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString s;
+    for (int i = 0; i < 6; ++i)
+        s += QLatin1Char(letters[QRandomGenerator::global()->bounded(62)]);
+    return s;
+}
+
+#ifdef Q_OS_UNIX
+
+QString errnoText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+FileResult systemFailure(int code, int error) {
+    return failure(code, errnoText(error));
+}
+
+QString kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return QStringLiteral("It is a folder, not a file.");
+    if (S_ISFIFO(mode)) return QStringLiteral("It is a pipe, not a regular file.");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("It is a device, not a regular file.");
+    if (S_ISSOCK(mode)) return QStringLiteral("It is a socket, not a regular file.");
+    return QStringLiteral("It is not a regular file.");
+}
+
+QByteArray native(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+// Writes all bytes from `offset` on; false with errno set when the disk refuses any.
+bool writeAll(int fd, const QByteArray& bytes, off_t offset = -1) {
+    const char* p = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = offset < 0 ? ::write(fd, p, size_t(qMin<qint64>(left, 1 << 30)))
+                                     : ::pwrite(fd, p, size_t(qMin<qint64>(left, 1 << 30)), offset);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        p += n;
+        left -= n;
+        if (offset >= 0) offset += n;
+    }
+    return true;
+}
+
+// The file a name finally stands for: a symbolic link is written through, never replaced.
+QString finalPath(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        const QString canonical = info.canonicalFilePath();
+        if (!canonical.isEmpty()) return canonical;
+        return info.symLinkTarget();
+    }
+    return info.absoluteFilePath();
+}
+
+// Removes temporary files of earlier saves of this target that a crash left behind.
+void removeLeftovers(const QString& target) {
+    const QFileInfo info(target);
+    const QString prefix = SafeFile::temporaryPrefix(info.fileName());
+    QDir dir = info.absoluteDir();
+    const QStringList names =
+        dir.entryList({prefix + QStringLiteral("*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (name.size() != prefix.size() + 6) continue;
+        struct stat st {};
+        const QByteArray p = native(dir.filePath(name));
+        if (::lstat(p.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            ::unlink(p.constData());
+    }
+}
+
+// Writes a new file next to `target` and renames it over it. `model` (may be null) is the
+// status of the file whose permissions and owner the new one keeps.
+FileResult replaceFile(const QString& target, const QByteArray& bytes, const struct stat* model) {
+    const QFileInfo info(target);
+    const QString prefix = info.absoluteDir().filePath(SafeFile::temporaryPrefix(info.fileName()));
+    QByteArray tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = native(prefix + randomSuffix());
+        // 0666 less the umask, like any new file; an existing file's mode is copied below.
+        fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return systemFailure(QFileDevice::OpenError, errno);
+    }
+    if (fd < 0) return failure(QFileDevice::OpenError, QStringLiteral("No temporary file name."));
+
+    auto fail = [&](int code) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(tmp.constData());
+        return systemFailure(code, error);
+    };
+    if (model) {
+        // Owner and group first: changing them may clear set-id bits that fchmod then restores.
+        if (::fchown(fd, model->st_uid, model->st_gid) != 0)
+            (void)!::fchown(fd, uid_t(-1), model->st_gid);
+        if (::fchmod(fd, model->st_mode & 07777) != 0) return fail(QFileDevice::PermissionsError);
+    }
+    if (!writeAll(fd, bytes)) return fail(QFileDevice::WriteError);
+    if (::fsync(fd) != 0) return fail(QFileDevice::WriteError);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(tmp.constData());
+        return systemFailure(QFileDevice::WriteError, error);
+    }
+    if (::rename(tmp.constData(), native(target).constData()) != 0) {
+        const int error = errno;
+        ::unlink(tmp.constData());
+        return systemFailure(QFileDevice::RenameError, error);
+    }
+    removeLeftovers(target);
+    return success();
+}
+
+FileResult readFd(int fd, qint64 expected) {
+    const qint64 limit = SafeFile::maxReadSize();
+    QByteArray bytes;
+    bytes.reserve(qMin(expected, limit) + 1);
+    qint64 total = 0;
+    // Files that report no size (those under /proc) still have content: read to the end.
+    for (;;) {
+        if (bytes.size() - total < 65536) bytes.resize(qMax<qint64>(total + 65536, total * 2));
+        const ssize_t n = ::read(fd, bytes.data() + total, size_t(bytes.size() - total));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return systemFailure(QFileDevice::ReadError, errno);
+        }
+        if (n == 0) break;
+        total += n;
+        if (total > limit)
+            return failure(QFileDevice::ResourceError,
+                           QStringLiteral("The file is too large to open (the limit is %1 MB).")
+                               .arg(limit >> 20));
+    }
+    bytes.resize(total);
+    FileResult r = success();
+    r.bytes = std::move(bytes);
+    return r;
+}
+
+#endif
+
+} // namespace
+
+QString SafeFile::temporaryPrefix(const QString& fileName) {
+    return fileName + SaveTag;
+}
+
+SafeFile::WriteMode SafeFile::chooseWriteMode(bool exists, bool folderWritable, int hardLinks) {
+    if (exists && (!folderWritable || hardLinks > 1)) return WriteMode::InPlace;
+    return WriteMode::Replace;
+}
+
+qint64 SafeFile::maxReadSize() {
+#ifdef Q_OS_UNIX
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGE_SIZE);
+    if (pages > 0 && pageSize > 0) return qMin(OneGiB, qint64(pages) * pageSize / 8);
+#endif
+    return OneGiB;
+}
+
+#ifdef Q_OS_UNIX
+
+FileResult SafeFile::read(const QString& path) {
+    // Non-blocking, so a pipe that nobody writes cannot hang the window before the type
+    // check below refuses it.
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat st {};
+        if (::stat(native(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            return failure(QFileDevice::OpenError, kindOf(st.st_mode));
+        return systemFailure(QFileDevice::OpenError, error);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return systemFailure(QFileDevice::ReadError, error);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return failure(QFileDevice::OpenError, kindOf(st.st_mode));
+    }
+    if (st.st_size > maxReadSize()) {
+        ::close(fd);
+        return failure(QFileDevice::ResourceError,
+                       QStringLiteral("The file is too large to open (%1 MB; the limit is %2 MB).")
+                           .arg(st.st_size >> 20)
+                           .arg(maxReadSize() >> 20));
+    }
+    FileResult r = readFd(fd, st.st_size);
+    ::close(fd);
+    return r;
+}
+
+FileResult SafeFile::write(const QString& path, const QByteArray& bytes) {
+    const QString target = finalPath(path);
+    const QByteArray nativeTarget = native(target);
+    struct stat st {};
+    if (::stat(nativeTarget.constData(), &st) != 0) {
+        if (errno != ENOENT) return systemFailure(QFileDevice::OpenError, errno);
+        return replaceFile(target, bytes, nullptr);
+    }
+    if (!S_ISREG(st.st_mode)) return failure(QFileDevice::OpenError, kindOf(st.st_mode));
+
+    const QString folder = QFileInfo(target).absolutePath();
+    const bool folderWritable = ::access(native(folder).constData(), W_OK) == 0;
+    if (chooseWriteMode(true, folderWritable, int(st.st_nlink)) == WriteMode::Replace)
+        return replaceFile(target, bytes, &st);
+
+    // In place: first a safety copy of the old bytes, so a failure half-way through the
+    // rewrite can never be the only copy of the user's text.
+    const FileResult old = read(target);
+    if (!old.ok) return old;
+    QString safetyFolder = folder;
+    if (!folderWritable) {
+        safetyFolder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        if (safetyFolder.isEmpty() || !QDir().mkpath(safetyFolder))
+            return failure(QFileDevice::WriteError,
+                           QStringLiteral("No folder for a safety copy of the old text."));
+    }
+    const QString safety =
+        QDir(safetyFolder).filePath(QFileInfo(target).fileName() + SafetyTag + randomSuffix());
+    struct stat privateModel = st;
+    privateModel.st_mode = st.st_mode & 0700; // readable by nobody the original did not allow
+    const FileResult copied = replaceFile(safety, old.bytes, &privateModel);
+    if (!copied.ok)
+        return failure(copied.errorCode,
+                       QStringLiteral("No safety copy of the old text: ") + copied.error);
+
+    const int fd = ::open(nativeTarget.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        ::unlink(native(safety).constData());
+        return systemFailure(QFileDevice::OpenError, error);
+    }
+    const bool written =
+        writeAll(fd, bytes, 0) && ::ftruncate(fd, off_t(bytes.size())) == 0 && ::fsync(fd) == 0;
+    const int error = errno;
+    if (::close(fd) == 0 && written) {
+        ::unlink(native(safety).constData());
+        return success();
+    }
+    return failure(QFileDevice::WriteError, errnoText(written ? EIO : error) +
+                                                QStringLiteral(" The old text is kept in ") +
+                                                safety);
+}
+
+FileResult SafeFile::backUp(const QString& path) {
+    const QString target = finalPath(path);
+    struct stat st {};
+    if (::stat(native(target).constData(), &st) != 0)
+        return errno == ENOENT ? success() : systemFailure(QFileDevice::OpenError, errno);
+    const FileResult old = read(target);
+    if (!old.ok) return old;
+    const QString bak = path + QStringLiteral(".bak");
+    struct stat bakStatus {};
+    if (::stat(native(finalPath(bak)).constData(), &bakStatus) == 0 && !S_ISREG(bakStatus.st_mode))
+        return failure(QFileDevice::OpenError, kindOf(bakStatus.st_mode));
+    return replaceFile(finalPath(bak), old.bytes, &st);
+}
+
+#else
+
+FileResult SafeFile::read(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return failure(QFileDevice::OpenError, QStringLiteral("It is not a regular file."));
+    if (info.size() > maxReadSize())
+        return failure(QFileDevice::ResourceError,
+                       QStringLiteral("The file is too large to open."));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return failure(file.error(), file.errorString());
+    FileResult r = success();
+    r.bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return failure(file.error(), file.errorString());
+    return r;
+}
+
+FileResult SafeFile::write(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return failure(file.error(), file.errorString());
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0) {
+            const FileResult r = failure(
+                file.error() == QFileDevice::NoError ? QFileDevice::WriteError : file.error(),
+                file.errorString());
+            file.cancelWriting();
+            return r;
+        }
+        written += n;
+    }
+    if (!file.commit()) return failure(file.error(), file.errorString());
+    return success();
+}
+
+FileResult SafeFile::backUp(const QString& path) {
+    if (!QFileInfo(path).isFile()) return success();
+    const FileResult old = read(path);
+    if (!old.ok) return old;
+    return write(path + QStringLiteral(".bak"), old.bytes);
+}
+
+#endif
+
+} // namespace tavo
