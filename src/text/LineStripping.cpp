@@ -121,11 +121,12 @@ QString StripLeadingText(const QString& text, const QString& prefix) {
 
 namespace {
 
-// A line to sort: its first four UTF-16 units packed into one number order lines the same
-// way ordinal comparison does as far as they reach (a shorter line pads with 0 and is then
-// a prefix of any longer line with the same key), so only lines whose keys tie are
-// compared further. Start and length are offsets into the text; 32 bits of them keep the
-// entry at 16 bytes for any text below 4 G units.
+// A line to sort: its first UTF-16 units packed into one number order lines the same way
+// ordinal comparison does as far as they reach (a shorter line pads with 0 and is then a
+// prefix of any longer line with the same key), so only lines whose keys tie are compared
+// further. A text whose units all fit in 8 bits packs eight of them, any other four. Start and
+// length are offsets into the text; 32 bits of them keep the entry at 16 bytes for any text below 4
+// G units.
 template <typename Pos> struct SortLine {
     quint64 key;
     Pos start;
@@ -134,14 +135,15 @@ template <typename Pos> struct SortLine {
 
 // Sorts all lines of a non-empty text; large inputs sort in two halves at once on machines
 // with a second core.
-template <typename Pos> QString sortLines(QStringView all) {
+template <typename Pos, int UnitBits> QString sortLines(QStringView all) {
+    static constexpr int KeyUnits = 64 / UnitBits;
     const char16_t* const base = all.utf16();
     std::vector<SortLine<Pos>> lines;
     lines.reserve(size_t(std::count(base, base + all.size(), u'\n')) + 1);
     auto add = [&](qsizetype start, qsizetype length) {
         quint64 key = 0;
-        for (qsizetype i = 0; i < 4; ++i)
-            key = (key << 16) | (i < length ? base[start + i] : 0u);
+        for (qsizetype i = 0; i < KeyUnits; ++i)
+            key = (key << UnitBits) | (i < length ? base[start + i] : 0u);
         lines.push_back({key, Pos(start), Pos(length)});
     };
     qsizetype start = 0;
@@ -163,7 +165,7 @@ template <typename Pos> QString sortLines(QStringView all) {
         const Pos common = std::min(a.length, b.length);
         const char16_t* const x = base + a.start;
         const char16_t* const y = base + b.start;
-        for (Pos i = std::min<Pos>(common, 4); i < common; ++i)
+        for (Pos i = std::min<Pos>(common, Pos(KeyUnits)); i < common; ++i)
             if (x[i] != y[i]) return x[i] < y[i];
         return a.length < b.length;
     };
@@ -198,9 +200,11 @@ QString SortLines(const QString& text) {
     // Views, not copies: no line is copied until the join. Equal lines cannot be told
     // apart, so any ordinal sort gives the same text.
     if (text.isEmpty()) return text;
+    const bool narrow =
+        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x100; });
     if (quint64(text.size()) <= std::numeric_limits<quint32>::max())
-        return sortLines<quint32>(text);
-    return sortLines<quint64>(text);
+        return narrow ? sortLines<quint32, 8>(text) : sortLines<quint32, 16>(text);
+    return narrow ? sortLines<quint64, 8>(text) : sortLines<quint64, 16>(text);
 }
 
 } // namespace tavo
