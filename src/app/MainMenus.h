@@ -19,6 +19,7 @@ public:
     QAction* mnuRefresh = nullptr;
     QAction* mnuFileSave = nullptr;
     QAction* mnuSaveAs = nullptr;
+    QAction* mnuSaveAsPDF = nullptr;
     QAction* mnuSaveFileList = nullptr;
     QAction* mnuFileExit = nullptr;
     QAction* mnuMRUSep = nullptr;
@@ -27,11 +28,19 @@ public:
     QMenu* mnuEdit = nullptr;
     QAction* mnuUndo = nullptr;
     QAction* mnuRedo = nullptr;
+    QAction* mnuSpellCheck = nullptr;
+
+    QMenu* mnuSearch = nullptr;
+    QAction* mnuSearchFind = nullptr;
+    QAction* mnuSearchFindNext = nullptr;
+    QAction* mnuSkipToLine = nullptr;
+    QAction* mnuReplace = nullptr;
 
     QMenu* mnuOptions = nullptr;
     QAction* mnuWordWrap = nullptr;
     QAction* mnuLineNumbers = nullptr;
     QAction* mnuCreateBAKFiles = nullptr;
+    QAction* mnuAssociations = nullptr;
 
     QMenu* mnuHelp = nullptr;
     QAction* mnuAbout = nullptr;

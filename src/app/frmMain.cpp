@@ -4,7 +4,14 @@
 #include "app/QtUi.h"
 #include "app/ScintillaEditor.h"
 #include "app/WindowFuncs.h"
+#include "app/frmAssociations.h"
+#include "app/frmSaveAsPDF.h"
 #include "app/frmSplash.h"
+#include "app/frmTextEditFind.h"
+#include "app/frmTextEditReplace.h"
+#include "app/frmSpellCheck.h"
+#include "app/frmSplash.h"
+#include "shell/DataFolder.h"
 #include "shell/FormFuncs.h"
 #include "shell/InstanceChannel.h"
 #include "shell/MainWindowLogic.h"
@@ -16,6 +23,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -69,7 +77,10 @@ frmMain::frmMain(Registry& registry, QWidget* parent)
     connect(&logic, &MainWindowLogic::raiseWindowRequested, this, [this] { BringToFront(this); });
     connect(&logic.recent, &RecentFiles::changed, this, &frmMain::refreshRecentFiles);
     // The logic knows its own boxes; the window's own dialogs (About, the tools) count too.
-    logic.windowIdle = [] { return QApplication::activeModalWidget() == nullptr; };
+    // A disabled window is busy too (the spell check disables it while it edits the text).
+    logic.windowIdle = [this] {
+        return QApplication::activeModalWidget() == nullptr && isEnabled();
+    };
     connect(m_editor.get(), &Editor::changed, this, &frmMain::updateGutter);
     m_menus->mnuUndo->setEnabled(false);
     m_menus->mnuRedo->setEnabled(false);
@@ -77,7 +88,9 @@ frmMain::frmMain(Registry& registry, QWidget* parent)
 }
 
 frmMain::~frmMain() {
-    // The logic holds the editor and the UI port by reference: it goes first.
+    // The dialogs and the logic hold the editor and the UI port by reference: they go first.
+    delete m_find;
+    delete m_replace;
     m_logic.reset();
 }
 
@@ -155,6 +168,7 @@ void frmMain::wireMenus() {
     connect(m.mnuRefresh, &QAction::triggered, this, [&files] { files.RefreshFromFile(); });
     connect(m.mnuFileSave, &QAction::triggered, this, [&files] { files.FileSave(); });
     connect(m.mnuSaveAs, &QAction::triggered, this, [&files] { files.SaveAs(); });
+    connect(m.mnuSaveAsPDF, &QAction::triggered, this, &frmMain::showSaveAsPdf);
     connect(m.mnuSaveFileList, &QAction::triggered, this, [&files] { files.SaveFileList(); });
     connect(m.mnuFileExit, &QAction::triggered, this, &QWidget::close);
     for (int i = 0; i < m.mnuMRU.size(); ++i)
@@ -162,11 +176,20 @@ void frmMain::wireMenus() {
                 [this, i] { m_logic->files.OpenFile(m_logic->recent.caption(i + 1)); });
     connect(m.mnuUndo, &QAction::triggered, this, [this] { m_logic->UndoCurrent(); });
     connect(m.mnuRedo, &QAction::triggered, this, [this] { m_logic->RedoCurrent(); });
+    connect(m.mnuSpellCheck, &QAction::triggered, this, &frmMain::spellCheck);
     connect(m.mnuWordWrap, &QAction::triggered, this, [this] { m_logic->toggleWordWrap(); });
     connect(m.mnuLineNumbers, &QAction::triggered, this, [this] { m_logic->toggleLineNumbers(); });
     connect(m.mnuCreateBAKFiles, &QAction::triggered, this,
             [this] { m_logic->toggleCreateBakFiles(); });
     connect(m.mnuAbout, &QAction::triggered, this, &frmMain::showAbout);
+    connect(m.mnuAssociations, &QAction::triggered, this, &frmMain::showAssociations);
+
+    SearchEngine& search = m_logic->search;
+    search.openFindDialog = [this] { showFind(); };
+    connect(m.mnuSearchFind, &QAction::triggered, this, &frmMain::showFind);
+    connect(m.mnuSearchFindNext, &QAction::triggered, this, [&search] { search.FindNext(); });
+    connect(m.mnuSkipToLine, &QAction::triggered, this, [&search] { search.SkipToLine(); });
+    connect(m.mnuReplace, &QAction::triggered, this, &frmMain::showReplace);
 }
 
 void frmMain::wireTabs() {
@@ -227,9 +250,61 @@ void frmMain::updateGutter() {
     if (digits == 0) view->setMarginWidth(0, 0);
 }
 
+frmTextEditFind* frmMain::findDialog() const {
+    return m_find;
+}
+
+frmTextEditReplace* frmMain::replaceDialog() const {
+    return m_replace;
+}
+
+// Each Find command loads the dialog anew.
+void frmMain::showFind() {
+    if (m_find) m_find->close();
+    m_find = new frmTextEditFind(m_logic->search, *m_editor, this);
+    m_find->loadAndShow();
+}
+
+// The Replace dialog stays open between commands; a second Replace brings it forward.
+void frmMain::showReplace() {
+    if (m_replace) {
+        BringToFront(m_replace);
+        return;
+    }
+    m_replace = new frmTextEditReplace(m_logic->search, *m_editor, this);
+    m_replace->loadAndShow();
+}
+
 void frmMain::showAbout() {
     frmSplash::showAbout(this, m_logic->docs.gCurrentFile, m_logic->docs.IsCurrentChanged(),
                          m_editor->textLength());
+}
+
+void frmMain::showAssociations() {
+    if (!m_logic->associations) return;
+    frmAssociations dialog(*m_logic->associations, m_registry, *m_ui, m_logic->docs.gCurrentFile,
+                           this);
+    dialog.showAndApply();
+}
+
+void frmMain::showSaveAsPdf() {
+    frmSaveAsPDF dialog(m_logic->pdf, this);
+    dialog.exec();
+}
+
+void frmMain::spellCheck() {
+    // The window stays disabled until the dialog has closed: the spell check is modal for
+    // the user, without an event loop of its own.
+    const QString folder = UserDataFolder();
+    auto* dialog = new frmSpellCheck(
+        *m_editor, folder.isEmpty() ? QString() : QDir(folder).filePath("dictionary.dat"), this);
+    setEnabled(false);
+    connect(dialog, &frmSpellCheck::closed, this, [this] {
+        setEnabled(true);
+        activateWindow();
+        m_editor->setFocus();
+    });
+    dialog->SpellCheck();
 }
 
 void frmMain::startUp(const QString& startFolder, const QString& commandLine) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -18,6 +19,8 @@ class MainWindowLogic;
 class QtUi;
 class Registry;
 class ScintillaEditor;
+class frmTextEditFind;
+class frmTextEditReplace;
 struct HandOff;
 
 class frmMain : public QMainWindow {
@@ -33,6 +36,9 @@ public:
     QTabBar* tabBar() const { return m_tabs; }
     QPushButton* closeButton() const { return m_closeTab; }
     QLabel* panel(int number) const;
+    // The open Find and Replace dialogs, null when closed.
+    frmTextEditFind* findDialog() const;
+    frmTextEditReplace* replaceDialog() const;
 
     // Start-up: restores the placement and opens the command line's names (or "Untitled").
     void startUp(const QString& startFolder, const QString& commandLine);
@@ -51,6 +57,11 @@ private:
     void refreshOptions();
     void updateGutter();
     void showAbout();
+    void showAssociations();
+    void showSaveAsPdf();
+    void showFind();
+    void showReplace();
+    void spellCheck();
     QString windowKey() const;
 
     Registry& m_registry;
@@ -63,6 +74,8 @@ private:
     QLabel* m_panels[3] = {};
     QFrame* m_clipPanel = nullptr;
     int m_gutterDigits = 0;
+    QPointer<frmTextEditFind> m_find;
+    QPointer<frmTextEditReplace> m_replace;
 };
 
 } // namespace tavo

@@ -10,6 +10,8 @@
 #include "core/TabStrip.h"
 #include "shell/GuardedUi.h"
 #include "shell/HandOff.h"
+#include "pdf/PdfExport.h"
+#include "search/SearchEngine.h"
 
 #include <QList>
 #include <QObject>
@@ -19,6 +21,7 @@
 namespace tavo {
 
 class Editor;
+class FileAssociations;
 class Registry;
 class UiPort;
 struct DropData;
@@ -37,6 +40,12 @@ public:
     RecentFiles recent;
     DocumentClsHandler docs;
     FileCommands files;
+    PdfExport pdf;
+
+    // Where file associations are registered (start-up registers the file-list type); none
+    // in tests, so they never touch the user's desktop settings.
+    FileAssociations* associations = nullptr;
+    SearchEngine search;
 
     // Caret counters, refreshed by DoCounters.
     int LineCount = 0;
