@@ -2,14 +2,16 @@
 # tavo-text against the standard tools on large inputs, as wall-clock times and their ratios
 # (below 1: tavo-text is faster): sort-lines on a million lines against `LC_ALL=C sort`, and
 # upper-case on 100 MB against `tr a-z A-Z`. Each pair is timed in turns, best of three,
-# so both sides see the same load. Usage: bench_transforms.sh [BUILD_DIR]
+# so both sides see the same load. Usage: bench_transforms.sh [BUILD_DIR]; `make bench`
+# passes the program in TAVO_TEXT.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 tavo_text=
-# Run from the build tree's bench folder (make bench), from the sources, or given a build dir.
-for candidate in ${1:+"$1/src/tavo-text"} "$here/../src/tavo-text" "$here/../build/src/tavo-text" \
-    "build/src/tavo-text"; do
+# Given by make bench, a build folder argument, or found beside the sources or build tree.
+for candidate in ${TAVO_TEXT:+"$TAVO_TEXT"} ${1:+"$1/src/tavo-text"} \
+    ${TAVO_BUILD_DIR:+"$TAVO_BUILD_DIR/src/tavo-text"} "$here/../build/src/tavo-text" \
+    "$here/../src/tavo-text" "build/src/tavo-text"; do
     if [ -x "$candidate" ]; then
         tavo_text=$candidate
         break

@@ -40,7 +40,7 @@ QAction* check(QMenu* menu, const QString& caption, const QString& name) {
 } // namespace
 
 MainMenus::MainMenus(QMenuBar* bar) {
-    // Search and Library join the bar once they have items.
+    // Library joins the bar once it has items.
     mnuFile = bar->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnuFileNew = item(mnuFile, QStringLiteral("New"), QStringLiteral("mnuFileNew"),
@@ -52,6 +52,7 @@ MainMenus::MainMenus(QMenuBar* bar) {
     mnuFileSave = item(mnuFile, QStringLiteral("Save"), QStringLiteral("mnuFileSave"),
                        QKeySequence(QStringLiteral("Ctrl+S")));
     mnuSaveAs = item(mnuFile, QStringLiteral("Save As..."), QStringLiteral("mnuSaveAs"));
+    mnuSaveAsPDF = item(mnuFile, QStringLiteral("Save As PDF"), QStringLiteral("mnuSaveAsPDF"));
     mnuSaveFileList =
         item(mnuFile, QStringLiteral("Save File List"), QStringLiteral("mnuSaveFileList"));
     mnuFileExit = item(mnuFile, QStringLiteral("Exit"), QStringLiteral("mnuFileExit"));
@@ -93,8 +94,20 @@ MainMenus::MainMenus(QMenuBar* bar) {
         item(mnuEdit, QStringLiteral("Select All"), QStringLiteral("mnuEditSelectAll"),
              QKeySequence(QStringLiteral("Ctrl+A")));
     mnuEdit->addSeparator();
-    mnuSpellCheck = later(mnuEdit, QStringLiteral("Spell Chec&k"), QStringLiteral("mnuSpellCheck"),
-                          QKeySequence(QStringLiteral("Ctrl+K")));
+    mnuSpellCheck = item(mnuEdit, QStringLiteral("Spell Chec&k"), QStringLiteral("mnuSpellCheck"),
+                         QKeySequence(QStringLiteral("Ctrl+K")));
+
+    mnuSearch = bar->addMenu(QStringLiteral("Search"));
+    mnuSearch->setObjectName(QStringLiteral("mnuSearch"));
+    mnuSearchFind = item(mnuSearch, QStringLiteral("&Find"), QStringLiteral("mnuSearchFind"),
+                         QKeySequence(QStringLiteral("Ctrl+F")));
+    mnuSearchFindNext = item(mnuSearch, QStringLiteral("Find Next"),
+                             QStringLiteral("mnuSearchFindNext"), QKeySequence(Qt::Key_F3));
+    mnuSkipToLine =
+        item(mnuSearch, QStringLiteral("Skip to Line"), QStringLiteral("mnuSkipToLine"));
+    mnuSearch->addSeparator();
+    mnuReplace = item(mnuSearch, QStringLiteral("Replace"), QStringLiteral("mnuReplace"),
+                      QKeySequence(QStringLiteral("Ctrl+H")));
 
     buildTextMenu(bar);
 
@@ -105,6 +118,8 @@ MainMenus::MainMenus(QMenuBar* bar) {
         check(mnuOptions, QStringLiteral("Line Numbers"), QStringLiteral("mnuLineNumbers"));
     mnuCreateBAKFiles =
         check(mnuOptions, QStringLiteral("Create .BAK files"), QStringLiteral("mnuCreateBAKFiles"));
+    mnuAssociations =
+        item(mnuOptions, QStringLiteral("Associations"), QStringLiteral("mnuAssociations"));
 
     mnuHelp = bar->addMenu(QStringLiteral("Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));

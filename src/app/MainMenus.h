@@ -19,6 +19,7 @@ public:
     QAction* mnuRefresh = nullptr;
     QAction* mnuFileSave = nullptr;
     QAction* mnuSaveAs = nullptr;
+    QAction* mnuSaveAsPDF = nullptr;
     QAction* mnuSaveFileList = nullptr;
     QAction* mnuFileExit = nullptr;
     QAction* mnuMRUSep = nullptr;
@@ -33,7 +34,7 @@ public:
     QAction* mnuEditPaste = nullptr;
     QAction* mnuEditDelete = nullptr;
     QAction* mnuEditSelectAll = nullptr;
-    QAction* mnuSpellCheck = nullptr; // hidden until the spell checker is wired
+    QAction* mnuSpellCheck = nullptr;
 
     // The Text menu. Items whose commands come later are created hidden.
     QMenu* mnuFunct = nullptr;
@@ -85,10 +86,17 @@ public:
     QAction* mnuCompressHTML = nullptr;
     QAction* mnuSortLines = nullptr;
 
+    QMenu* mnuSearch = nullptr;
+    QAction* mnuSearchFind = nullptr;
+    QAction* mnuSearchFindNext = nullptr;
+    QAction* mnuSkipToLine = nullptr;
+    QAction* mnuReplace = nullptr;
+
     QMenu* mnuOptions = nullptr;
     QAction* mnuWordWrap = nullptr;
     QAction* mnuLineNumbers = nullptr;
     QAction* mnuCreateBAKFiles = nullptr;
+    QAction* mnuAssociations = nullptr;
 
     QMenu* mnuHelp = nullptr;
     QAction* mnuWordCount = nullptr; // hidden until the word count is wired

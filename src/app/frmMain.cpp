@@ -1,11 +1,18 @@
 #include "app/frmMain.h"
 
+#include "app/EditMenuWiring.h"
 #include "app/MainMenus.h"
 #include "app/QtUi.h"
 #include "app/ScintillaEditor.h"
 #include "app/TextMenuWiring.h"
 #include "app/WindowFuncs.h"
+#include "app/frmAssociations.h"
+#include "app/frmSaveAsPDF.h"
+#include "app/frmSpellCheck.h"
 #include "app/frmSplash.h"
+#include "app/frmTextEditFind.h"
+#include "app/frmTextEditReplace.h"
+#include "shell/DataFolder.h"
 #include "shell/FormFuncs.h"
 #include "shell/InstanceChannel.h"
 #include "shell/MainWindowLogic.h"
@@ -17,8 +24,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -71,7 +78,10 @@ frmMain::frmMain(Registry& registry, QWidget* parent)
     connect(&logic, &MainWindowLogic::raiseWindowRequested, this, [this] { BringToFront(this); });
     connect(&logic.recent, &RecentFiles::changed, this, &frmMain::refreshRecentFiles);
     // The logic knows its own boxes; the window's own dialogs (About, the tools) count too.
-    logic.windowIdle = [] { return QApplication::activeModalWidget() == nullptr; };
+    // A disabled window is busy too (the spell check disables it while it edits the text).
+    logic.windowIdle = [this] {
+        return QApplication::activeModalWidget() == nullptr && isEnabled();
+    };
     connect(m_editor.get(), &Editor::changed, this, &frmMain::updateGutter);
     m_menus->mnuUndo->setEnabled(false);
     m_menus->mnuRedo->setEnabled(false);
@@ -79,7 +89,9 @@ frmMain::frmMain(Registry& registry, QWidget* parent)
 }
 
 frmMain::~frmMain() {
-    // The logic holds the editor and the UI port by reference: it goes first.
+    // The dialogs and the logic hold the editor and the UI port by reference: they go first.
+    delete m_find;
+    delete m_replace;
     m_logic.reset();
 }
 
@@ -157,6 +169,7 @@ void frmMain::wireMenus() {
     connect(m.mnuRefresh, &QAction::triggered, this, [&files] { files.RefreshFromFile(); });
     connect(m.mnuFileSave, &QAction::triggered, this, [&files] { files.FileSave(); });
     connect(m.mnuSaveAs, &QAction::triggered, this, [&files] { files.SaveAs(); });
+    connect(m.mnuSaveAsPDF, &QAction::triggered, this, &frmMain::showSaveAsPdf);
     connect(m.mnuSaveFileList, &QAction::triggered, this, [&files] { files.SaveFileList(); });
     connect(m.mnuFileExit, &QAction::triggered, this, &QWidget::close);
     for (int i = 0; i < m.mnuMRU.size(); ++i)
@@ -164,60 +177,22 @@ void frmMain::wireMenus() {
                 [this, i] { m_logic->files.OpenFile(m_logic->recent.caption(i + 1)); });
     connect(m.mnuUndo, &QAction::triggered, this, [this] { m_logic->UndoCurrent(); });
     connect(m.mnuRedo, &QAction::triggered, this, [this] { m_logic->RedoCurrent(); });
+    connect(m.mnuSpellCheck, &QAction::triggered, this, &frmMain::spellCheck);
     connect(m.mnuWordWrap, &QAction::triggered, this, [this] { m_logic->toggleWordWrap(); });
     connect(m.mnuLineNumbers, &QAction::triggered, this, [this] { m_logic->toggleLineNumbers(); });
     connect(m.mnuCreateBAKFiles, &QAction::triggered, this,
             [this] { m_logic->toggleCreateBakFiles(); });
     connect(m.mnuAbout, &QAction::triggered, this, &frmMain::showAbout);
-    wireEditMenu();
+    connect(m.mnuAssociations, &QAction::triggered, this, &frmMain::showAssociations);
+
+    SearchEngine& search = m_logic->search;
+    search.openFindDialog = [this] { showFind(); };
+    connect(m.mnuSearchFind, &QAction::triggered, this, &frmMain::showFind);
+    connect(m.mnuSearchFindNext, &QAction::triggered, this, [&search] { search.FindNext(); });
+    connect(m.mnuSkipToLine, &QAction::triggered, this, [&search] { search.SkipToLine(); });
+    connect(m.mnuReplace, &QAction::triggered, this, &frmMain::showReplace);
+    WireEditMenu(m, m_logic->edit, this, m_editor->widget());
     WireTextMenu(m, m_logic->textMenu, m_logic->edit, this);
-}
-
-void frmMain::wireEditMenu() {
-    MainMenus& m = *m_menus;
-    EditCommands& edit = m_logic->edit;
-    // The clipboard keys belong to whichever control has the focus: only the editor's go to
-    // the edit commands.
-    auto editing = [this](QAction* action, void (EditCommands::*command)()) {
-        connect(action, &QAction::triggered, this, [this, action, command] {
-            if (!forwardToFocus(action)) (m_logic->edit.*command)();
-        });
-    };
-    editing(m.mnuEditCut, &EditCommands::EditCutProc);
-    editing(m.mnuEditCopy, &EditCommands::EditCopyProc);
-    editing(m.mnuEditPaste, &EditCommands::PasteText);
-    editing(m.mnuEditDelete, &EditCommands::Delete);
-    editing(m.mnuEditSelectAll, &EditCommands::SelectAll);
-    connect(m.mnuCopyTo, &QAction::triggered, this, [&edit] { edit.CopyTo(); });
-
-    // Cut, Copy and Paste show whether they would do anything when the menu opens; their
-    // keys stay live in between, and the commands themselves do nothing when there is
-    // nothing to do.
-    connect(m.mnuEdit, &QMenu::aboutToShow, this, [this] {
-        const EditMenuState state = m_logic->edit.menuState();
-        m_menus->mnuEditCut->setEnabled(state.cut);
-        m_menus->mnuEditCopy->setEnabled(state.copy);
-        m_menus->mnuEditPaste->setEnabled(state.paste);
-    });
-    connect(m.mnuEdit, &QMenu::aboutToHide, this, [this] {
-        m_menus->mnuEditCut->setEnabled(true);
-        m_menus->mnuEditCopy->setEnabled(true);
-        m_menus->mnuEditPaste->setEnabled(true);
-    });
-}
-
-bool frmMain::forwardToFocus(QAction* action) {
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus || focus == m_editor->widget() || focus->window() != this) return false;
-    // Another control of the window has the focus: it gets the key the action stands for.
-    const QKeySequence key = action->shortcut();
-    if (key.isEmpty()) return false;
-    const QKeyCombination combination = key[0];
-    QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
-    QCoreApplication::sendEvent(focus, &press);
-    QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers());
-    QCoreApplication::sendEvent(focus, &release);
-    return true;
 }
 
 void frmMain::wireTabs() {
@@ -278,9 +253,61 @@ void frmMain::updateGutter() {
     if (digits == 0) view->setMarginWidth(0, 0);
 }
 
+frmTextEditFind* frmMain::findDialog() const {
+    return m_find;
+}
+
+frmTextEditReplace* frmMain::replaceDialog() const {
+    return m_replace;
+}
+
+// Each Find command loads the dialog anew.
+void frmMain::showFind() {
+    if (m_find) m_find->close();
+    m_find = new frmTextEditFind(m_logic->search, *m_editor, this);
+    m_find->loadAndShow();
+}
+
+// The Replace dialog stays open between commands; a second Replace brings it forward.
+void frmMain::showReplace() {
+    if (m_replace) {
+        BringToFront(m_replace);
+        return;
+    }
+    m_replace = new frmTextEditReplace(m_logic->search, *m_editor, this);
+    m_replace->loadAndShow();
+}
+
 void frmMain::showAbout() {
     frmSplash::showAbout(this, m_logic->docs.gCurrentFile, m_logic->docs.IsCurrentChanged(),
                          m_editor->textLength());
+}
+
+void frmMain::showAssociations() {
+    if (!m_logic->associations) return;
+    frmAssociations dialog(*m_logic->associations, m_registry, *m_ui, m_logic->docs.gCurrentFile,
+                           this);
+    dialog.showAndApply();
+}
+
+void frmMain::showSaveAsPdf() {
+    frmSaveAsPDF dialog(m_logic->pdf, this);
+    dialog.exec();
+}
+
+void frmMain::spellCheck() {
+    // The window stays disabled until the dialog has closed: the spell check is modal for
+    // the user, without an event loop of its own.
+    const QString folder = UserDataFolder();
+    auto* dialog = new frmSpellCheck(
+        *m_editor, folder.isEmpty() ? QString() : QDir(folder).filePath("dictionary.dat"), this);
+    setEnabled(false);
+    connect(dialog, &frmSpellCheck::closed, this, [this] {
+        setEnabled(true);
+        activateWindow();
+        m_editor->setFocus();
+    });
+    dialog->SpellCheck();
 }
 
 void frmMain::startUp(const QString& startFolder, const QString& commandLine) {

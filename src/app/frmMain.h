@@ -3,10 +3,10 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
-class QAction;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -19,6 +19,8 @@ class MainWindowLogic;
 class QtUi;
 class Registry;
 class ScintillaEditor;
+class frmTextEditFind;
+class frmTextEditReplace;
 struct HandOff;
 
 class frmMain : public QMainWindow {
@@ -34,6 +36,9 @@ public:
     QTabBar* tabBar() const { return m_tabs; }
     QPushButton* closeButton() const { return m_closeTab; }
     QLabel* panel(int number) const;
+    // The open Find and Replace dialogs, null when closed.
+    frmTextEditFind* findDialog() const;
+    frmTextEditReplace* replaceDialog() const;
 
     // Start-up: restores the placement and opens the command line's names (or "Untitled").
     void startUp(const QString& startFolder, const QString& commandLine);
@@ -47,14 +52,16 @@ protected:
 private:
     void buildWidgets();
     void wireMenus();
-    void wireEditMenu();
-    // Hands the action's key to the focused control when that is not the editor.
-    bool forwardToFocus(QAction* action);
     void wireTabs();
     void refreshRecentFiles();
     void refreshOptions();
     void updateGutter();
     void showAbout();
+    void showAssociations();
+    void showSaveAsPdf();
+    void showFind();
+    void showReplace();
+    void spellCheck();
     QString windowKey() const;
 
     Registry& m_registry;
@@ -67,6 +74,8 @@ private:
     QLabel* m_panels[3] = {};
     QFrame* m_clipPanel = nullptr;
     int m_gutterDigits = 0;
+    QPointer<frmTextEditFind> m_find;
+    QPointer<frmTextEditReplace> m_replace;
 };
 
 } // namespace tavo

@@ -4,15 +4,20 @@
 #include "app/frmMain.h"
 #include "shell/CommandLine.h"
 #include "shell/DataFolder.h"
+#include "shell/FreedesktopAssociations.h"
+#include "shell/MainWindowLogic.h"
 #include "shell/Registry.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavo"));
     QApplication::setOrganizationName(QStringLiteral("Oskarn"));
+    QApplication::setDesktopFileName(QStringLiteral("tavo"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tavo.svg")));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
                                             .arg(TAVO_VERSION_MAJOR)
                                             .arg(TAVO_VERSION_MINOR)
@@ -31,7 +36,12 @@ int main(int argc, char** argv) {
 
     tavo::PrepareDataFolder();
     tavo::Registry registry;
+    tavo::FreedesktopAssociations associations(
+        tavo::FreedesktopAssociations::configHomeFromEnvironment(),
+        tavo::FreedesktopAssociations::dataHomeFromEnvironment(),
+        QCoreApplication::applicationFilePath());
     tavo::frmMain window(registry);
+    window.logic().associations = &associations;
     QObject::connect(&channel, &tavo::InstanceChannel::received, &window,
                      [&window](const tavo::HandOff& handOff) { window.receiveHandOff(handOff); });
     window.startUp(startFolder, commandLine);

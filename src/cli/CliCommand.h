@@ -32,7 +32,7 @@ public:
     // The input text, for commands that only look at the text.
     QString inputText() { return input().text; }
     // Takes bytes as the input instead of standard input, for a command that has read
-    // (part of) standard input itself.
+    // some of standard input itself.
     void setInput(const QByteArray& bytes);
 
     // Writes text in the input's encoding and line-break style (UTF-8 and LF when the

@@ -2,6 +2,9 @@
 // Input is read like a file Tavo opens (UTF-8 or Windows-1252, any line breaks) and written
 // back in the same encoding and line-break style.
 #include "cli/CliCommand.h"
+#include "cli/PdfCommands.h"
+#include "cli/SearchCommands.h"
+#include "cli/SpellCommands.h"
 #include "cli/TextCommands.h"
 
 #include <QCoreApplication>
@@ -21,6 +24,9 @@ CliCommands allCommands() {
                          run.writeText(run.inputText());
                          return 0;
                      }});
+    addPdfCommands(commands);
+    addSearchCommands(commands);
+    addSpellCommands(commands);
     addTextCommands(commands);
     return commands;
 }

@@ -37,17 +37,29 @@ bool copyWhole(const QString& from, const QString& to) {
 } // namespace
 
 QStringList DefaultsFolderCandidates() {
-    QStringList candidates{QStringLiteral(TAVO_SOURCE_DATADIR),
-                           QStringLiteral(TAVO_INSTALL_DATADIR)};
+    // An installed program finds its data beside itself, wherever its prefix is; a program
+    // in the build tree takes the source folder's and the files made at build time.
+    QStringList candidates;
     const QString exeDir = QCoreApplication::applicationDirPath();
     if (!exeDir.isEmpty())
         candidates.append(QDir::cleanPath(exeDir + QStringLiteral("/../share/tavo")));
+    candidates << QStringLiteral(TAVO_SOURCE_DATADIR) << QStringLiteral(TAVO_BUILD_DATADIR)
+               << QStringLiteral(TAVO_INSTALL_DATADIR);
     return candidates;
 }
 
 QString FindDefaultsFolder(const QStringList& candidates) {
     for (const QString& candidate : candidates) {
         if (!candidate.isEmpty() && QFileInfo(candidate).isDir()) return candidate;
+    }
+    return {};
+}
+
+QString FindDefaultFile(const QString& name, const QStringList& candidates) {
+    for (const QString& candidate : candidates) {
+        if (candidate.isEmpty()) continue;
+        const QString path = QDir(candidate).filePath(name);
+        if (QFileInfo(path).isFile()) return path;
     }
     return {};
 }
@@ -71,8 +83,20 @@ QStringList SeedDataFolder(const QString& defaultsFolder, const QString& dataFol
 QString PrepareDataFolder() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (folder.isEmpty() || !QDir().mkpath(folder)) return {};
-    SeedDataFolder(FindDefaultsFolder(), folder);
+    // Every defaults folder there is, in order: a file comes from the first that has it.
+    // Running from the build tree, the word list made at build time lies in the build
+    // tree's data folder, the other files in the source tree's.
+    for (const QString& defaults : DefaultsFolderCandidates()) {
+        if (QFileInfo(defaults).isDir()) SeedDataFolder(defaults, folder);
+    }
     return folder;
+}
+
+QString UserDataFolder() {
+    // The same folder as AppDataLocation under Tavo's own names, also from tavo-text,
+    // which runs under another name.
+    const QString shared = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return shared.isEmpty() ? QString() : shared + QStringLiteral("/Oskarn/Tavo");
 }
 
 } // namespace tavo

@@ -2,10 +2,12 @@
 
 #include "core/Editor.h"
 #include "shell/CommandLine.h"
+#include "shell/FileAssociations.h"
 #include "shell/InstanceChannel.h"
 #include "shell/Settings.h"
 #include "tools/InputMessageBox.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
@@ -19,7 +21,8 @@ constexpr int NoWrap = 1000000; // twips: wider than any line
 MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry, QObject* parent)
     : QObject(parent), m_guardedUi(ui), docs(editor, m_guardedUi, tabs, status),
       files(docs, editor, m_guardedUi, tabs, status, recent),
-      edit(editor, m_guardedUi, docs, files), textMenu(edit, editor, m_guardedUi), m_editor(editor),
+      edit(editor, m_guardedUi, docs, files), textMenu(edit, editor, m_guardedUi),
+      pdf(docs, editor, m_guardedUi, files), search(editor, m_guardedUi), m_editor(editor),
       m_ui(m_guardedUi), m_registry(registry),
       m_dateTimeFormat(Settings::DateTimeFormat.fallback()) {
     connect(&editor, &Editor::changed, this, &MainWindowLogic::onEditorChanged);
@@ -142,6 +145,12 @@ void MainWindowLogic::toggleCreateBakFiles() {
 }
 
 void MainWindowLogic::startUp(const QString& startFolder, const QString& commandLine) {
+    // The file-list type, at every start: cheap when nothing changed. Failures stay silent
+    // here; the Associations dialog reports them when the user asks for something.
+    if (associations)
+        associations->AssociateExtension(QStringLiteral("tavo"), QStringLiteral("TavoBatch"),
+                                         QStringLiteral("Tavo Batch"),
+                                         QCoreApplication::applicationFilePath(), QString());
     LoadFontAndColors();
     LoadOptions();
     std::array<QString, RecentFiles::Count> stored;

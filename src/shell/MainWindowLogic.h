@@ -8,6 +8,8 @@
 #include "core/RecentFiles.h"
 #include "core/StatusPanels.h"
 #include "core/TabStrip.h"
+#include "pdf/PdfExport.h"
+#include "search/SearchEngine.h"
 #include "shell/GuardedUi.h"
 #include "shell/HandOff.h"
 #include "text/EditCommands.h"
@@ -21,6 +23,7 @@
 namespace tavo {
 
 class Editor;
+class FileAssociations;
 class Registry;
 class UiPort;
 struct DropData;
@@ -41,6 +44,12 @@ public:
     FileCommands files;
     EditCommands edit;
     TextMenuCommands textMenu;
+    PdfExport pdf;
+
+    // Where file associations are registered (start-up registers the file-list type); none
+    // in tests, so they never touch the user's desktop settings.
+    FileAssociations* associations = nullptr;
+    SearchEngine search;
 
     // Caret counters, refreshed by DoCounters.
     int LineCount = 0;

@@ -54,6 +54,8 @@ public:
     static constexpr SettingDef TextColor{"c-text", "0"};
     // Black text on black would be unreadable: both 0 (also both missing) means white.
     static constexpr SettingDef BackColor{"c-back", "0"};
+    // The extensions ticked in Options > Associations: ";txt;html;" (";" when none).
+    static constexpr SettingDef Associations{"assoc", ""};
     static constexpr int RecentFileCount = 5;
     static constexpr SettingDef RecentFiles[RecentFileCount] = {
         {"MRU1", ""}, {"MRU2", ""}, {"MRU3", ""}, {"MRU4", ""}, {"MRU5", ""}};

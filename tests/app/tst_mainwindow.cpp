@@ -5,6 +5,7 @@
 #include "app/ScintillaEditor.h"
 #include "app/frmMain.h"
 #include "app/frmMsgBox.h"
+#include "app/frmSaveAsPDF.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/Registry.h"
 #include "shell/Settings.h"
@@ -12,6 +13,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -62,13 +64,13 @@ private slots:
         QStringList titles;
         for (QAction* a : w.window.menuBar()->actions())
             titles << a->text();
-        QCOMPARE(titles, QStringList({"&File", "Edit", "Text", "Options", "Help"}));
-        QCOMPARE(
-            actionTexts(w.window.menus().mnuFile),
-            QStringList({"New\tCtrl+N", "Open\tCtrl+O", "Refresh from file", "-", "Save\tCtrl+S",
-                         "Save As...", "Save File List", "Exit", "-", "", "", "", "", ""}));
+        QCOMPARE(titles, QStringList({"&File", "Edit", "Search", "Text", "Options", "Help"}));
+        QCOMPARE(actionTexts(w.window.menus().mnuFile),
+                 QStringList({"New	Ctrl+N", "Open	Ctrl+O", "Refresh from file", "-",
+                              "Save	Ctrl+S", "Save As...", "Save As PDF", "Save File List",
+                              "Exit", "-", "", "", "", "", ""}));
         QCOMPARE(actionTexts(w.window.menus().mnuOptions),
-                 QStringList({"Word Wrap", "Line Numbers", "Create .BAK files"}));
+                 QStringList({"Word Wrap", "Line Numbers", "Create .BAK files", "Associations"}));
         QVERIFY(!w.window.menus().mnuMRUSep->isVisible());
     }
 
@@ -258,6 +260,20 @@ private slots:
         w.window.close();
         QVERIFY(w.window.isVisible());
         QCOMPARE(w.window.editor().text(), QString("keep me"));
+    }
+
+    void saveAsPdfOpensTheDialog() {
+        Window w;
+        w.window.logic().files.OpenFile(w.file("report.txt", "text"));
+        QString title;
+        QTimer::singleShot(50, [&title] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialog = qobject_cast<frmSaveAsPDF*>(modal)) title = dialog->txtTitle->text();
+            if (modal) QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        w.window.menus().mnuSaveAsPDF->trigger();
+        QCOMPARE(title, QString("report"));
+        QVERIFY(!QApplication::activeModalWidget());
     }
 };
 

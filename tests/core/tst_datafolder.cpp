@@ -82,9 +82,28 @@ private slots:
                                      root.filePath("second"), root.filePath("third")}),
                  root.filePath("second"));
         QCOMPARE(FindDefaultsFolder({QString(), root.filePath("missing")}), QString());
-        // The source tree's data folder is there when running from the build tree.
-        QCOMPARE(DefaultsFolderCandidates().value(0), QStringLiteral(TAVO_SOURCE_DATADIR));
+        // An installed program looks beside itself first; from the build tree, where nothing
+        // is installed beside it, the source tree's data folder is found.
+        QCOMPARE(DefaultsFolderCandidates().value(0),
+                 QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/tavo"));
+        QVERIFY(DefaultsFolderCandidates().contains(QStringLiteral(TAVO_SOURCE_DATADIR)));
         QCOMPARE(FindDefaultsFolder(), QStringLiteral(TAVO_SOURCE_DATADIR));
+    }
+
+    void findDefaultFile() {
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath("first") && QDir(root.path()).mkpath("second"));
+        writeFile(root.filePath("first/vulgar.txt"), "v");
+        writeFile(root.filePath("second/dictionary.dat"), "d");
+        QVERIFY(QDir(root.path()).mkpath("first/dictionary.dat")); // a folder, not a file
+        const QStringList candidates{root.filePath("missing"), root.filePath("first"),
+                                     root.filePath("second")};
+        QCOMPARE(FindDefaultFile("dictionary.dat", candidates),
+                 root.filePath("second/dictionary.dat"));
+        QCOMPARE(FindDefaultFile("vulgar.txt", candidates), root.filePath("first/vulgar.txt"));
+        QCOMPARE(FindDefaultFile("none.lib", candidates), QString());
+        // The word list made at build time lies in the build tree.
+        QVERIFY(DefaultsFolderCandidates().contains(QStringLiteral(TAVO_BUILD_DATADIR)));
     }
 
     void prepareCreatesTheFolder() {
@@ -95,6 +114,21 @@ private slots:
         QCOMPARE(QDir::currentPath(), working);
         // A second start finds it in place.
         QCOMPARE(PrepareDataFolder(), folder);
+        // tavo-text, running under its own name, finds the same folder.
+        QCOMPARE(UserDataFolder(), folder);
+    }
+
+    // The shipped word list is made at build time into the build tree; a first start
+    // from the build tree copies it into the user's folder, and never over the user's.
+    void prepareSeedsTheBuiltWordList() {
+        const QString built = QDir(QStringLiteral(TAVO_BUILD_DATADIR)).filePath("dictionary.dat");
+        if (!QFileInfo::exists(built)) QSKIP("no dictionary.dat was made in this build");
+        const QString folder = PrepareDataFolder();
+        const QString copy = QDir(folder).filePath("dictionary.dat");
+        QCOMPARE(readFile(copy), readFile(built));
+        writeFile(copy, ";mine;");
+        PrepareDataFolder();
+        QCOMPARE(readFile(copy), QByteArray(";mine;"));
     }
 };
 

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Writing a 10 MB text as PDF with tavo-text, against enscript piped into ps2pdf with the
+# same font and size. Prints the time ratio (lower is better) and tavo-text's own time.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${TAVO_BUILD_DIR:-$root/build}
+case $build in /*) ;; *) build=$root/$build ;; esac
+tavo_text=$build/src/tavo-text
+[ -x "$tavo_text" ] || { echo "bench_pdf: $tavo_text not built" >&2; exit 1; }
+for tool in enscript ps2pdf; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "bench_pdf: $tool is missing (packages enscript, ghostscript); skipped" >&2
+        exit 0
+    fi
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# 10 MB of prose-like lines of varying length, the same every run.
+awk 'BEGIN {
+    split("the quick brown fox jumps over a lazy dog while (tavo) writes plain text " \
+          "into portable pages, wrapping long lines at breaks; 1234 5678!", w, " ")
+    n = length(w); target = 10 * 1024 * 1024; size = 0; i = 0
+    while (size < target) {
+        line = ""; words = 4 + (i * 7) % 14
+        for (k = 0; k < words; k++) line = line (k ? " " : "") w[(i * 3 + k * 5) % n + 1]
+        if (i % 97 == 0) line = line " " line " " line  # now and then a line to wrap
+        print line; size += length(line) + 1; i++
+    }
+}' > "$work/in.txt"
+
+seconds() {
+    local start end
+    start=$(date +%s.%N)
+    "$@"
+    end=$(date +%s.%N)
+    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
+}
+
+tavo_run() { "$tavo_text" pdf --font Courier --size 10 < "$work/in.txt" > "$work/tavo.pdf"; }
+enscript_run() {
+    enscript -q -B -f Courier10 -p - "$work/in.txt" | ps2pdf - - > "$work/enscript.pdf"
+}
+
+tavo_s=$(seconds tavo_run)
+enscript_s=$(seconds enscript_run)
+[ -s "$work/tavo.pdf" ] && [ -s "$work/enscript.pdf" ] || { echo "bench_pdf: no output" >&2; exit 1; }
+echo "pdf_10MB_tavo_text $tavo_s s"
+echo "pdf_10MB_vs_enscript $(awk -v a="$tavo_s" -v b="$enscript_s" 'BEGIN { printf "%.4f", a / b }') ratio"

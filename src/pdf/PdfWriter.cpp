@@ -1,0 +1,367 @@
+#include "pdf/PdfWriter.h"
+
+#include "shell/LeadingNumber.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace tavo {
+
+namespace {
+
+// Characters of Windows-1252 bytes 80..9F. The five bytes the code page leaves undefined
+// stand for the C1 control of the same number, as when Tavo reads a file.
+constexpr char16_t kWinAnsiHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// Where a line too long for the page may be cut: after one of these.
+constexpr std::string_view kBreakCharacters = "*&^%$#,. ;<=>[])}!\"";
+
+// num / den rounded to the nearest whole number, halves to the even one (den > 0). Exact,
+// so the table values never depend on how a decimal like 1.2 is stored.
+qint64 divideHalfEven(qint64 num, qint64 den) {
+    qint64 q = num / den;
+    qint64 r = num % den;
+    if (r < 0) {
+        r += den;
+        --q;
+    }
+    if (2 * r > den || (2 * r == den && (q & 1))) ++q;
+    return q;
+}
+
+int pointsOf(float inches) {
+    return RoundHalfEven(double(inches) * 72.0);
+}
+
+QByteArray decimal(qint64 value) {
+    return QByteArray::number(value);
+}
+
+} // namespace
+
+PdfLayout PdfLayout::of(const PdfOptions& options) {
+    PdfLayout layout;
+    layout.pageWidth = pointsOf(options.sPageWidth);
+    layout.pageHeight = pointsOf(options.sPageHeight);
+    // A size below one point would divide by zero; the dialog offers 8 to 20.
+    layout.fontSize = std::max(1, options.FontPointSize);
+    layout.leading = qint64(layout.fontSize) * 12000;
+    layout.linesPerPage =
+        int(divideHalfEven(qint64(layout.pageHeight - 72) * 10000, layout.leading));
+
+    const QString font = options.sFontName.toLower();
+    int factor = 18; // tenths
+    if (font == QLatin1String("courier")) {
+        layout.baseFont = QStringLiteral("Courier");
+        factor = 14;
+    } else if (font == QLatin1String("arial")) {
+        layout.baseFont = QStringLiteral("Arial");
+        factor = 16;
+    } else {
+        layout.baseFont = QStringLiteral("Times-Roman");
+    }
+    // At least one character, or a long line could never shrink.
+    layout.charsPerLine = int(std::max<qint64>(
+        1, divideHalfEven(qint64(layout.pageWidth) * factor, qint64(layout.fontSize) * 10)));
+    return layout;
+}
+
+QByteArray PdfLayout::leadingText() const {
+    QByteArray text = decimal(leading / 10000);
+    qint64 fraction = leading % 10000;
+    if (fraction != 0) {
+        QByteArray digits = QByteArray::number(fraction).rightJustified(4, '0');
+        while (digits.endsWith('0'))
+            digits.chop(1);
+        text += '.' + digits;
+    }
+    return text;
+}
+
+QString PdfWriter::CreatorText() {
+    return QStringLiteral("Tavo v%1.%2.%3")
+        .arg(TAVO_VERSION_MAJOR)
+        .arg(TAVO_VERSION_MINOR)
+        .arg(TAVO_VERSION_PATCH);
+}
+
+void PdfWriter::AppendWinAnsi(QStringView text, std::string& out) {
+    const char16_t* p = text.utf16();
+    const char16_t* end = p + text.size();
+    for (; p < end; ++p) {
+        const char16_t c = *p;
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out += char(c);
+            continue;
+        }
+        char byte = '?';
+        for (int i = 0; i < 32; ++i) {
+            if (kWinAnsiHigh[i] == c) {
+                byte = char(0x80 + i);
+                break;
+            }
+        }
+        // One '?' for a whole character outside the first plane, not one per half.
+        if (QChar::isHighSurrogate(c) && p + 1 < end && QChar::isLowSurrogate(p[1])) ++p;
+        out += byte;
+    }
+}
+
+void PdfWriter::AppendEscaped(std::string_view text, std::string& out) {
+    for (const char c : text) {
+        if (c == '\\' || c == '(' || c == ')') out += '\\';
+        out += c;
+    }
+}
+
+QByteArray PdfWriter::ConvertToPDF(const QString& oText, const PdfOptions& options) {
+    PdfWriter writer(options);
+    // Text plus a little per line and per page: one allocation for almost any document.
+    writer.m_output.reserve(oText.size() + oText.size() / 4 + 16384);
+    writer.WriteLine("%PDF-1.2");
+    // A comment of four bytes above 127 tells transfer programs the file is binary.
+    writer.WriteLine("%\xE2\xE3\xCF\xD3");
+    writer.WriteHeaderObjects();
+    writer.WriteText(oText);
+    writer.endpdf();
+    return std::move(writer.m_output);
+}
+
+PdfWriter::PdfWriter(const PdfOptions& options)
+    : m_options(options), m_layout(PdfLayout::of(options)),
+      m_creator(options.creator.isEmpty() ? CreatorText() : options.creator) {
+    // Half a point when the width is odd: "299.5".
+    m_footerX = QByteArray::number(m_layout.pageWidth / 2.0, 'g', 12);
+}
+
+void PdfWriter::WriteLine(QByteArrayView text) {
+    m_output.append(text);
+    m_output.append('\r');
+}
+
+void PdfWriter::startObject(int number) {
+    if (m_objectOffsets.size() <= number) m_objectOffsets.resize(number + 1);
+    m_objectOffsets[number] = m_output.size();
+    WriteLine((decimal(number) + " 0 obj"));
+}
+
+void PdfWriter::informationLine(const char* key, const QString& value) {
+    m_scratch.clear();
+    m_escaped.clear();
+    AppendWinAnsi(value, m_scratch);
+    AppendEscaped(m_scratch, m_escaped);
+    m_output.append(key);
+    m_output.append(" (");
+    m_output.append(m_escaped.data(), qsizetype(m_escaped.size()));
+    WriteLine(")");
+}
+
+void PdfWriter::WriteHeaderObjects() {
+    m_objectCount = 1;
+    startObject(1);
+    WriteLine("<<");
+    informationLine("/Author", m_options.sAuthor);
+    const QDateTime when = m_options.creationDate.isValid() ? m_options.creationDate.toLocalTime()
+                                                            : QDateTime::currentDateTime();
+    WriteLine("/CreationDate (D:" + when.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
+              ")");
+    informationLine("/Creator", m_creator);
+    informationLine("/Producer", m_creator);
+    informationLine("/Title", m_options.sTitle);
+    informationLine("/Subject", m_options.sSubject);
+    informationLine("/Keywords", m_options.sKeywords);
+    WriteLine(">>");
+    WriteLine("endobj");
+
+    // 2 Catalog and 3 Pages are written last, once the pages are known; 5 and 6 follow 4.
+    m_objectCount = 4;
+    startObject(4);
+    WriteLine("<<");
+    WriteLine("/Type /Font");
+    WriteLine("/Subtype /Type1");
+    WriteLine("/Name /F1");
+    WriteLine("/Encoding 5 0 R");
+    WriteLine("/BaseFont /" + m_layout.baseFont.toLatin1());
+    WriteLine(">>");
+    WriteLine("endobj");
+
+    m_objectCount = 5;
+    startObject(5);
+    WriteLine("<<");
+    WriteLine("/Type /Encoding");
+    WriteLine("/BaseEncoding /WinAnsiEncoding");
+    WriteLine(">>");
+    WriteLine("endobj");
+
+    m_objectCount = 6;
+    startObject(6);
+    WriteLine("<<");
+    WriteLine("  /Font << /F1 4 0 R >>");
+    WriteLine("  /ProcSet [ /PDF /Text ]");
+    WriteLine(">>");
+    WriteLine("endobj");
+}
+
+qsizetype PdfWriter::NewPage() {
+    const int page = ++m_objectCount;
+    m_pageObjects.append(page);
+    startObject(page);
+    WriteLine("<<");
+    WriteLine("/Type /Page");
+    WriteLine("/Parent 3 0 R");
+    WriteLine("/Resources 6 0 R");
+    const int contents = ++m_objectCount;
+    WriteLine(("/Contents " + decimal(contents) + " 0 R"));
+    WriteLine(("/Rotate " + decimal(m_options.Rotation)));
+    WriteLine(">>");
+    WriteLine("endobj");
+
+    startObject(contents);
+    WriteLine("<<");
+    WriteLine(("/Length " + decimal(contents + 1) + " 0 R"));
+    WriteLine(">>");
+    m_output.append("stream\r\n");
+    const qsizetype streamstart = m_output.size();
+
+    WriteLine("BT");
+    WriteLine(("/F1 " + decimal(m_layout.fontSize) + " Tf"));
+    WriteLine(("1 0 0 1 50 " + decimal(m_layout.pageHeight - 40) + " Tm"));
+    WriteLine((m_layout.leadingText() + " TL"));
+    return streamstart;
+}
+
+void PdfWriter::finishPage(qsizetype streamstart) {
+    WriteLine(("1 0 0 1 " + m_footerX + " 25 Tm"));
+    WriteLine(("(" + decimal(m_pageObjects.size()) + ") Tj"));
+    WriteLine(("/F1 " + decimal(m_layout.fontSize) + " Tf"));
+    endpage(streamstart);
+}
+
+void PdfWriter::endpage(qsizetype streamstart) {
+    WriteLine("ET");
+    const qsizetype length = m_output.size() - streamstart;
+    WriteLine("endstream");
+    WriteLine("endobj");
+    const int lengthObject = ++m_objectCount;
+    startObject(lengthObject);
+    WriteLine(decimal(length));
+    WriteLine("endobj");
+    m_lineCounter = 0;
+}
+
+void PdfWriter::pageTest(std::string_view line, qsizetype* streamstart) {
+    ++m_lineCounter;
+    if (line.find('\f') != std::string_view::npos || m_lineCounter >= m_layout.linesPerPage) {
+        finishPage(*streamstart);
+        *streamstart = NewPage();
+    }
+}
+
+void PdfWriter::writeShown(std::string_view text) {
+    m_output.append("T* (", 4);
+    m_output.append(text.data(), qsizetype(text.size()));
+    m_output.append(") Tj\r", 5);
+}
+
+void PdfWriter::WriteText(const QString& text) {
+    qsizetype streamstart = NewPage();
+    m_lineCounter = -1;
+    const qsizetype cpl = m_layout.charsPerLine;
+    const QStringView all(text);
+    qsizetype from = 0;
+    while (!all.isEmpty() && from <= all.size()) {
+        qsizetype to = all.indexOf(u"\r\n", from);
+        if (to < 0) to = all.size();
+        m_scratch.clear();
+        AppendWinAnsi(all.mid(from, to - from), m_scratch);
+        from = to + 2;
+
+        pageTest(m_scratch, &streamstart);
+
+        // Only spaces are trimmed; tabs and the rest are shown as they are.
+        const size_t first = m_scratch.find_first_not_of(' ');
+        const size_t last = m_scratch.find_last_not_of(' ');
+        m_escaped.clear();
+        if (first != std::string::npos)
+            AppendEscaped(std::string_view(m_scratch).substr(first, last - first + 1), m_escaped);
+        std::string_view s(m_escaped);
+
+        if (qsizetype(s.size()) > cpl) {
+            while (qsizetype(s.size()) > cpl) {
+                size_t head = size_t(cpl);
+                bool cutAtBreak = false;
+                for (size_t i = head; i >= std::max<size_t>(1, head / 2); --i) {
+                    if (kBreakCharacters.find(s[i - 1]) != std::string_view::npos) {
+                        head = i;
+                        cutAtBreak = true;
+                        break;
+                    }
+                }
+                if (!cutAtBreak) {
+                    // A hard cut must not part a backslash from the character it escapes,
+                    // or the string would swallow its own closing parenthesis. An odd run of
+                    // backslashes at the end means the last one is such an escape.
+                    size_t run = 0;
+                    while (run < head && s[head - 1 - run] == '\\')
+                        ++run;
+                    if (run % 2 == 1) head = head > 1 ? head - 1 : 2;
+                }
+                writeShown(s.substr(0, head));
+                s.remove_prefix(head);
+                pageTest(s, &streamstart);
+            }
+            ++m_lineCounter;
+        }
+        writeShown(s);
+    }
+    finishPage(streamstart);
+}
+
+void PdfWriter::endpdf() {
+    startObject(2);
+    WriteLine("<<");
+    WriteLine("/Type /Catalog");
+    WriteLine("/Pages 3 0 R");
+    WriteLine(">>");
+    WriteLine("endobj");
+
+    startObject(3);
+    WriteLine("<<");
+    WriteLine("/Type /Pages");
+    WriteLine(("/Count " + decimal(m_pageObjects.size())));
+    WriteLine("/MediaBox [ 0 0 " + decimal(m_layout.pageWidth) + " " +
+              decimal(m_layout.pageHeight) + " ]");
+    QByteArray kids = "/Kids [ ";
+    kids.reserve(8 + m_pageObjects.size() * 12);
+    for (const int page : m_pageObjects)
+        kids += decimal(page) + " 0 R ";
+    kids += ']';
+    WriteLine(kids);
+    WriteLine(">>");
+    WriteLine("endobj");
+
+    const qsizetype tableStart = m_output.size();
+    WriteLine("xref");
+    WriteLine(("0 " + decimal(m_objectCount + 1)));
+    WriteLine("0000000000 65535 f ");
+    for (int n = 1; n <= m_objectCount; ++n) {
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "%010lld 00000 n ", qlonglong(m_objectOffsets.value(n)));
+        WriteLine(entry);
+    }
+    WriteLine("trailer");
+    WriteLine("<<");
+    WriteLine(("/Size " + decimal(m_objectCount + 1)));
+    WriteLine("/Root 2 0 R");
+    WriteLine("/Info 1 0 R");
+    WriteLine(">>");
+    WriteLine("startxref");
+    WriteLine(decimal(tableStart));
+    WriteLine("%%EOF");
+}
+
+} // namespace tavo

@@ -1,0 +1,92 @@
+// Tavo's own PDF writer: plain text laid out in one of the standard Type 1 fonts, wrapped
+// at a character count estimated from the page width, broken into pages at a line count
+// or at form feeds, with page numbers at the bottom. The whole file is built in memory.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <string>
+#include <string_view>
+
+namespace tavo {
+
+struct PdfOptions {
+    QString sFontName = QStringLiteral("Courier"); // "Courier", "Times-Roman" or "Arial"
+    int FontPointSize = 10;
+    int Rotation = 0;        // 0, 90, 180 or 270
+    float sPageWidth = 8.5f; // inches
+    float sPageHeight = 11.0f;
+    QString sAuthor;
+    QString sKeywords;
+    QString sSubject;
+    QString sTitle;
+    // Written as the local date and time; an invalid one means now.
+    QDateTime creationDate;
+    // "" means this build's own ("Tavo v" + major.minor.revision).
+    QString creator;
+};
+
+// The numbers a document is laid out with.
+struct PdfLayout {
+    int pageWidth = 0; // points
+    int pageHeight = 0;
+    int fontSize = 0;
+    qint64 leading = 0; // ten-thousandths of a point: font size x 1.2 kept to 4 decimals
+    int linesPerPage = 0;
+    int charsPerLine = 0;
+    QString baseFont;
+
+    static PdfLayout of(const PdfOptions& options);
+    // "12", "14.4": only the decimals the value needs.
+    QByteArray leadingText() const;
+};
+
+class PdfWriter {
+public:
+    static QByteArray ConvertToPDF(const QString& oText, const PdfOptions& options);
+    // "Tavo v" + the build's major.minor.revision.
+    static QString CreatorText();
+    // The text in Windows-1252, the code page of the fonts' WinAnsiEncoding. The standard
+    // fonts cannot show anything else, so every other character (a surrogate pair counts
+    // as one) becomes '?'.
+    static void AppendWinAnsi(QStringView text, std::string& out);
+    // Backslash, "(" and ")" preceded by a backslash, as PDF literal strings need.
+    static void AppendEscaped(std::string_view text, std::string& out);
+
+private:
+    explicit PdfWriter(const PdfOptions& options);
+
+    void WriteLine(QByteArrayView text);
+    void WriteHeaderObjects();
+    void WriteText(const QString& text);
+    qsizetype NewPage();
+    void endpage(qsizetype streamstart);
+    void endpdf();
+
+    void startObject(int number);
+    void finishPage(qsizetype streamstart);
+    // Counts a line on the page; starts a new page at the line limit or a form feed.
+    void pageTest(std::string_view line, qsizetype* streamstart);
+    void writeShown(std::string_view text);
+    void informationLine(const char* key, const QString& value);
+    void reserveObjects(int count);
+
+    PdfOptions m_options;
+    PdfLayout m_layout;
+    QString m_creator;
+    QByteArray m_output;
+    int m_objectCount = 0;
+    QList<qsizetype> m_objectOffsets; // index = object number
+    QList<int> m_pageObjects;
+    int m_lineCounter = 0;
+    QByteArray m_footerX;
+    std::string m_scratch; // one encoded line
+    std::string m_escaped; // the same, escaped and trimmed
+};
+
+} // namespace tavo

@@ -1,0 +1,381 @@
+#include "search/RegExp.h"
+
+#include <QElapsedTimer>
+
+#include <pcre2.h>
+
+#include <algorithm>
+#include <ctime>
+
+namespace tavo {
+
+namespace {
+
+QString pcreMessage(int code) {
+    PCRE2_UCHAR buffer[256];
+    const int n = pcre2_get_error_message(code, buffer, sizeof buffer / sizeof buffer[0]);
+    if (n < 0) return QStringLiteral("regular expression error %1").arg(code);
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer), n);
+}
+
+PCRE2_SPTR units(const QString& s) {
+    return reinterpret_cast<PCRE2_SPTR>(s.utf16());
+}
+
+// One piece of a parsed replacement: literal text, or what a $ reference stands for.
+struct Piece {
+    enum Kind { Literal, Group, Before, After } kind = Literal;
+    int group = 0; // Group: the group number (0 for $&)
+    int from = 0;  // Literal: a range of the replacement text
+    int length = 0;
+};
+
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace
+
+struct RegExp::Impl {
+    QString pattern;
+    RegExpOptions options;
+    pcre2_code* code = nullptr;
+    pcre2_match_data* matchData = nullptr;
+    pcre2_match_context* matchContext = nullptr;
+    pcre2_jit_stack* jitStack = nullptr;
+    bool jit = false;
+    int captures = 0;
+    int compileErrorOffset = -1;
+    QString compileError;
+    mutable QString lastError;
+    // The time guard of one operation (see startClock).
+    mutable QElapsedTimer clock;
+    mutable qint64 budgetMs = 0;
+    mutable std::clock_t cpuStart = 0;
+    mutable qsizetype window = 256; // start positions tried in one pcre2_match call
+
+    ~Impl() {
+        pcre2_match_data_free(matchData);
+        pcre2_match_context_free(matchContext);
+        pcre2_jit_stack_free(jitStack);
+        pcre2_code_free(code);
+    }
+
+    void compile() {
+        // UTF mode for Unicode case folding; invalid UTF-16 (a lone surrogate) in a
+        // document must not make every search fail, so it is allowed and simply never
+        // matches a pattern character.
+        uint32_t flags = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_ALT_BSUX |
+                         PCRE2_MATCH_UNSET_BACKREF | PCRE2_ALLOW_EMPTY_CLASS |
+                         PCRE2_USE_OFFSET_LIMIT;
+        if (options.ignoreCase) flags |= PCRE2_CASELESS;
+        if (options.multiline)
+            flags |= PCRE2_MULTILINE;
+        else
+            flags |= PCRE2_DOLLAR_ENDONLY;
+
+        pcre2_compile_context* cc = pcre2_compile_context_create(nullptr);
+        pcre2_set_compile_extra_options(cc, PCRE2_EXTRA_ALT_BSUX);
+        // Documents separate lines with CR LF: '.' must not match either half.
+        pcre2_set_newline(cc, PCRE2_NEWLINE_ANYCRLF);
+        int error = 0;
+        PCRE2_SIZE offset = 0;
+        code =
+            pcre2_compile(units(pattern), PCRE2_SIZE(pattern.size()), flags, &error, &offset, cc);
+        pcre2_compile_context_free(cc);
+        if (!code) {
+            compileError = pcreMessage(error);
+            compileErrorOffset = int(offset);
+            return;
+        }
+        jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
+        uint32_t count = 0;
+        pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &count);
+        captures = int(count);
+        matchData = pcre2_match_data_create_from_pattern(code, nullptr);
+        matchContext = pcre2_match_context_create(nullptr);
+        pcre2_set_match_limit(matchContext, kDefaultMatchLimit);
+        if (jit) {
+            jitStack = pcre2_jit_stack_create(32 * 1024, 8 * 1024 * 1024, nullptr);
+            pcre2_jit_stack_assign(matchContext, nullptr, jitStack);
+        }
+    }
+
+    // Each operation (exec, execute, replace) gets a time budget that grows with the
+    // subject: far above what any sensible pattern needs (at least 20 million characters a
+    // second), far below a hung window for a runaway one. It counts processor time, so a
+    // busy machine does not turn a sound search into a failure; the wall clock, cheaper to
+    // read, only tells when to look at it.
+    void startClock(const QString& subject) const {
+        lastError.clear();
+        budgetMs = 250 + subject.size() / 20'000;
+        clock.start();
+        cpuStart = std::clock();
+    }
+
+    bool overBudget(qint64 wallMs) const {
+        if (wallMs <= budgetMs) return false;
+        const double cpuMs = double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC;
+        return cpuMs > double(budgetMs);
+    }
+
+    // 1 on a match (ovector filled), 0 on none, -1 on an error (lastError set).
+    //
+    // The match limit bounds the work at one start position only, so a pattern that
+    // backtracks a little less than that at every position of a long text would still run
+    // for minutes. The start positions are therefore tried in windows (the offset limit),
+    // with a look at the clock after each; a window grows while it is quick and shrinks
+    // at once when it is slow, so the checks cost nothing on ordinary searches.
+    int match(const QString& subject, qsizetype offset) const {
+        const qsizetype length = subject.size();
+        while (offset <= length) {
+            const qsizetype limit = std::min(length, offset + window);
+            pcre2_set_offset_limit(matchContext, PCRE2_SIZE(limit));
+            const qint64 before = clock.elapsed();
+            const int rc = pcre2_match(code, units(subject), PCRE2_SIZE(length), PCRE2_SIZE(offset),
+                                       0, matchData, matchContext);
+            const qint64 now = clock.elapsed();
+            if (rc >= 0) return 1;
+            if (rc != PCRE2_ERROR_NOMATCH) {
+                lastError = pcreMessage(rc);
+                return -1;
+            }
+            if (limit >= length) return 0;
+            if (overBudget(now)) {
+                lastError = QStringLiteral("search time limit exceeded");
+                return -1;
+            }
+            if (now - before > 8)
+                window = std::max<qsizetype>(16, window / 16);
+            else if (now - before < 2 && window < (qsizetype(1) << 22))
+                window *= 2;
+            offset = limit + 1;
+        }
+        return 0;
+    }
+
+    const PCRE2_SIZE* ovector() const { return pcre2_get_ovector_pointer(matchData); }
+
+    // Where a global search goes on after a match from start to end: at its end, or one
+    // character further (a whole surrogate pair) when the match was empty.
+    static qsizetype nextOffset(const QString& subject, qsizetype start, qsizetype end) {
+        if (end > start) return end;
+        if (end + 1 < subject.size() && subject.at(end).isHighSurrogate() &&
+            subject.at(end + 1).isLowSurrogate())
+            return end + 2;
+        return end + 1;
+    }
+
+    RegExpMatch currentMatch(const QString& subject) const {
+        const PCRE2_SIZE* ov = ovector();
+        RegExpMatch m;
+        m.index = int(ov[0]);
+        m.length = int(ov[1] - ov[0]);
+        for (int g = 0; g <= captures; ++g) {
+            if (ov[2 * g] == PCRE2_UNSET) {
+                m.groups << QString();
+                m.groupStarts << -1;
+            } else {
+                m.groups << subject.mid(qsizetype(ov[2 * g]), qsizetype(ov[2 * g + 1] - ov[2 * g]));
+                m.groupStarts << int(ov[2 * g]);
+            }
+        }
+        return m;
+    }
+
+    QList<Piece> parseReplacement(const QString& r) const {
+        QList<Piece> pieces;
+        auto literal = [&](int from, int length) {
+            if (length <= 0) return;
+            if (!pieces.isEmpty() && pieces.last().kind == Piece::Literal &&
+                pieces.last().from + pieces.last().length == from)
+                pieces.last().length += length;
+            else
+                pieces.append({Piece::Literal, 0, from, length});
+        };
+        uint32_t nameCount = 0;
+        pcre2_pattern_info(code, PCRE2_INFO_NAMECOUNT, &nameCount);
+        const int n = int(r.size());
+        int i = 0;
+        while (i < n) {
+            const int dollar = int(r.indexOf(u'$', i));
+            if (dollar < 0 || dollar + 1 >= n) {
+                literal(i, n - i);
+                break;
+            }
+            literal(i, dollar - i);
+            const QChar c = r.at(dollar + 1);
+            if (c == u'$') {
+                literal(dollar, 1);
+                i = dollar + 2;
+            } else if (c == u'&') {
+                pieces.append({Piece::Group, 0, 0, 0});
+                i = dollar + 2;
+            } else if (c == u'`') {
+                pieces.append({Piece::Before, 0, 0, 0});
+                i = dollar + 2;
+            } else if (c == u'\'') {
+                pieces.append({Piece::After, 0, 0, 0});
+                i = dollar + 2;
+            } else if (isDigit(c)) {
+                // $nn when that group exists, else $n when that one does, else literal.
+                const int one = c.unicode() - u'0';
+                if (dollar + 2 < n && isDigit(r.at(dollar + 2))) {
+                    const int two = one * 10 + (r.at(dollar + 2).unicode() - u'0');
+                    if (two >= 1 && two <= captures) {
+                        pieces.append({Piece::Group, two, 0, 0});
+                        i = dollar + 3;
+                        continue;
+                    }
+                }
+                if (one >= 1 && one <= captures) {
+                    pieces.append({Piece::Group, one, 0, 0});
+                    i = dollar + 2;
+                } else {
+                    literal(dollar, 1);
+                    i = dollar + 1;
+                }
+            } else if (c == u'<' && nameCount > 0 && r.indexOf(u'>', dollar + 2) > 0) {
+                const int close = int(r.indexOf(u'>', dollar + 2));
+                const QString name = r.mid(dollar + 2, close - dollar - 2);
+                const int number =
+                    pcre2_substring_number_from_name(code, units(name + QChar(u'\0')));
+                // A name the pattern does not define stands for nothing.
+                if (number > 0) pieces.append({Piece::Group, number, 0, 0});
+                i = close + 1;
+            } else {
+                literal(dollar, 1);
+                i = dollar + 1;
+            }
+        }
+        return pieces;
+    }
+
+    void appendExpansion(QString& out, const QList<Piece>& pieces, const QString& replacement,
+                         const QString& subject) const {
+        const PCRE2_SIZE* ov = ovector();
+        for (const Piece& p : pieces) {
+            switch (p.kind) {
+            case Piece::Literal:
+                out.append(QStringView(replacement).mid(p.from, p.length));
+                break;
+            case Piece::Group:
+                if (ov[2 * p.group] != PCRE2_UNSET)
+                    out.append(
+                        QStringView(subject).mid(qsizetype(ov[2 * p.group]),
+                                                 qsizetype(ov[2 * p.group + 1] - ov[2 * p.group])));
+                break;
+            case Piece::Before:
+                out.append(QStringView(subject).left(qsizetype(ov[0])));
+                break;
+            case Piece::After:
+                out.append(QStringView(subject).mid(qsizetype(ov[1])));
+                break;
+            }
+        }
+    }
+};
+
+RegExp::RegExp() : RegExp(QString()) {}
+
+RegExp::RegExp(const QString& pattern, RegExpOptions options) : d(std::make_unique<Impl>()) {
+    d->pattern = pattern;
+    d->options = options;
+    d->compile();
+}
+
+RegExp::RegExp(RegExp&&) noexcept = default;
+RegExp& RegExp::operator=(RegExp&&) noexcept = default;
+RegExp::~RegExp() = default;
+
+QString RegExp::pattern() const {
+    return d->pattern;
+}
+
+RegExpOptions RegExp::options() const {
+    return d->options;
+}
+
+bool RegExp::isValid() const {
+    return d->code != nullptr;
+}
+
+QString RegExp::errorString() const {
+    return isValid() ? d->lastError : d->compileError;
+}
+
+int RegExp::errorOffset() const {
+    return d->compileErrorOffset;
+}
+
+bool RegExp::hasError() const {
+    return !isValid() || !d->lastError.isEmpty();
+}
+
+int RegExp::captureCount() const {
+    return d->captures;
+}
+
+bool RegExp::isJitCompiled() const {
+    return d->jit;
+}
+
+void RegExp::setMatchLimit(quint32 limit) {
+    if (d->matchContext) pcre2_set_match_limit(d->matchContext, limit);
+}
+
+bool RegExp::exec(const QString& subject, int offset, RegExpMatch* match) const {
+    d->startClock(subject);
+    if (!isValid() || offset < 0 || offset > subject.size()) return false;
+    if (d->match(subject, offset) != 1) return false;
+    if (match) *match = d->currentMatch(subject);
+    return true;
+}
+
+QList<RegExpMatch> RegExp::execute(const QString& subject, int offset) const {
+    d->startClock(subject);
+    QList<RegExpMatch> matches;
+    if (!isValid() || offset < 0 || offset > subject.size()) return matches;
+    qsizetype pos = offset;
+    while (pos <= subject.size()) {
+        const int rc = d->match(subject, pos);
+        if (rc < 0) return {};
+        if (rc == 0) break;
+        matches.append(d->currentMatch(subject));
+        if (!d->options.global) break;
+        const PCRE2_SIZE* ov = d->ovector();
+        pos = Impl::nextOffset(subject, qsizetype(ov[0]), qsizetype(ov[1]));
+    }
+    return matches;
+}
+
+QString RegExp::replace(const QString& subject, const QString& replacement,
+                        int* replacements) const {
+    d->startClock(subject);
+    if (replacements) *replacements = 0;
+    if (!isValid()) return subject;
+    const QList<Piece> pieces = d->parseReplacement(replacement);
+    QString out;
+    qsizetype copied = 0; // subject[0, copied) is in out
+    qsizetype pos = 0;
+    int count = 0;
+    while (pos <= subject.size()) {
+        const int rc = d->match(subject, pos);
+        if (rc < 0) return subject;
+        if (rc == 0) break;
+        const PCRE2_SIZE* ov = d->ovector();
+        if (count == 0) out.reserve(subject.size() + subject.size() / 8 + 16);
+        out.append(QStringView(subject).mid(copied, qsizetype(ov[0]) - copied));
+        d->appendExpansion(out, pieces, replacement, subject);
+        copied = qsizetype(ov[1]);
+        ++count;
+        if (!d->options.global) break;
+        pos = Impl::nextOffset(subject, qsizetype(ov[0]), qsizetype(ov[1]));
+    }
+    if (replacements) *replacements = count;
+    if (count == 0) return subject;
+    out.append(QStringView(subject).mid(copied));
+    return out;
+}
+
+} // namespace tavo

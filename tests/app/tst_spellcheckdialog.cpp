@@ -1,0 +1,173 @@
+// The spell-check dialog on real widgets (offscreen): its controls, the key filter, and a
+// whole spell check started from Edit > Spell Check with the main window disabled
+// meanwhile.
+#include "app/MainMenus.h"
+#include "app/ScintillaEditor.h"
+#include "app/frmMain.h"
+#include "app/frmMsgBox.h"
+#include "app/frmSpellCheck.h"
+#include "core/MemoryEditor.h"
+#include "shell/DataFolder.h"
+#include "shell/Registry.h"
+#include "spell/SpellCheck.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+using namespace tavo;
+
+namespace {
+
+// Runs act on the modal dialog of type D once its modal loop is running.
+template <class D> void whenModal(std::function<void(D*)> act, int triesLeft = 500) {
+    QTimer::singleShot(triesLeft == 500 ? 0 : 10, [act, triesLeft] {
+        auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (d && d->isVisible()) {
+            act(d);
+        } else if (triesLeft > 0) {
+            whenModal<D>(act, triesLeft - 1);
+        }
+    });
+}
+
+QStringList itemsOf(QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TestSpellCheckDialog : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    QString m_dictionary;
+
+    void writeDictionary(const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(m_dictionary).absolutePath());
+        QFile f(m_dictionary);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_home.isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath("share")));
+        m_dictionary = QDir(UserDataFolder()).filePath("dictionary.dat");
+        QVERIFY(m_dictionary.startsWith(m_home.path()));
+    }
+
+    void controlsAndCaptions() {
+        writeDictionary("spelling;spell;selling");
+        MemoryEditor editor;
+        editor.setText("speling");
+        QWidget owner;
+        auto* d = new frmSpellCheck(editor, m_dictionary, &owner);
+        QCOMPARE(d->windowTitle(), QString("Spell Check"));
+        QCOMPARE(d->size(), QSize(326, 180));
+        QCOMPARE(d->lblWords->text(), QString("Misspelled Word(s)"));
+        QCOMPARE(d->lblSuggestions->text(), QString("Suggestions"));
+        QCOMPARE(d->cmdCorrect->text(), QString("Correct"));
+        QCOMPARE(d->cmdSkip->text(), QString("Skip"));
+        QCOMPARE(d->cmdAdd->text(), QString("Add to dict."));
+        QCOMPARE(d->cmdQuit->text(), QString("Done"));
+        QVERIFY(d->lstWords->font().bold());
+        QVERIFY(d->windowFlags() & Qt::WindowStaysOnTopHint);
+        d->SpellCheck();
+        QVERIFY(d->isVisible());
+        QVERIFY(!d->ProgressBar1->isVisible());
+        QCOMPARE(itemsOf(d->lstWords), QStringList{"speling"});
+        QCOMPARE(d->lstWords->currentRow(), 0);
+        QCOMPARE(itemsOf(d->lstSuggestions), QStringList({"selling", "spell", "spelling"}));
+        QCOMPARE(d->lstSuggestions->currentRow(), 2);
+        QCOMPARE(d->lstSuggestions->item(2)->data(Qt::UserRole).toInt(), 7);
+        QCOMPARE(d->txtCurrent->text(), QString("speling"));
+
+        // Clicking a suggestion puts it into the box.
+        QListWidgetItem* spell = d->lstSuggestions->item(1);
+        QTest::mouseClick(d->lstSuggestions->viewport(), Qt::LeftButton, {},
+                          d->lstSuggestions->visualItemRect(spell).center());
+        QCOMPARE(d->txtCurrent->text(), QString("spell"));
+
+        // The key filter: '!' and space are dropped, letters of either case typed.
+        d->txtCurrent->clear();
+        QTest::keyClicks(d->txtCurrent, "Ab! c'1;");
+        QCOMPARE(d->txtCurrent->text(), QString("Abc'1;"));
+        QTest::keyClick(d->txtCurrent, Qt::Key_Backspace);
+        QTest::keyClick(d->txtCurrent, Qt::Key_Home);
+        QTest::keyClick(d->txtCurrent, Qt::Key_Delete);
+        QCOMPARE(d->txtCurrent->text(), QString("bc'1"));
+        QCOMPARE(d->logic().current(), QString("bc'1"));
+
+        // Escape does not end the spell check; the close button does, saving the list.
+        QPointer<frmSpellCheck> alive(d);
+        QTest::keyClick(d, Qt::Key_Escape);
+        QVERIFY(d->isVisible());
+        d->close();
+        QTRY_VERIFY(alive.isNull());
+        QCOMPARE(readFile(m_dictionary), QByteArray(";spelling;spell;selling;"));
+    }
+
+    void spellCheckFromTheMenu() {
+        writeDictionary("the;cat");
+        QTemporaryDir dir;
+        Registry registry(dir.filePath("tavo.ini"));
+        frmMain window(registry);
+        window.startUp(dir.path(), QString());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::keyClicks(window.editor().widget(), "Teh cat zzq teh");
+        QAction* item = window.menus().mnuSpellCheck;
+        QCOMPARE(item->text(), QString("Spell Chec&k"));
+        QCOMPARE(item->shortcut(), QKeySequence("Ctrl+K"));
+        item->trigger();
+
+        auto* d = window.findChild<frmSpellCheck*>();
+        QVERIFY(d);
+        QVERIFY(!window.isEnabled());
+        QVERIFY(d->isVisible() && d->isEnabled() && d->cmdCorrect->isEnabled());
+        QCOMPARE(itemsOf(d->lstWords), QStringList({"teh", "zzq"}));
+        d->txtCurrent->setText("the");
+        emit d->txtCurrent->textEdited("the");
+        QTest::mouseClick(d->cmdCorrect, Qt::LeftButton);
+        QCOMPARE(window.editor().text(), QString("the cat zzq the"));
+        QCOMPARE(itemsOf(d->lstWords), QStringList({"zzq"}));
+        QCOMPARE(d->txtCurrent->text(), QString("zzq"));
+        QTest::mouseClick(d->cmdAdd, Qt::LeftButton);
+        // The list is empty: the spell check ends and the window is usable again.
+        QTRY_VERIFY(window.isEnabled());
+        QVERIFY(!window.findChild<frmSpellCheck*>());
+        QCOMPARE(readFile(m_dictionary), QByteArray(";the;cat;zzq;"));
+
+        // Everything known now: only the notice, and the dialog closes by itself.
+        QString notice;
+        whenModal<frmMsgBox>([&notice](frmMsgBox* box) {
+            notice = box->findChild<QLabel*>("lbText")->text();
+            QTest::mouseClick(box->findChild<QPushButton*>("cmdButton0"), Qt::LeftButton);
+        });
+        item->trigger();
+        QTRY_VERIFY(window.isEnabled());
+        QCOMPARE(notice, QString("Spell check complete.\n\nNo misspelled words."));
+        QTRY_VERIFY(!window.findChild<frmSpellCheck*>());
+    }
+};
+
+QTEST_MAIN(TestSpellCheckDialog)
+#include "tst_spellcheckdialog.moc"

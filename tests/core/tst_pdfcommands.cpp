@@ -1,0 +1,107 @@
+// tavo-text pdf, run on the built binary.
+#include "PdfInspection.h"
+#include "TavoText.h"
+#include "pdf/PdfWriter.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace tavo;
+
+namespace {
+// The file with the creation date taken from `like`, so that two runs compare equal.
+QByteArray withDateOf(QByteArray pdf, const QByteArray& like) {
+    static const QRegularExpression date(QStringLiteral("/CreationDate \\(D:\\d{14}\\)"));
+    const QRegularExpressionMatch m = date.match(QString::fromLatin1(like));
+    const QRegularExpressionMatch own = date.match(QString::fromLatin1(pdf));
+    if (m.hasMatch() && own.hasMatch())
+        pdf.replace(own.capturedStart(), own.capturedLength(), m.captured().toLatin1());
+    return pdf;
+}
+} // namespace
+
+class TestPdfCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void defaultsMatchTheWriter() {
+        const QByteArray input("first line\nsecond (line)\n\ncaf\xc3\xa9\n");
+        const TavoTextResult r = runTavoText({QStringLiteral("pdf")}, input);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.err.isEmpty());
+        PdfOptions options; // Courier, 10 points, 8.5 x 11 inches, no rotation
+        const QByteArray expected = PdfWriter::ConvertToPDF(
+            QStringLiteral("first line\r\nsecond (line)\r\n\r\ncaf\u00e9\r\n"), options);
+        // Equal once the dates agree: the command writes a date of the same form.
+        QCOMPARE(withDateOf(r.out, expected), expected);
+        TAVO_VERIFY_PDF_WITH_TOOLS(
+            r.out, QStringList{"first line", "second (line)", QStringLiteral("caf\u00e9")});
+    }
+
+    void optionsReachTheFile() {
+        const TavoTextResult r = runTavoText(
+            {"pdf", "--font", "Times-Roman", "--size", "12", "--rotation", "90", "--page", "14x11",
+             "--title", "The (title)", "--author", "Ann", "--subject", "S", "--keywords", "k1 k2"},
+            "text\n");
+        QCOMPARE(r.exitCode, 0);
+        for (const QByteArray& part :
+             {QByteArray("\r/BaseFont /Times-Roman\r"), QByteArray("\r/F1 12 Tf\r"),
+              QByteArray("\r14.4 TL\r"), QByteArray("\r/Rotate 90\r"),
+              QByteArray("\r/MediaBox [ 0 0 1008 792 ]\r"),
+              QByteArray("\r/Title (The \\(title\\))\r"), QByteArray("\r/Author (Ann)\r"),
+              QByteArray("\r/Subject (S)\r"), QByteArray("\r/Keywords (k1 k2)\r")})
+            QVERIFY2(r.out.contains(part), part.constData());
+        TAVO_VERIFY_PDF_WITH_TOOLS(r.out, QStringList{"text"});
+    }
+
+    void pageSizesAndFonts_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("legal") << QStringList{"--page", "8.5x14"}
+                               << QByteArray("/MediaBox [ 0 0 612 1008 ]");
+        QTest::newRow("upper X") << QStringList{"--page", "8.5X11"}
+                                 << QByteArray("/MediaBox [ 0 0 612 792 ]");
+        QTest::newRow("arial any case")
+            << QStringList{"--font", "arial"} << QByteArray("/BaseFont /Arial");
+        QTest::newRow("size 8") << QStringList{"--size", "8"} << QByteArray("9.6 TL");
+        QTest::newRow("rotation 270")
+            << QStringList{"--rotation", "270"} << QByteArray("/Rotate 270");
+    }
+    void pageSizesAndFonts() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, expected);
+        const TavoTextResult r = runTavoText(QStringList{"pdf"} + args, "a\n");
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.contains("\r" + expected + "\r"));
+    }
+
+    void rejectedValuesWriteNothing_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("font") << QStringList{"--font", "Helvetica"};
+        QTest::newRow("size 0") << QStringList{"--size", "0"};
+        QTest::newRow("size word") << QStringList{"--size", "ten"};
+        QTest::newRow("size too big") << QStringList{"--size", "40000"};
+        QTest::newRow("rotation") << QStringList{"--rotation", "45"};
+        QTest::newRow("page one side") << QStringList{"--page", "8.5"};
+        QTest::newRow("page zero") << QStringList{"--page", "0x11"};
+        QTest::newRow("page negative") << QStringList{"--page", "8.5x-11"};
+        QTest::newRow("page huge") << QStringList{"--page", "8.5x1000"};
+        QTest::newRow("page words") << QStringList{"--page", "AxB"};
+        QTest::newRow("missing value") << QStringList{"--title"};
+        QTest::newRow("unknown") << QStringList{"--colour", "red"};
+    }
+    void rejectedValuesWriteNothing() {
+        QFETCH(QStringList, args);
+        const TavoTextResult r = runTavoText(QStringList{"pdf"} + args, "text\n");
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(r.err.startsWith("pdf: "));
+    }
+
+    void listedInHelp() {
+        const TavoTextResult r = runTavoText({QStringLiteral("--help")});
+        QVERIFY(r.out.contains("pdf [--font Courier|Times-Roman|Arial] [--size POINTS]"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPdfCommands)
+#include "tst_pdfcommands.moc"

@@ -1,0 +1,127 @@
+// tavo-text spell and suggest, run on the built binary: the listed words, the suggestions
+// with their scores, which dictionary is used, and rejected arguments.
+#include "TavoText.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+}
+
+} // namespace
+
+class TestSpellCommands : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_dictionary;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        // No user data folder unless a test makes one: the shipped list is used.
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath("share")));
+        m_dictionary = writeFile(m_dir.filePath("words.dat"),
+                                 "the;of;is;wrong;spelling;spell;selling;receive;relieve");
+    }
+
+    void spellListsMisspelledWords_data() {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("output");
+        QTest::newRow("LF") << QByteArray("Teh speling of recieve is wrong, teh.\n")
+                            << QByteArray("recieve\nspeling\nteh\n");
+        QTest::newRow("CR LF kept")
+            << QByteArray("Teh speling\r\nteh\r\n") << QByteArray("speling\r\nteh\r\n");
+        QTest::newRow("no line break") << QByteArray("zzyzx") << QByteArray("zzyzx\n");
+        QTest::newRow("Windows-1252") << QByteArray("caf\xe9 na\xefve") << QByteArray("caf\n");
+        QTest::newRow("all known") << QByteArray("The spelling is wrong.\n") << QByteArray();
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+    }
+    void spellListsMisspelledWords() {
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, output);
+        const TavoTextResult r = runTavoText({"spell", "--dictionary", m_dictionary}, input);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, output);
+    }
+
+    void suggestListsScores_data() {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QByteArray>("output");
+        QTest::newRow("speling") << "speling"
+                                 << QByteArray("  selling 5\n  spell 3\n* spelling 7\n");
+        QTest::newRow("recieve") << "recieve" << QByteArray("* relieve 5\n");
+        QTest::newRow("teh") << "teh" << QByteArray();
+        QTest::newRow("upper case")
+            << "SPELING" << QByteArray("  selling 5\n  spell 3\n* spelling 7\n");
+    }
+    void suggestListsScores() {
+        QFETCH(QString, word);
+        QFETCH(QByteArray, output);
+        const TavoTextResult r = runTavoText({"suggest", word, "--dictionary", m_dictionary});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, output);
+    }
+
+    void shippedDictionaryOutOfTheBox() {
+        const TavoTextResult spell =
+            runTavoText({"spell"}, "The quick brown fox jumpz over the lazy dog's kennel.\n");
+        QCOMPARE(spell.exitCode, 0);
+        QCOMPARE(spell.out, QByteArray("jumpz\n"));
+        const TavoTextResult suggest = runTavoText({"suggest", "recieve"});
+        QCOMPARE(suggest.exitCode, 0);
+        QVERIFY2(suggest.out.contains("* relieve 5\n"), suggest.out.constData());
+    }
+
+    void userDictionaryComesFirst() {
+        const QString user =
+            writeFile(m_dir.filePath("share/Oskarn/Tavo/dictionary.dat"), "quick;jumpz");
+        const TavoTextResult r = runTavoText({"spell"}, "quick jumpz fox\n");
+        QFile::remove(user);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QByteArray("fox\n"));
+    }
+
+    // The build-time tool that makes the shipped list from a word-per-line list.
+    void wordListIsMadeFromALineList() {
+        const QString list = writeFile(m_dir.filePath("list.txt"),
+                                       "Apple\napple\nabb\xc3\xa9\nA's\nfoo-bar\nx;y\n\nZ\n"
+                                       "2nd\napple\n");
+        const QString out = m_dir.filePath("made/dictionary.dat");
+        QProcess tool;
+        tool.start(QFileInfo(tavoTextPath()).dir().filePath("tavo-make-dictionary"), {list, out});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 0);
+        QFile made(out);
+        QVERIFY(made.open(QIODevice::ReadOnly));
+        QCOMPARE(made.readAll(), QByteArray(";apple;a's;z;2nd;"));
+    }
+
+    void rejected_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("suggest without word") << QStringList{"suggest"};
+        QTest::newRow("suggest with two words") << QStringList{"suggest", "one", "two"};
+        QTest::newRow("dictionary without name") << QStringList{"spell", "--dictionary"};
+        QTest::newRow("no such dictionary")
+            << QStringList{"spell", "--dictionary", "/nonexistent/dictionary.dat"};
+        QTest::newRow("spell with a word") << QStringList{"spell", "extra"};
+    }
+    void rejected() {
+        QFETCH(QStringList, args);
+        const TavoTextResult r = runTavoText(args, "teh\n");
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(!r.err.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSpellCommands)
+#include "tst_spellcommands.moc"

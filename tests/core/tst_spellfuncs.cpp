@@ -1,0 +1,207 @@
+// The spell check's engines: the misspelled-word list, suggestion scores and selection,
+// and whole-word replacement.
+#include "spell/Dictionary.h"
+#include "spell/SpellFuncs.h"
+
+#include <QtTest>
+
+using namespace tavo;
+
+namespace {
+
+Dictionary dictionaryOf(const QString& text) {
+    Dictionary d;
+    d.setText(text);
+    return d;
+}
+
+// "word score" per suggestion, in list order.
+QStringList itemsOf(const Suggestions& s) {
+    QStringList out;
+    for (const Suggestion& item : s.items)
+        out << QStringLiteral("%1 %2").arg(item.word).arg(item.score);
+    return out;
+}
+
+} // namespace
+
+class TestSpellFuncs : public QObject {
+    Q_OBJECT
+private slots:
+    void findMisspelledWords_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("dictionary");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("every case once") << "Teh teh TEH"
+                                         << ";the;" << QStringList{"teh"};
+        QTest::newRow("all known") << "The cat, the hat."
+                                   << ";the;cat;hat;" << QStringList{};
+        QTest::newRow("all short") << "an is to of x"
+                                   << ";" << QStringList{};
+        QTest::newRow("sorted") << "zeta alpha mid alpha"
+                                << ";" << QStringList{"alpha", "mid", "zeta"};
+        QTest::newRow("digits and apostrophes")
+            << "don't 2024 abc123 it's"
+            << ";it's;" << QStringList{"2024", "abc123", "don't"};
+        QTest::newRow("e acute splits") << QString("caf%1 na%2ve").arg(QChar(0xE9)).arg(QChar(0xEF))
+                                        << ";" << QStringList{"caf"};
+        QTest::newRow("empty dictionary") << "One two three"
+                                          << "" << QStringList{"one", "three", "two"};
+        QTest::newRow("semicolon in the text") << "known;unknwn"
+                                               << ";known;" << QStringList{"unknwn"};
+        QTest::newRow("empty text") << ""
+                                    << ";a;" << QStringList{};
+        QTest::newRow("word per line") << "apple\r\nbanana\r\n"
+                                       << ";apple;banana;" << QStringList{};
+    }
+    void findMisspelledWords() {
+        QFETCH(QString, text);
+        QFETCH(QString, dictionary);
+        QFETCH(QStringList, words);
+        QCOMPARE(FindMisspelledWords(text, dictionaryOf(dictionary)), words);
+    }
+
+    void progressRunsUpToHundred() {
+        QList<int> seen;
+        FindMisspelledWords("aaa bbb ccc ddd eee", dictionaryOf(";"),
+                            [&seen](int p) { seen << p; });
+        QCOMPARE(seen, QList<int>({0, 25, 50, 75, 100}));
+        seen.clear();
+        GetSuggestions("abc", dictionaryOf(";abd;abe;"), [&seen](int p) { seen << p; });
+        QCOMPARE(seen, QList<int>({0, 33, 66, 100}));
+    }
+
+    void suggestionLimit_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("limit");
+        const int limits[] = {2, 2, 2, 2, 2, 2, 3, 4, 4, 4, 5, 6, 6, 6, 7};
+        for (int length = 0; length < 15; ++length)
+            QTest::addRow("%d", length) << length << limits[length];
+    }
+    void suggestionLimit() {
+        QFETCH(int, length);
+        QFETCH(int, limit);
+        QCOMPARE(SuggestionLimit(length), limit);
+    }
+
+    void pairScore_data() {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("score");
+        QTest::newRow("speling/spelling") << "speling"
+                                          << "spelling" << 7;
+        QTest::newRow("speling/spell") << "speling"
+                                       << "spell" << 3;
+        QTest::newRow("speling/selling") << "speling"
+                                         << "selling" << 5;
+        QTest::newRow("teh/the") << "teh"
+                                 << "the" << 0;
+        QTest::newRow("recieve/receive") << "recieve"
+                                         << "receive" << 4;
+        QTest::newRow("recieve/relieve") << "recieve"
+                                         << "relieve" << 5;
+        QTest::newRow("repeated pair counts each time") << "aaaa"
+                                                        << "aab" << 3;
+        QTest::newRow("same word") << "word"
+                                   << "word" << 4;
+    }
+    void pairScore() {
+        QFETCH(QString, word);
+        QFETCH(QString, entry);
+        QFETCH(int, score);
+        QCOMPARE(PairScore(word, entry), score);
+    }
+
+    void getSuggestions_data() {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("dictionary");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("speling") << "speling"
+                                 << ";spelling;spell;selling;"
+                                 << QStringList{"selling 5", "spell 3", "spelling 7"} << 2;
+        QTest::newRow("teh, no pair shared") << "teh"
+                                             << ";the;" << QStringList{} << -1;
+        QTest::newRow("recieve: limit not beaten")
+            << "recieve"
+            << ";receive;relieve;" << QStringList{"relieve 5"} << 0;
+        QTest::newRow("trimmed, lower-cased") << "  SPELING "
+                                              << ";spelling;" << QStringList{"spelling 7"} << 0;
+        QTest::newRow("too short") << "ab"
+                                   << ";ab;abc;" << QStringList{} << -1;
+        QTest::newRow("not a word character") << "spel-ing"
+                                              << ";spelling;" << QStringList{} << -1;
+        QTest::newRow("length differs by 3")
+            << "abcd"
+            << ";abcdefg;abcdef;a;ab;" << QStringList{"abcdef 3"} << 0;
+        QTest::newRow("first best in list order")
+            << "abcde"
+            << ";yabcde;xabcde;abcd;" << QStringList{"abcd 3", "xabcde 5", "yabcde 5"} << 1;
+        QTest::newRow("duplicates listed twice")
+            << "abcd"
+            << ";abcd;abcd;" << QStringList{"abcd 4", "abcd 4"} << 0;
+        QTest::newRow("empty dictionary") << "speling"
+                                          << "" << QStringList{} << -1;
+    }
+    void getSuggestions() {
+        QFETCH(QString, word);
+        QFETCH(QString, dictionary);
+        QFETCH(QStringList, items);
+        QFETCH(int, selected);
+        const Suggestions s = GetSuggestions(word, dictionaryOf(dictionary));
+        QCOMPARE(itemsOf(s), items);
+        QCOMPARE(s.selected, selected);
+    }
+
+    void replaceWholeWord_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("every case") << "Teh teh TEH"
+                                    << "teh"
+                                    << "the"
+                                    << "the the the";
+        QTest::newRow("longer words untouched") << "tehran xteh teh. teh's teh1"
+                                                << "teh"
+                                                << "the"
+                                                << "tehran xteh the. teh's teh1";
+        QTest::newRow("empty replacement removes") << "teh, teh\r\nteh"
+                                                   << "teh"
+                                                   << ""
+                                                   << ", \r\n";
+        QTest::newRow("e acute is a boundary") << QString("%1teh%1").arg(QChar(0xE9)) << "teh"
+                                               << "the" << QString("%1the%1").arg(QChar(0xE9));
+        QTest::newRow("replacement holds the word") << "teh teh"
+                                                    << "teh"
+                                                    << "tehteh"
+                                                    << "tehteh tehteh";
+        QTest::newRow("not found") << "nothing here"
+                                   << "teh"
+                                   << "the"
+                                   << "nothing here";
+        QTest::newRow("empty word") << "text"
+                                    << ""
+                                    << "x"
+                                    << "text";
+        // Right after a replacement, the replacement's last letter is the neighbour.
+        QTest::newRow("neighbour is the replacement")
+            << QString("%1%2%1%2").arg(QChar(0x15F)).arg("1" + QString(QChar(0x15F)))
+            << QString("%1%2").arg(QChar(0x15F)).arg("1" + QString(QChar(0x15F))) << "a"
+            << QString("a%1%2").arg(QChar(0x15F)).arg("1" + QString(QChar(0x15F)));
+        QTest::newRow("removed one leaves no neighbour")
+            << QString("%1%2%1%2").arg(QChar(0x15F)).arg("1" + QString(QChar(0x15F)))
+            << QString("%1%2").arg(QChar(0x15F)).arg("1" + QString(QChar(0x15F))) << ""
+            << "";
+    }
+    void replaceWholeWord() {
+        QFETCH(QString, text);
+        QFETCH(QString, word);
+        QFETCH(QString, replacement);
+        QFETCH(QString, result);
+        QCOMPARE(ReplaceWholeWord(text, word, replacement), result);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSpellFuncs)
+#include "tst_spellfuncs.moc"
