@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <cstdio>
+
 namespace tavo::cli {
 
 const LoadedText& CliRun::input() {
@@ -12,6 +14,14 @@ const LoadedText& CliRun::input() {
         m_input = TextFile::decode(bytes);
     }
     return *m_input;
+}
+
+void CliRun::setInput(const QByteArray& bytes) {
+    m_input = TextFile::decode(bytes);
+}
+
+bool CliRun::writeNow(const char* data, qsizetype size) {
+    return size <= 0 || std::fwrite(data, 1, size_t(size), stdout) == size_t(size);
 }
 
 void CliRun::writeText(const QString& text) {

@@ -31,6 +31,9 @@ public:
     const LoadedText& input();
     // The input text, for commands that only look at the text.
     QString inputText() { return input().text; }
+    // Takes bytes as the input instead of standard input, for a command that has read
+    // some of standard input itself.
+    void setInput(const QByteArray& bytes);
 
     // Writes text in the input's encoding and line-break style (UTF-8 and LF when the
     // command never read its input).
@@ -38,6 +41,9 @@ public:
     // Writes text as UTF-8 lines, one LF after each.
     void writeLines(const QStringList& lines);
     void writeBytes(const QByteArray& bytes) { output += bytes; }
+    // Writes to standard output at once, ahead of the collected output: only for a command
+    // that streams and has nothing left to reject. False when writing failed.
+    bool writeNow(const char* data, qsizetype size);
     // A message on standard error (a line break is added).
     void message(const QString& text);
     // Prints the message and returns Rejected.

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cstdio>
 #include <functional>
 
 namespace tavo::cli {
@@ -28,6 +29,43 @@ CliCommand plain(const char* name, const char* description, Transform transform)
                     return run.reject(QStringLiteral("%1 takes no arguments.").arg(commandName));
                 run.writeText(transform(run.inputText()));
                 return 0;
+            }};
+}
+
+// Reads the rest of standard input.
+QByteArray readRest() {
+    QByteArray rest;
+    char buffer[64 * 1024];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;)
+        rest.append(buffer, qsizetype(n));
+    return rest;
+}
+
+// Upper, lower and toggle case change every character on its own and never touch a line
+// break, and plain ASCII reads the same whatever the encoding of the whole input. So while
+// the input is plain ASCII it streams through in blocks changed in place, which keeps a
+// large input out of memory; from the first other byte on, the rest is read whole and
+// changed as a document. Whether the whole input is UTF-8 depends on that rest alone.
+CliCommand caseCommand(const char* name, const char* description, CaseChange change,
+                       Transform transform) {
+    const QString commandName = QString::fromLatin1(name);
+    return {commandName, QString(), QString::fromLatin1(description),
+            [commandName, change, transform](CliRun& run) {
+                if (!run.args.isEmpty())
+                    return run.reject(QStringLiteral("%1 takes no arguments.").arg(commandName));
+                constexpr qsizetype Block = 128 * 1024;
+                QByteArray block(Block, Qt::Uninitialized);
+                for (;;) {
+                    const auto read = qsizetype(std::fread(block.data(), 1, size_t(Block), stdin));
+                    const qsizetype changed = ChangeAsciiCase(block.data(), read, change);
+                    if (!run.writeNow(block.constData(), changed)) return 1;
+                    if (changed < read) {
+                        run.setInput(block.sliced(changed, read - changed) + readRest());
+                        run.writeText(transform(run.inputText()));
+                        return 0;
+                    }
+                    if (read < Block) return 0;
+                }
             }};
 }
 
@@ -139,11 +177,14 @@ int stripLeading(CliRun& run) {
 } // namespace
 
 void addTextCommands(CliCommands& commands) {
-    commands.append(plain("upper-case", "every letter upper case", UpperCase));
-    commands.append(plain("lower-case", "every letter lower case", LowerCase));
+    commands.append(
+        caseCommand("upper-case", "every letter upper case", CaseChange::Upper, UpperCase));
+    commands.append(
+        caseCommand("lower-case", "every letter lower case", CaseChange::Lower, LowerCase));
     commands.append(
         plain("proper-case", "first letter of every word upper case, the rest lower", ProperCase));
-    commands.append(plain("toggle-case", "case of every letter swapped", ToggleCase));
+    commands.append(
+        caseCommand("toggle-case", "case of every letter swapped", CaseChange::Toggle, ToggleCase));
     commands.append(
         plain("clown-case", "odd positions upper case, even positions lower case", ClownCase));
     commands.append(plain("scramble", "the same characters in random order",

@@ -23,6 +23,7 @@ public:
     int askSaveChanges(const QList<SaveChangesEntry>& entries, QList<int>* selectedSlots) override;
     QString clipboardText() override { return m_inner.clipboardText(); }
     void setClipboardText(const QString& text) override { m_inner.setClipboardText(text); }
+    bool clipboardHasText() override { return m_inner.clipboardHasText(); }
     void setBusyCursor(bool busy) override { m_inner.setBusyCursor(busy); }
     void processEvents() override;
 

@@ -21,9 +21,9 @@ constexpr int NoWrap = 1000000; // twips: wider than any line
 MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry, QObject* parent)
     : QObject(parent), m_guardedUi(ui), docs(editor, m_guardedUi, tabs, status),
       files(docs, editor, m_guardedUi, tabs, status, recent),
-      pdf(docs, editor, m_guardedUi, files), search(editor, m_guardedUi),
       edit(editor, m_guardedUi, docs, files), textMenu(edit, editor, m_guardedUi),
-      comDlg(docs, editor), m_editor(editor), m_ui(m_guardedUi), m_registry(registry),
+      pdf(docs, editor, m_guardedUi, files), search(editor, m_guardedUi), comDlg(docs, editor),
+      m_editor(editor), m_ui(m_guardedUi), m_registry(registry),
       m_dateTimeFormat(Settings::DateTimeFormat.fallback()) {
     connect(&editor, &Editor::changed, this, &MainWindowLogic::onEditorChanged);
     connect(&editor, &Editor::clicked, this, &MainWindowLogic::DoCounters);
@@ -194,11 +194,13 @@ void MainWindowLogic::runPendingHandOffs() {
     // Never from inside the code that just closed a box: from the event loop, a moment later.
     if (m_handOffRunScheduled) return;
     m_handOffRunScheduled = true;
-    const bool busy = m_guardedUi.isBusy() || (windowIdle && !windowIdle());
+    // A transform still running on the worker counts as a command too: its result belongs
+    // to the document that is current now.
+    const bool busy = m_guardedUi.isBusy() || edit.isBusy() || (windowIdle && !windowIdle());
     QTimer::singleShot(busy ? 100 : 0, this, [this] {
         m_handOffRunScheduled = false;
         if (m_pendingHandOffs.isEmpty()) return;
-        if (m_guardedUi.isBusy() || (windowIdle && !windowIdle())) {
+        if (m_guardedUi.isBusy() || edit.isBusy() || (windowIdle && !windowIdle())) {
             // A dialog the port does not know of (the window's own) is still open.
             runPendingHandOffs();
             return;

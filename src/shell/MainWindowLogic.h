@@ -43,16 +43,17 @@ public:
     RecentFiles recent;
     DocumentClsHandler docs;
     FileCommands files;
+    EditCommands edit;
+    TextMenuCommands textMenu;
     PdfExport pdf;
+
+    SearchEngine search;
+    // Colours, font and printing.
+    ComDlg comDlg;
 
     // Where file associations are registered (start-up registers the file-list type); none
     // in tests, so they never touch the user's desktop settings.
     FileAssociations* associations = nullptr;
-    SearchEngine search;
-    EditCommands edit;
-    TextMenuCommands textMenu;
-    // Colours, font and printing.
-    ComDlg comDlg;
 
     // Caret counters, refreshed by DoCounters.
     int LineCount = 0;

@@ -1,10 +1,13 @@
 #include "text/CaseTransforms.h"
 
 #include "shell/LeadingNumber.h"
+#include "text/Pieces.h"
 
 #include <QList>
 
 #include <algorithm>
+#include <bit>
+#include <vector>
 
 namespace tavo {
 
@@ -115,38 +118,69 @@ QList<Unit> charactersOf(const QString& text) {
     return units;
 }
 
-// Draws count positions without replacement the way a list that loses each drawn entry
-// would: position k (from 1) of what is left. A Fenwick tree over the entries still left
-// finds the k-th of them in logarithmic time instead of moving the rest of the list.
-QList<qsizetype> drawWithoutReplacement(qsizetype count, RandomGenerator& rng) {
-    QList<qsizetype> tree(count + 1, 0);
-    for (qsizetype i = 1; i <= count; ++i) {
-        tree[i] += 1;
-        const qsizetype parent = i + (i & -i);
-        if (parent <= count) tree[parent] += tree[i];
+// The entries 0 .. count - 1 still left of a list that loses one entry per draw, in their
+// first order: a bit per entry, and a Fenwick tree over blocks of 4096 entries counting
+// those left in each. Finding the k-th entry left reads the small tree and one block's 64
+// words instead of moving the rest of a long list.
+class Remaining {
+public:
+    explicit Remaining(qsizetype count) : m_words(size_t((count + 63) / 64), ~quint64(0)) {
+        if (count % 64) m_words.back() = (quint64(1) << (count % 64)) - 1;
+        const size_t blocks = (m_words.size() + WordsPerBlock - 1) / WordsPerBlock;
+        m_tree.assign(blocks + 1, 0);
+        for (size_t w = 0; w < m_words.size(); ++w)
+            m_tree[w / WordsPerBlock + 1] += std::popcount(m_words[w]);
+        for (size_t i = 1; i <= blocks; ++i) {
+            const size_t parent = i + (i & (~i + 1));
+            if (parent <= blocks) m_tree[parent] += m_tree[i];
+        }
+        m_top = 1;
+        while (m_top * 2 <= blocks)
+            m_top *= 2;
     }
-    qsizetype top = 1;
-    while (top * 2 <= count)
-        top *= 2;
-    QList<qsizetype> order;
-    order.reserve(count);
+
+    // Removes the k-th entry left (k from 1) and returns its number.
+    qsizetype take(qsizetype k) {
+        const size_t blocks = m_tree.size() - 1;
+        size_t block = 0;
+        for (size_t step = m_top; step > 0; step /= 2) {
+            if (block + step <= blocks && m_tree[block + step] < k) {
+                block += step;
+                k -= m_tree[block];
+            }
+        }
+        size_t w = block * WordsPerBlock;
+        for (int bits; k > (bits = std::popcount(m_words[w]));)
+            k -= bits, ++w;
+        quint64 word = m_words[w];
+        for (qsizetype j = 1; j < k; ++j)
+            word &= word - 1; // drop the lowest entries before the k-th
+        const int bit = std::countr_zero(word);
+        m_words[w] &= ~(quint64(1) << bit);
+        for (size_t i = block + 1; i <= blocks; i += i & (~i + 1))
+            --m_tree[i];
+        return qsizetype(w * 64 + size_t(bit));
+    }
+
+private:
+    static constexpr size_t WordsPerBlock = 64;
+    std::vector<quint64> m_words;
+    std::vector<qint64> m_tree;
+    size_t m_top = 1;
+};
+
+// Draws all count positions without replacement the way a list that loses each drawn
+// entry would: position k (from 1) of what is left.
+std::vector<qsizetype> drawWithoutReplacement(qsizetype count, RandomGenerator& rng) {
+    Remaining remaining(count);
+    std::vector<qsizetype> order;
+    order.reserve(size_t(count));
     for (qsizetype left = count; left > 0; --left) {
         // Half a step up and rounding halves to even: each of 1..left is equally likely; a
         // draw of exactly 0 would round to 0 and takes position 1 instead.
         const double r = rng.next();
-        qsizetype k = RoundHalfEven(r * double(left) + 0.5);
-        k = std::clamp<qsizetype>(k, 1, left);
-        qsizetype pos = 0;
-        for (qsizetype step = top; step > 0; step /= 2) {
-            if (pos + step <= count && tree[pos + step] < k) {
-                pos += step;
-                k -= tree[pos];
-            }
-        }
-        const qsizetype found = pos + 1; // 1-based entry
-        order.append(found - 1);
-        for (qsizetype i = found; i <= count; i += i & -i)
-            tree[i] -= 1;
+        const qsizetype k = std::clamp<qsizetype>(RoundHalfEven(r * double(left) + 0.5), 1, left);
+        order.push_back(remaining.take(k));
     }
     return order;
 }
@@ -159,6 +193,51 @@ QString UpperCase(const QString& text) {
 
 QString LowerCase(const QString& text) {
     return mapWholeCase<false>(text);
+}
+
+namespace {
+
+// Letters differ from their other case in bit 0x20 alone.
+template <CaseChange Change> inline uchar changeAscii(uchar c) {
+    if constexpr (Change == CaseChange::Upper) return uchar(c - 'a') < 26 ? uchar(c ^ 0x20) : c;
+    if constexpr (Change == CaseChange::Lower) return uchar(c - 'A') < 26 ? uchar(c ^ 0x20) : c;
+    return uchar((c | 0x20) - 'a') < 26 ? uchar(c ^ 0x20) : c;
+}
+
+// Blocks without a byte of 0x80 or above go through a loop the compiler vectorises.
+template <CaseChange Change> qsizetype changeAsciiBytes(uchar* p, qsizetype size) {
+    constexpr qsizetype Block = 64;
+    qsizetype i = 0;
+    while (i < size) {
+        const qsizetype end = std::min(size, i + Block);
+        uchar any = 0;
+        for (qsizetype j = i; j < end; ++j)
+            any |= p[j];
+        if (any >= 0x80) {
+            for (; i < end && p[i] < 0x80; ++i)
+                p[i] = changeAscii<Change>(p[i]);
+            return i;
+        }
+        for (qsizetype j = i; j < end; ++j)
+            p[j] = changeAscii<Change>(p[j]);
+        i = end;
+    }
+    return size;
+}
+
+} // namespace
+
+qsizetype ChangeAsciiCase(char* bytes, qsizetype size, CaseChange change) {
+    auto* p = reinterpret_cast<uchar*>(bytes);
+    switch (change) {
+    case CaseChange::Upper:
+        return changeAsciiBytes<CaseChange::Upper>(p, size);
+    case CaseChange::Lower:
+        return changeAsciiBytes<CaseChange::Lower>(p, size);
+    case CaseChange::Toggle:
+        break;
+    }
+    return changeAsciiBytes<CaseChange::Toggle>(p, size);
 }
 
 QString ProperCase(const QString& text) {
@@ -189,15 +268,15 @@ QString ScrambleText(const QString& text, RandomGenerator& rng) {
     if (text.isEmpty()) return text;
     // A surrogate pair moves as one character, so the result stays valid text.
     if (!hasSurrogatePairs(text)) {
-        const QList<qsizetype> order = drawWithoutReplacement(text.size(), rng);
+        const std::vector<qsizetype> order = drawWithoutReplacement(text.size(), rng);
         QString out(text.size(), Qt::Uninitialized);
         QChar* d = out.data();
-        for (qsizetype i = 0; i < order.size(); ++i)
-            d[i] = text.at(order.at(i));
+        for (size_t i = 0; i < order.size(); ++i)
+            d[i] = text.at(order[i]);
         return out;
     }
     const QList<Unit> units = charactersOf(text);
-    const QList<qsizetype> order = drawWithoutReplacement(units.size(), rng);
+    const std::vector<qsizetype> order = drawWithoutReplacement(units.size(), rng);
     QString out;
     out.reserve(text.size());
     for (qsizetype i : order)
@@ -206,19 +285,27 @@ QString ScrambleText(const QString& text, RandomGenerator& rng) {
 }
 
 QString ReverseText(const QString& text) {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
-    std::reverse(t.begin(), t.end());
-    // Reversing turned every surrogate pair around; put each back in order.
-    QChar* d = t.data();
-    for (qsizetype i = 0; i + 1 < t.size(); ++i) {
-        if (d[i].isLowSurrogate() && d[i + 1].isHighSurrogate()) {
-            std::swap(d[i], d[i + 1]);
-            ++i;
+    // One pass from the end: a CR LF pair or a lone CR comes out as CR LF, a surrogate pair
+    // stays in order, everything else is one character.
+    QString out;
+    out.reserve(text.size() + text.count(QLatin1Char('\r')));
+    const auto* const d = reinterpret_cast<const char16_t*>(text.utf16());
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        const char16_t c = d[i];
+        if (c == u'\n' && i > 0 && d[i - 1] == u'\r') {
+            out.append(LineBreak);
+            --i;
+        } else if (c == u'\r') {
+            out.append(LineBreak);
+        } else if (QChar::isLowSurrogate(c) && i > 0 && QChar::isHighSurrogate(d[i - 1])) {
+            out.append(QChar(d[i - 1]));
+            out.append(QChar(c));
+            --i;
+        } else {
+            out.append(QChar(c));
         }
     }
-    t.replace(QLatin1Char('\r'), QStringLiteral("\r\n"));
-    return t;
+    return out;
 }
 
 QString SpecialCharacters(const QString& text) {

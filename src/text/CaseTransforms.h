@@ -22,6 +22,14 @@ QString ToggleCase(const QString& text);
 // case, even ones lower case.
 QString ClownCase(const QString& text);
 
+// The case changes that map every character on its own, whatever stands around it.
+enum class CaseChange { Upper, Lower, Toggle };
+// Changes the plain ASCII bytes at the start of bytes in place, exactly as UpperCase,
+// LowerCase or ToggleCase change those characters, and stops at the first byte of 0x80 or
+// above. Returns how many bytes it changed. (Plain ASCII reads the same in every encoding
+// a file may have, so a stream of it can be changed without decoding.)
+qsizetype ChangeAsciiCase(char* bytes, qsizetype size, CaseChange change);
+
 // The same characters in a uniformly random order, drawn from rng one per character.
 QString ScrambleText(const QString& text, RandomGenerator& rng = RandomGenerator::program());
 // Characters in reverse order with every line break kept as CR LF (a lone CR too).

@@ -23,25 +23,35 @@ QStringView trimSpaces(QStringView s) {
 } // namespace
 
 QString JustifyLines(const QString& text, int mode) {
-    QStringList pieces = SplitPieces(text);
+    QList<QStringView> pieces = SplitPieceViews(text);
     if (pieces.isEmpty()) return text;
+    // Tabs count as spaces, so trimming takes both; those inside become spaces on output.
+    auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
     qsizetype longest = 0;
-    for (QString& p : pieces) {
-        p.replace(QLatin1Char('\t'), QLatin1Char(' '));
-        p = trimSpaces(p).toString();
+    for (QStringView& p : pieces) {
+        while (!p.isEmpty() && isBlank(p.front()))
+            p = p.sliced(1);
+        while (!p.isEmpty() && isBlank(p.back()))
+            p.chop(1);
         longest = std::max(longest, p.size());
     }
     const bool endsWithBreak = text.endsWith(LineBreak);
+    QString out;
+    out.reserve(mode == JustifyLeft ? text.size() : text.size() + pieces.size() * longest);
     for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0) out.append(LineBreak);
         if (endsWithBreak && i == pieces.size() - 1) break; // the empty remainder stays empty
-        QString& p = pieces[i];
+        const QStringView p = pieces.at(i);
         const qsizetype gap = longest - p.size();
         if (mode == JustifyRight)
-            p.prepend(QString(gap, QLatin1Char(' ')));
+            out.append(QString(gap, QLatin1Char(' ')));
         else if (mode == JustifyCenter)
-            p.prepend(QString(RoundHalfEven(double(gap) / 2.0), QLatin1Char(' ')));
+            out.append(QString(RoundHalfEven(double(gap) / 2.0), QLatin1Char(' ')));
+        const qsizetype at = out.size();
+        out.append(p);
+        std::replace(out.begin() + at, out.end(), QChar(u'\t'), QChar(u' '));
     }
-    return JoinPieces(pieces);
+    return out;
 }
 
 QString WrapWidthRejected() {
@@ -134,15 +144,11 @@ QString InsertAtColumn(const QString& text, const QString& insert, int column) {
 }
 
 QString DoubleSpacing(const QString& text) {
-    QString t = text;
-    t.replace(LineBreak.toString(), QStringLiteral("\r\n\r\n"));
-    return t;
+    return JoinPieces(SplitPieceViews(text), u"\r\n\r\n");
 }
 
 QString JoinLines(const QString& text) {
-    QString t = text;
-    t.remove(LineBreak.toString());
-    return t;
+    return JoinPieces(SplitPieceViews(text), QStringView());
 }
 
 } // namespace tavo

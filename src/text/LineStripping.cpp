@@ -4,6 +4,10 @@
 #include "text/Pieces.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <thread>
+#include <vector>
 
 namespace tavo {
 
@@ -115,13 +119,92 @@ QString StripLeadingText(const QString& text, const QString& prefix) {
     return JoinPieces(pieces);
 }
 
+namespace {
+
+// A line to sort: its first UTF-16 units packed into one number order lines the same way
+// ordinal comparison does as far as they reach (a shorter line pads with 0 and is then a
+// prefix of any longer line with the same key), so only lines whose keys tie are compared
+// further. A text whose units all fit in 8 bits packs eight of them, any other four. Start and
+// length are offsets into the text; 32 bits of them keep the entry at 16 bytes for any text below 4
+// G units.
+template <typename Pos> struct SortLine {
+    quint64 key;
+    Pos start;
+    Pos length;
+};
+
+// Sorts all lines of a non-empty text; large inputs sort in two halves at once on machines
+// with a second core.
+template <typename Pos, int UnitBits> QString sortLines(QStringView all) {
+    static constexpr int KeyUnits = 64 / UnitBits;
+    const char16_t* const base = all.utf16();
+    std::vector<SortLine<Pos>> lines;
+    lines.reserve(size_t(std::count(base, base + all.size(), u'\n')) + 1);
+    auto add = [&](qsizetype start, qsizetype length) {
+        quint64 key = 0;
+        for (qsizetype i = 0; i < KeyUnits; ++i)
+            key = (key << UnitBits) | (i < length ? base[start + i] : 0u);
+        lines.push_back({key, Pos(start), Pos(length)});
+    };
+    qsizetype start = 0;
+    for (qsizetype from = 0;;) {
+        const qsizetype lf = all.indexOf(QLatin1Char('\n'), from);
+        if (lf < 0) break;
+        from = lf + 1;
+        if (lf == 0 || base[lf - 1] != u'\r') continue;
+        add(start, lf - 1 - start);
+        start = lf + 1;
+    }
+    add(start, all.size() - start);
+
+    // A function object, so that the sort inlines it.
+    const auto less = [base](const SortLine<Pos>& a, const SortLine<Pos>& b) {
+        if (a.key != b.key) return a.key < b.key;
+        // Equal keys: the units the keys hold are equal too. Lines are mostly short, so a
+        // plain loop beats a library call here.
+        const Pos common = std::min(a.length, b.length);
+        const char16_t* const x = base + a.start;
+        const char16_t* const y = base + b.start;
+        for (Pos i = std::min<Pos>(common, Pos(KeyUnits)); i < common; ++i)
+            if (x[i] != y[i]) return x[i] < y[i];
+        return a.length < b.length;
+    };
+    constexpr size_t ParallelFrom = 100000;
+    if (lines.size() < ParallelFrom || std::thread::hardware_concurrency() < 2) {
+        std::sort(lines.begin(), lines.end(), less);
+    } else {
+        const auto middle = lines.begin() + std::ptrdiff_t(lines.size() / 2);
+        std::thread firstHalf([&] { std::sort(lines.begin(), middle, less); });
+        std::sort(middle, lines.end(), less);
+        firstHalf.join();
+        std::inplace_merge(lines.begin(), middle, lines.end(), less);
+    }
+
+    // The join writes straight into the result: it has the text's own length.
+    QString out(all.size(), Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            *o++ = u'\r';
+            *o++ = u'\n';
+        }
+        std::memcpy(o, base + lines[i].start, size_t(lines[i].length) * sizeof(char16_t));
+        o += lines[i].length;
+    }
+    return out;
+}
+
+} // namespace
+
 QString SortLines(const QString& text) {
-    QList<QStringView> pieces = SplitPieceViews(text);
-    // Views, not copies: a million lines sort without a million allocations. Equal lines
-    // cannot be told apart, so any ordinal sort gives the same text.
-    std::sort(pieces.begin(), pieces.end(),
-              [](QStringView a, QStringView b) { return a.compare(b, Qt::CaseSensitive) < 0; });
-    return JoinPieces(pieces);
+    // Views, not copies: no line is copied until the join. Equal lines cannot be told
+    // apart, so any ordinal sort gives the same text.
+    if (text.isEmpty()) return text;
+    const bool narrow =
+        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x100; });
+    if (quint64(text.size()) <= std::numeric_limits<quint32>::max())
+        return narrow ? sortLines<quint32, 8>(text) : sortLines<quint32, 16>(text);
+    return narrow ? sortLines<quint64, 8>(text) : sortLines<quint64, 16>(text);
 }
 
 } // namespace tavo

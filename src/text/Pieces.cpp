@@ -31,16 +31,16 @@ QStringList SplitPieces(const QString& text) {
 
 namespace {
 
-template <typename List> QString join(const List& pieces) {
+template <typename List> QString join(const List& pieces, QStringView separator = LineBreak) {
     if (pieces.isEmpty()) return QString();
-    qsizetype size = (pieces.size() - 1) * LineBreak.size();
+    qsizetype size = (pieces.size() - 1) * separator.size();
     for (const auto& p : pieces)
         size += p.size();
     QString out;
     out.reserve(size);
     bool first = true;
     for (const auto& p : pieces) {
-        if (!first) out.append(LineBreak);
+        if (!first) out.append(separator);
         first = false;
         out.append(p);
     }
@@ -55,6 +55,10 @@ QString JoinPieces(const QStringList& pieces) {
 
 QString JoinPieces(const QList<QStringView>& pieces) {
     return join(pieces);
+}
+
+QString JoinPieces(const QList<QStringView>& pieces, QStringView separator) {
+    return join(pieces, separator);
 }
 
 } // namespace tavo

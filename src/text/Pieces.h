@@ -21,5 +21,7 @@ QList<QStringView> SplitPieceViews(QStringView text);
 // The pieces joined with CR LF.
 QString JoinPieces(const QStringList& pieces);
 QString JoinPieces(const QList<QStringView>& pieces);
+// The pieces joined with any separator.
+QString JoinPieces(const QList<QStringView>& pieces, QStringView separator);
 
 } // namespace tavo

@@ -79,7 +79,7 @@ private slots:
         QStringList titles;
         for (QAction* a : w.window.menuBar()->actions())
             titles << a->text();
-        QCOMPARE(titles, QStringList({"&File", "Edit", "Text", "Options", "Help"}));
+        QCOMPARE(titles, QStringList({"&File", "Edit", "Search", "Text", "Options", "Help"}));
         QCOMPARE(w.window.menus().mnuFunct->objectName(), QString("mnuFunct"));
     }
 
@@ -91,7 +91,7 @@ private slots:
                          "Cut [Ctrl+X] mnuEditCut", "Copy [Ctrl+C] mnuEditCopy",
                          "Copy To... [Ctrl+T] mnuCopyTo", "Paste [Ctrl+V] mnuEditPaste",
                          "Delete [Del] mnuEditDelete", "-", "Select All [Ctrl+A] mnuEditSelectAll",
-                         "-", "Spell Chec&k [Ctrl+K] mnuSpellCheck (hidden)"}));
+                         "-", "Spell Chec&k [Ctrl+K] mnuSpellCheck"}));
     }
 
     void textMenu() {

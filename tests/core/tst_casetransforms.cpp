@@ -1,6 +1,7 @@
 // The character-level transforms, the program's random generator, the two sorts and the
 // masking of vulgar words.
 #include "shell/DataFolder.h"
+#include "shell/LeadingNumber.h"
 #include "text/CaseTransforms.h"
 #include "text/RandomGenerator.h"
 #include "text/Sorting.h"
@@ -158,6 +159,9 @@ private slots:
         QTest::newRow("reverse: lone CR becomes CR LF") << "reverse"
                                                         << "a\rb"
                                                         << "b\r\na";
+        QTest::newRow("reverse: CR before a pair") << "reverse"
+                                                   << "a\r\r\nb"
+                                                   << "b\r\n\r\na";
         QTest::newRow("reverse: lone LF is a character") << "reverse"
                                                          << "a\nb"
                                                          << "b\na";
@@ -202,6 +206,34 @@ private slots:
             QCOMPARE(t(input).size(), input.size());
     }
 
+    void asciiBytesChangeLikeText_data() {
+        QTest::addColumn<int>("change");
+        QTest::newRow("upper") << int(CaseChange::Upper);
+        QTest::newRow("lower") << int(CaseChange::Lower);
+        QTest::newRow("toggle") << int(CaseChange::Toggle);
+    }
+    void asciiBytesChangeLikeText() {
+        QFETCH(int, change);
+        const Transform text = change == int(CaseChange::Upper)   ? Transform(UpperCase)
+                               : change == int(CaseChange::Lower) ? Transform(LowerCase)
+                                                                  : Transform(ToggleCase);
+        // Every ASCII byte, a few times over so that whole blocks are seen too.
+        QByteArray bytes;
+        for (int round = 0; round < 3; ++round)
+            for (int c = 0; c < 128; ++c)
+                bytes += char(c);
+        const QString expected = text(QString::fromLatin1(bytes));
+        QCOMPARE(ChangeAsciiCase(bytes.data(), bytes.size(), CaseChange(change)), bytes.size());
+        QCOMPARE(QString::fromLatin1(bytes), expected);
+
+        // It stops at the first byte that is not plain ASCII and leaves the rest alone.
+        QByteArray mixed = QByteArray(100, 'a') + "Ab\xc3\xa9"
+                                                  "cD";
+        QCOMPARE(ChangeAsciiCase(mixed.data(), mixed.size(), CaseChange(change)), 102);
+        QCOMPARE(mixed.mid(100), QByteArray(text("Ab").toLatin1() + "\xc3\xa9"
+                                                                    "cD"));
+    }
+
     void generatorIsFixedAtStart() {
         RandomGenerator a;
         RandomGenerator b;
@@ -237,6 +269,27 @@ private slots:
                 if (out.at(k).isLowSurrogate()) QVERIFY(k > 0 && out.at(k - 1).isHighSurrogate());
             }
         }
+    }
+
+    // The scramble draws exactly like a list that loses each drawn character: position k
+    // of what is left, k = draw x length + 0.5 rounded halves to even.
+    void scrambleDrawsFromWhatIsLeft() {
+        QString text;
+        for (int i = 0; i < 9000; ++i) // more than two blocks of the draw's bookkeeping
+            text += QChar(u'!' + i % 90);
+        RandomGenerator forScramble;
+        RandomGenerator forModel;
+        const QString scrambled = ScrambleText(text, forScramble);
+        QString rest = text;
+        QString model;
+        while (!rest.isEmpty()) {
+            const double r = forModel.next();
+            qsizetype k = RoundHalfEven(r * double(rest.size()) + 0.5);
+            k = std::clamp<qsizetype>(k, 1, rest.size());
+            model += rest.at(k - 1);
+            rest.remove(k - 1, 1);
+        }
+        QCOMPARE(scrambled, model);
     }
 
     void scrambleIsTheSameAfterEveryStart() {

@@ -552,6 +552,31 @@ private slots:
         QCOMPARE(f.editor.text(), QString("abc"));
     }
 
+    // Files handed over by a second start wait until a running transform has written its
+    // result: opening them first would switch documents and make it drop the result.
+    void handOffWaitsForARunningTransform() {
+        LogicFixture f;
+        f.write("b.txt", "b");
+        prepare(f, "abc");
+        f.logic.edit.setAsyncThreshold(0);
+        QSemaphore gate;
+        QSignalSpy done(&f.logic.edit, &EditCommands::transformFinished);
+        f.logic.edit.applyTransform(Target::W, [&gate](const QString& s) {
+            gate.acquire();
+            return s.toUpper();
+        });
+        f.logic.receiveHandOff({f.dir.path(), "b.txt"});
+        QTest::qWait(300);
+        QCOMPARE(f.logic.pendingHandOffs(), 1);
+        QCOMPARE(f.logic.tabs.count(), 1);
+        gate.release();
+        QVERIFY(done.wait(5000));
+        QCOMPARE(done.first().at(0).toBool(), true);
+        QCOMPARE(f.editor.text(), QString("ABC"));
+        QTRY_COMPARE(f.logic.pendingHandOffs(), 0);
+        QCOMPARE(f.logic.tabs.count(), 2);
+    }
+
     void workerFailureChangesNothing() {
         LogicFixture f;
         prepare(f, "abc");

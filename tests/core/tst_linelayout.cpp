@@ -56,6 +56,9 @@ private slots:
             << "abc\r\nd";
         QTest::newRow("tabs inside become spaces") << int(JustifyLeft) << "a\tb"
                                                    << "a b";
+        QTest::newRow("mixed tabs and spaces trimmed")
+            << int(JustifyRight) << " \t a\tb \t\r\nccccc"
+            << "  a b\r\nccccc";
         QTest::newRow("right trims before padding") << int(JustifyRight) << "  a  \r\nbb"
                                                     << " a\r\nbb";
         QTest::newRow("empty remainder stays empty") << int(JustifyRight) << "a\r\nbbb\r\n"

@@ -243,6 +243,14 @@ private slots:
                                     << "a\r\na\r\nb\r\nb";
         QTest::newRow("prefix before longer") << "ab\r\na"
                                               << "a\r\nab";
+        QTest::newRow("long common starts")
+            << "abcdefghij\r\nabcdefghia\r\nabcdefgh\r\nabcdefgh\u00ff"
+            << "abcdefgh\r\nabcdefghia\r\nabcdefghij\r\nabcdefgh\u00ff";
+        QTest::newRow("long common starts, wide")
+            << "abcdefghij\r\nabcdefghia\r\nabcdefgh\r\nabcd\u20ac"
+            << "abcdefgh\r\nabcdefghia\r\nabcdefghij\r\nabcd\u20ac";
+        QTest::newRow("NUL against a shorter line")
+            << QString("ab") + QChar(0) + "\r\nab" << QString("ab\r\nab") + QChar(0);
         QTest::newRow("by character code") << "\u00e9\r\nz\r\n~"
                                            << "z\r\n~\r\n\u00e9";
         QTest::newRow("empty") << ""
@@ -254,10 +262,31 @@ private slots:
         QCOMPARE(SortLines(input), expected);
     }
 
+    // Large texts sort in two halves at once; the result is the same ordinal order.
+    void sortLinesLargeText() {
+        RandomGenerator rng;
+        QStringList lines;
+        for (int i = 0; i < 150000; ++i) {
+            QString line;
+            const int length = int(rng.next() * 7);
+            for (int k = 0; k < length; ++k)
+                line += QChar(u"aAbB\u00e9 "[int(rng.next() * 6)]);
+            lines.append(line);
+        }
+        const QString text = lines.join(QStringLiteral("\r\n"));
+        std::sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
+            return QString::compare(a, b, Qt::CaseSensitive) < 0;
+        });
+        QCOMPARE(SortLines(text), lines.join(QStringLiteral("\r\n")));
+    }
+
     void sortLinesMatchesReference() {
         RandomGenerator rng;
-        static const QString alphabet = QStringLiteral("aAbB \t\u00e9z\r\n");
+        // Texts with a unit above 0xFF and texts without one are sorted by different keys.
+        static const QString narrow = QStringLiteral("aAbB \t\u00e9z\r\n");
+        static const QString wide = QStringLiteral("aAbB \u0100\u20ac\uffffz\r\n");
         for (int run = 0; run < 300; ++run) {
+            const QString& alphabet = run % 2 ? wide : narrow;
             QString text;
             const int length = int(rng.next() * 60);
             for (int i = 0; i < length; ++i)

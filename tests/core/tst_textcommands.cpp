@@ -137,6 +137,56 @@ private slots:
         QCOMPARE(r.out, QByteArray("CAF\xc9\r\n"));
     }
 
+    // Case changes stream plain ASCII and change the rest as a document: the result is the
+    // same as for the whole text, whatever follows a long plain start.
+    void caseChangesAfterLongAsciiStart_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<QByteArray>("expectedTail");
+        QTest::newRow("UTF-8") << "upper-case" << QByteArray("caf\xc3\xa9\n")
+                               << QByteArray("CAF\xc3\x89\n");
+        QTest::newRow("Windows-1252")
+            << "upper-case" << QByteArray("caf\xe9\n") << QByteArray("CAF\xc9\n");
+        QTest::newRow("cut-off UTF-8 is Windows-1252")
+            << "lower-case" << QByteArray("\xc3\xa9 \xc3") << QByteArray("\xe3\xa9 \xe3");
+        QTest::newRow("CR LF after LF lines") << "toggle-case"
+                                              << QByteArray("\xc3\xa9"
+                                                            "a\r\nB\rc")
+                                              << QByteArray("\xc3\x89"
+                                                            "A\r\nb\rC");
+        QTest::newRow("no character outside ASCII")
+            << "upper-case" << QByteArray("tail\n") << QByteArray("TAIL\n");
+    }
+    void caseChangesAfterLongAsciiStart() {
+        QFETCH(QString, command);
+        QFETCH(QByteArray, tail);
+        QFETCH(QByteArray, expectedTail);
+        QByteArray head;
+        for (int i = 0; i < 20000; ++i)
+            head += "Line " + QByteArray::number(i) + " of Text\n";
+        QByteArray expectedHead = head;
+        for (char& c : expectedHead) {
+            const bool lower = c >= 'a' && c <= 'z';
+            const bool upper = c >= 'A' && c <= 'Z';
+            if ((command == "upper-case" && lower) || (command == "lower-case" && upper) ||
+                (command == "toggle-case" && (lower || upper)))
+                c ^= 0x20;
+        }
+        const TavoTextResult r = runTavoText({command}, head + tail);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out.size(), expectedHead.size() + expectedTail.size());
+        QVERIFY(r.out.startsWith(expectedHead));
+        QCOMPARE(r.out.mid(expectedHead.size()), expectedTail);
+    }
+
+    void caseChangeReportsLostCharacters() {
+        // Micro sign: its capital, Greek Mu, has no Windows-1252 byte.
+        const TavoTextResult r = runTavoText({"upper-case"}, "a\xb5\n");
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QByteArray("A?\n"));
+        QVERIFY(!r.err.isEmpty());
+    }
+
     void emptyInputGivesEmptyOutput_data() {
         QTest::addColumn<QStringList>("args");
         for (const char* name :

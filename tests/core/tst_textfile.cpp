@@ -97,6 +97,7 @@ private slots:
     void randomBytesRoundTrip();
     void encode_data();
     void encode();
+    void utf8EncodeOfRandomText();
     void canEncode_data();
     void canEncode();
     void unencodableTextIsRefused();
@@ -386,6 +387,39 @@ void TestTextFile::encode() {
     QCOMPARE(TextFile::encode(text, TextFormat{encoding, style}, &clean), bytes);
     QCOMPARE(clean, lossless);
     QCOMPARE(TextFile::canEncode(text, encoding), lossless);
+}
+
+// Random texts of every kind of unit, long enough for the eight-unit fast path and cut
+// anywhere: the bytes are Qt's own UTF-8 of the text with the file's line breaks.
+void TestTextFile::utf8EncodeOfRandomText() {
+    const QString units[] = {"a",      "bcdefghijk", "\r",
+                             "\n",     "\r\n",       QString(QChar(0)),
+                             "\u00e9", "\u20ac",     QString::fromUcs4(U"\U0001F600")};
+    QRandomGenerator rng(1234);
+    for (int run = 0; run < 300; ++run) {
+        QString text;
+        const int count = int(rng.bounded(40));
+        for (int i = 0; i < count; ++i)
+            text += units[rng.bounded(int(std::size(units)))];
+        for (LineBreakStyle style :
+             {LineBreakStyle::CrLf, LineBreakStyle::Mixed, LineBreakStyle::Lf, LineBreakStyle::None,
+              LineBreakStyle::Cr}) {
+            QString fileText = text;
+            if (style == LineBreakStyle::Lf || style == LineBreakStyle::None)
+                fileText.replace("\r\n", "\n");
+            if (style == LineBreakStyle::Cr) fileText.replace("\r\n", "\r");
+            bool clean = false;
+            QCOMPARE(TextFile::encode(text, TextFormat{TextEncoding::Utf8, style}, &clean),
+                     fileText.toUtf8());
+            QVERIFY(clean);
+        }
+    }
+    // A lone surrogate is the one thing UTF-8 cannot hold.
+    bool clean = true;
+    const QString lone = QStringLiteral("abcdefgh") + QChar(0xD800) + QStringLiteral("\r\nx");
+    QCOMPARE(TextFile::encode(lone, TextFormat{TextEncoding::Utf8, LineBreakStyle::Lf}, &clean),
+             QByteArray("abcdefgh?\nx"));
+    QVERIFY(!clean);
 }
 
 void TestTextFile::canEncode_data() {
