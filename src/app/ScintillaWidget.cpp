@@ -204,6 +204,13 @@ void ScintillaWidget::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
+    // Plain Delete is not claimed from the window's shortcuts (the Edit menu's Delete runs
+    // first where there is one); when the key does arrive here, it deletes as usual.
+    if (e->key() == Qt::Key_Delete && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        SendScintilla(SCI_CLEAR);
+        e->accept();
+        return;
+    }
     // Ctrl with a key types no character (AltGr, which arrives as Ctrl+Alt, does): such a key
     // is a command, and the ones the menus own are unbound here, so Scintilla must not fall
     // back to inserting the key's text.

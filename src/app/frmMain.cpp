@@ -1,11 +1,15 @@
 #include "app/frmMain.h"
 
+#include "app/ComDlgFrontEnds.h"
 #include "app/MainMenus.h"
 #include "app/QtUi.h"
 #include "app/ScintillaEditor.h"
+#include "app/TextMenuWiring.h"
 #include "app/WindowFuncs.h"
 #include "app/frmAssociations.h"
 #include "app/frmSaveAsPDF.h"
+#include "app/frmCharMap.h"
+#include "app/frmColor.h"
 #include "app/frmSplash.h"
 #include "app/frmTextEditFind.h"
 #include "app/frmTextEditReplace.h"
@@ -25,6 +29,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -190,6 +195,60 @@ void frmMain::wireMenus() {
     connect(m.mnuSearchFindNext, &QAction::triggered, this, [&search] { search.FindNext(); });
     connect(m.mnuSkipToLine, &QAction::triggered, this, [&search] { search.SkipToLine(); });
     connect(m.mnuReplace, &QAction::triggered, this, &frmMain::showReplace);
+    connect(m.mnuPrint, &QAction::triggered, this, &frmMain::printDocument);
+    connect(m.mnuColors, &QAction::triggered, this, &frmMain::showColors);
+    connect(m.mnuFont, &QAction::triggered, this, &frmMain::showFont);
+    m.mnuInsertSpecialChars->setVisible(true);
+    connect(m.mnuInsertSpecialChars, &QAction::triggered, this, &frmMain::showCharMap);
+    wireEditMenu();
+    WireTextMenu(m, m_logic->textMenu, m_logic->edit, this);
+}
+
+void frmMain::wireEditMenu() {
+    MainMenus& m = *m_menus;
+    EditCommands& edit = m_logic->edit;
+    // The clipboard keys belong to whichever control has the focus: only the editor's go to
+    // the edit commands.
+    auto editing = [this](QAction* action, void (EditCommands::*command)()) {
+        connect(action, &QAction::triggered, this, [this, action, command] {
+            if (!forwardToFocus(action)) (m_logic->edit.*command)();
+        });
+    };
+    editing(m.mnuEditCut, &EditCommands::EditCutProc);
+    editing(m.mnuEditCopy, &EditCommands::EditCopyProc);
+    editing(m.mnuEditPaste, &EditCommands::PasteText);
+    editing(m.mnuEditDelete, &EditCommands::Delete);
+    editing(m.mnuEditSelectAll, &EditCommands::SelectAll);
+    connect(m.mnuCopyTo, &QAction::triggered, this, [&edit] { edit.CopyTo(); });
+
+    // Cut, Copy and Paste show whether they would do anything when the menu opens; their
+    // keys stay live in between, and the commands themselves do nothing when there is
+    // nothing to do.
+    connect(m.mnuEdit, &QMenu::aboutToShow, this, [this] {
+        const EditMenuState state = m_logic->edit.menuState();
+        m_menus->mnuEditCut->setEnabled(state.cut);
+        m_menus->mnuEditCopy->setEnabled(state.copy);
+        m_menus->mnuEditPaste->setEnabled(state.paste);
+    });
+    connect(m.mnuEdit, &QMenu::aboutToHide, this, [this] {
+        m_menus->mnuEditCut->setEnabled(true);
+        m_menus->mnuEditCopy->setEnabled(true);
+        m_menus->mnuEditPaste->setEnabled(true);
+    });
+}
+
+bool frmMain::forwardToFocus(QAction* action) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus == m_editor->widget() || focus->window() != this) return false;
+    // Another control of the window has the focus: it gets the key the action stands for.
+    const QKeySequence key = action->shortcut();
+    if (key.isEmpty()) return false;
+    const QKeyCombination combination = key[0];
+    QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+    QCoreApplication::sendEvent(focus, &press);
+    QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers());
+    QCoreApplication::sendEvent(focus, &release);
+    return true;
 }
 
 void frmMain::wireTabs() {
@@ -243,8 +302,12 @@ void frmMain::updateGutter() {
         for (int n = m_editor->lineCount(); n >= 1000; n /= 10)
             ++digits;
     }
-    if (digits == m_gutterDigits) return;
+    const EditorFont font = m_editor->font();
+    const QString fontKey = font.name + QLatin1Char('/') + QString::number(font.size) +
+                            QLatin1Char('/') + QString::number(font.bold);
+    if (digits == m_gutterDigits && fontKey == m_gutterFont) return;
     m_gutterDigits = digits;
+    m_gutterFont = fontKey;
     QsciScintilla* view = m_editor->widget();
     view->setMarginWidth(0, digits == 0 ? QString() : QString(digits + 1, QLatin1Char('8')));
     if (digits == 0) view->setMarginWidth(0, 0);
@@ -305,6 +368,32 @@ void frmMain::spellCheck() {
         m_editor->setFocus();
     });
     dialog->SpellCheck();
+}
+
+void frmMain::showCharMap() {
+    frmCharMap::Insert(*m_editor, this);
+}
+
+void frmMain::showColors() {
+    ComDlg& comDlg = m_logic->comDlg;
+    comDlg.Colors([this, &comDlg](ColorSwatches& swatches) {
+        frmColor dialog(
+            swatches, [&comDlg](const ColorSwatches& s) { comDlg.applyColors(s); }, this);
+        dialog.exec();
+    });
+}
+
+void frmMain::showFont() {
+    m_logic->comDlg.Font(
+        [this](const FontChoice& initial) { return ShowFontDialog(this, initial); });
+}
+
+void frmMain::printDocument() {
+    ShowPrintDialog(this, m_logic->comDlg.PrintTarget(), *m_editor);
+}
+
+bool frmMain::printTo(QsciPrinter& printer) {
+    return PrintText(printer, m_logic->comDlg.PrintTarget(), *m_editor);
 }
 
 void frmMain::startUp(const QString& startFolder, const QString& commandLine) {

@@ -7,10 +7,12 @@
 
 #include <memory>
 
+class QAction;
 class QFrame;
 class QLabel;
 class QPushButton;
 class QTabBar;
+class QsciPrinter;
 
 namespace tavo {
 
@@ -46,12 +48,24 @@ public:
     void RestorePlacement();
     void SavePlacement();
 
+    // The tools: Text > Insert > "Special Characters", Options > "Colors" and "Font",
+    // File > "Print".
+    void showCharMap();
+    void showColors();
+    void showFont();
+    void printDocument();
+    // What File > "Print" sends to a chosen printer: the selection, or else the whole text.
+    bool printTo(QsciPrinter& printer);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildWidgets();
     void wireMenus();
+    void wireEditMenu();
+    // Hands the action's key to the focused control when that is not the editor.
+    bool forwardToFocus(QAction* action);
     void wireTabs();
     void refreshRecentFiles();
     void refreshOptions();
@@ -76,6 +90,8 @@ private:
     int m_gutterDigits = 0;
     QPointer<frmTextEditFind> m_find;
     QPointer<frmTextEditReplace> m_replace;
+    // The font the gutter was last sized for: a new font needs a new width.
+    QString m_gutterFont;
 };
 
 } // namespace tavo

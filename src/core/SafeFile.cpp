@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
+#include <memory>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
@@ -46,6 +48,16 @@ QString randomSuffix() {
     return s;
 }
 
+// The whole of `bytes` as one piece.
+SafeFile::ByteSource onePiece(const QByteArray& bytes) {
+    auto given = std::make_shared<bool>(false);
+    return [&bytes, given]() -> QByteArrayView {
+        if (*given) return {};
+        *given = true;
+        return bytes;
+    };
+}
+
 #ifdef Q_OS_UNIX
 
 QString errnoText(int error) {
@@ -70,8 +82,8 @@ QByteArray native(const QString& path) {
 }
 
 // Writes all bytes from `offset` on; false with errno set when the disk refuses any.
-bool writeAll(int fd, const QByteArray& bytes, off_t offset = -1) {
-    const char* p = bytes.constData();
+bool writeAll(int fd, QByteArrayView bytes, off_t offset = -1) {
+    const char* p = bytes.data();
     qint64 left = bytes.size();
     while (left > 0) {
         const ssize_t n = offset < 0 ? ::write(fd, p, size_t(qMin<qint64>(left, 1 << 30)))
@@ -87,6 +99,17 @@ bool writeAll(int fd, const QByteArray& bytes, off_t offset = -1) {
         p += n;
         left -= n;
         if (offset >= 0) offset += n;
+    }
+    return true;
+}
+
+// Writes every piece of the source from `offset` on (appending when negative); *total
+// receives the number of bytes written.
+bool writeAll(int fd, const SafeFile::ByteSource& source, off_t offset, qint64* total) {
+    *total = 0;
+    for (QByteArrayView piece = source(); !piece.isEmpty(); piece = source()) {
+        if (!writeAll(fd, piece, offset < 0 ? -1 : off_t(offset + *total))) return false;
+        *total += piece.size();
     }
     return true;
 }
@@ -120,7 +143,8 @@ void removeLeftovers(const QString& target) {
 
 // Writes a new file next to `target` and renames it over it. `model` (may be null) is the
 // status of the file whose permissions and owner the new one keeps.
-FileResult replaceFile(const QString& target, const QByteArray& bytes, const struct stat* model) {
+FileResult replaceFile(const QString& target, const SafeFile::ByteSource& source,
+                       const struct stat* model) {
     const QFileInfo info(target);
     const QString prefix = info.absoluteDir().filePath(SafeFile::temporaryPrefix(info.fileName()));
     QByteArray tmp;
@@ -145,7 +169,8 @@ FileResult replaceFile(const QString& target, const QByteArray& bytes, const str
             (void)!::fchown(fd, uid_t(-1), model->st_gid);
         if (::fchmod(fd, model->st_mode & 07777) != 0) return fail(QFileDevice::PermissionsError);
     }
-    if (!writeAll(fd, bytes)) return fail(QFileDevice::WriteError);
+    qint64 written = 0;
+    if (!writeAll(fd, source, -1, &written)) return fail(QFileDevice::WriteError);
     if (::fsync(fd) != 0) return fail(QFileDevice::WriteError);
     if (::close(fd) != 0) {
         const int error = errno;
@@ -245,6 +270,10 @@ FileResult SafeFile::read(const QString& path) {
 }
 
 FileResult SafeFile::write(const QString& path, const QByteArray& bytes) {
+    return write(path, onePiece(bytes));
+}
+
+FileResult SafeFile::write(const QString& path, const ByteSource& bytes) {
     const QString target = finalPath(path);
     const QByteArray nativeTarget = native(target);
     struct stat st {};
@@ -274,7 +303,7 @@ FileResult SafeFile::write(const QString& path, const QByteArray& bytes) {
         QDir(safetyFolder).filePath(QFileInfo(target).fileName() + SafetyTag + randomSuffix());
     struct stat privateModel = st;
     privateModel.st_mode = st.st_mode & 0700; // readable by nobody the original did not allow
-    const FileResult copied = replaceFile(safety, old.bytes, &privateModel);
+    const FileResult copied = replaceFile(safety, onePiece(old.bytes), &privateModel);
     if (!copied.ok)
         return failure(copied.errorCode,
                        QStringLiteral("No safety copy of the old text: ") + copied.error);
@@ -285,8 +314,9 @@ FileResult SafeFile::write(const QString& path, const QByteArray& bytes) {
         ::unlink(native(safety).constData());
         return systemFailure(QFileDevice::OpenError, error);
     }
+    qint64 size = 0;
     const bool written =
-        writeAll(fd, bytes, 0) && ::ftruncate(fd, off_t(bytes.size())) == 0 && ::fsync(fd) == 0;
+        writeAll(fd, bytes, 0, &size) && ::ftruncate(fd, off_t(size)) == 0 && ::fsync(fd) == 0;
     const int error = errno;
     if (::close(fd) == 0 && written) {
         ::unlink(native(safety).constData());
@@ -308,7 +338,7 @@ FileResult SafeFile::backUp(const QString& path) {
     struct stat bakStatus {};
     if (::stat(native(finalPath(bak)).constData(), &bakStatus) == 0 && !S_ISREG(bakStatus.st_mode))
         return failure(QFileDevice::OpenError, kindOf(bakStatus.st_mode));
-    return replaceFile(finalPath(bak), old.bytes, &st);
+    return replaceFile(finalPath(bak), onePiece(old.bytes), &st);
 }
 
 #else
@@ -329,20 +359,26 @@ FileResult SafeFile::read(const QString& path) {
 }
 
 FileResult SafeFile::write(const QString& path, const QByteArray& bytes) {
+    return write(path, onePiece(bytes));
+}
+
+FileResult SafeFile::write(const QString& path, const ByteSource& source) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failure(file.error(), file.errorString());
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0) {
-            const FileResult r = failure(
-                file.error() == QFileDevice::NoError ? QFileDevice::WriteError : file.error(),
-                file.errorString());
-            file.cancelWriting();
-            return r;
+    for (QByteArrayView bytes = source(); !bytes.isEmpty(); bytes = source()) {
+        qint64 written = 0;
+        while (written < bytes.size()) {
+            const qint64 n = file.write(bytes.data() + written, bytes.size() - written);
+            if (n <= 0) {
+                const FileResult r = failure(
+                    file.error() == QFileDevice::NoError ? QFileDevice::WriteError : file.error(),
+                    file.errorString());
+                file.cancelWriting();
+                return r;
+            }
+            written += n;
         }
-        written += n;
     }
     if (!file.commit()) return failure(file.error(), file.errorString());
     return success();

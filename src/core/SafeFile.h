@@ -4,7 +4,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <functional>
 
 namespace tavo {
 
@@ -30,6 +33,10 @@ public:
     // exists (beside it, or in the user's cache folder). Never writes over anything that is
     // not a regular file.
     static FileResult write(const QString& path, const QByteArray& bytes);
+    // The same, with the bytes handed out piece by piece (an empty piece ends them), so a
+    // large text can be encoded into a small buffer as it is written.
+    using ByteSource = std::function<QByteArrayView()>;
+    static FileResult write(const QString& path, const ByteSource& source);
 
     // Copies an existing file to path + ".bak", keeping its permissions. Nothing to do (and
     // success) when the file does not exist.

@@ -2,6 +2,8 @@
 
 #include "core/SafeFile.h"
 
+#include <memory>
+
 #include <QFileDevice>
 
 #include <bit>
@@ -193,19 +195,19 @@ char16_t fileBreak(LineBreakStyle style) {
     return 0;
 }
 
-// One pass from the program's text to the file's bytes into a buffer of the largest size
-// it can need: each CR LF becomes `brk` (0: kept), characters are encoded, and anything the
-// encoding cannot hold becomes '?' with *clean cleared. Replacing break by break, or
-// converting in several passes, costs many times more on large files.
-QByteArray encodeText(QStringView text, char16_t brk, TextEncoding encoding, bool* clean) {
+// Bytes a text of n characters can need at most (a character of UTF-16 gives up to three
+// bytes of UTF-8; a surrogate pair, two units, gives four).
+qsizetype maxEncodedSize(qsizetype n, TextEncoding encoding) {
+    return encoding == TextEncoding::Windows1252 ? n : 3 * n;
+}
+
+// One pass from the program's text to the file's bytes, written from `o` on into a buffer
+// of at least maxEncodedSize: each CR LF becomes `brk` (0: kept), characters are encoded,
+// and anything the encoding cannot hold becomes '?' with *clean cleared. Returns the end
+// of what was written. Replacing break by break, or converting in several passes, costs
+// many times more on large files. (No byte-order mark: the caller writes it.)
+char* encodeInto(QStringView text, char16_t brk, TextEncoding encoding, char* o, bool* clean) {
     const bool utf8 = encoding != TextEncoding::Windows1252;
-    const qsizetype bom = encoding == TextEncoding::Utf8Bom ? 3 : 0;
-    QByteArray out(bom + text.size() * (utf8 ? 3 : 1), Qt::Uninitialized);
-    char* o = out.data();
-    if (bom) {
-        std::memcpy(o, kBom, 3);
-        o += 3;
-    }
     const char16_t* p = text.utf16();
     const char16_t* const end = p + text.size();
     while (p < end) {
@@ -263,10 +265,49 @@ QByteArray encodeText(QStringView text, char16_t brk, TextEncoding encoding, boo
             *o++ = char(0x80 | (c & 0x3F));
         }
     }
-    out.truncate(o - out.constData());
+    return o;
+}
+
+QByteArray encodeText(QStringView text, char16_t brk, TextEncoding encoding, bool* clean) {
+    const qsizetype bom = encoding == TextEncoding::Utf8Bom ? 3 : 0;
+    QByteArray out(bom + maxEncodedSize(text.size(), encoding), Qt::Uninitialized);
+    std::memcpy(out.data(), kBom, size_t(bom));
+    char* const end = encodeInto(text, brk, encoding, out.data() + bom, clean);
+    out.truncate(end - out.constData());
     // Shrinking a large buffer in place is cheap; keeping three times the text is not.
     if (out.capacity() - out.size() > out.size() / 4) out.squeeze();
     return out;
+}
+
+// The file's bytes, encoded a slice at a time into one small buffer while they are being
+// written: a large text never needs its whole encoded copy in memory, whose fresh pages
+// cost more than the encoding itself.
+SafeFile::ByteSource encodingSource(const QString& text, const TextFormat& format) {
+    constexpr qsizetype Slice = 1 << 20;
+    auto buffer = std::make_shared<QByteArray>();
+    auto pos = std::make_shared<qsizetype>(0);
+    auto bomDue = std::make_shared<bool>(format.encoding == TextEncoding::Utf8Bom);
+    const char16_t brk = fileBreak(format.lineBreaks);
+    return [=, &text]() -> QByteArrayView {
+        if (*pos >= text.size() && !*bomDue) return {};
+        qsizetype end = qMin(*pos + Slice, text.size());
+        // Never split a CR LF pair or a surrogate pair between two slices.
+        if (end < text.size() &&
+            (text.at(end - 1) == u'\r' || QChar::isHighSurrogate(text.at(end - 1).unicode())))
+            ++end;
+        if (buffer->isEmpty())
+            buffer->resize(3 + maxEncodedSize(qMin(Slice + 1, text.size()), format.encoding));
+        char* o = buffer->data();
+        if (*bomDue) {
+            std::memcpy(o, kBom, 3);
+            o += 3;
+            *bomDue = false;
+        }
+        bool clean = true;
+        o = encodeInto(QStringView(text).sliced(*pos, end - *pos), brk, format.encoding, o, &clean);
+        *pos = end;
+        return QByteArrayView(buffer->constData(), o - buffer->constData());
+    };
 }
 
 bool isUtf8Clean(QStringView text) {
@@ -357,22 +398,20 @@ LoadedText TextFile::load(const QString& path) {
 
 SaveResult TextFile::save(const QString& path, const QString& text, const TextFormat& format,
                           bool makeBackup) {
-    bool lossless = true;
-    const QByteArray bytes = encode(text, format, &lossless);
-    if (!lossless) {
+    if (!canEncode(text, format.encoding)) {
         return {false,
                 QStringLiteral("The text holds characters that %1 cannot store.")
                     .arg(encodingName(format.encoding)),
                 int(QFileDevice::WriteError)};
     }
-
     if (makeBackup) {
         // A copy rather than a rename: the file keeps its name and text until the new text
         // is safely in place, whatever fails later.
         const FileResult backup = SafeFile::backUp(path);
         if (!backup.ok) return {false, backup.error, backup.errorCode};
     }
-    return writeBytes(path, bytes);
+    const FileResult r = SafeFile::write(path, encodingSource(text, format));
+    return {r.ok, r.error, r.errorCode};
 }
 
 } // namespace tavo

@@ -21,9 +21,10 @@ constexpr int NoWrap = 1000000; // twips: wider than any line
 MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry, QObject* parent)
     : QObject(parent), m_guardedUi(ui), docs(editor, m_guardedUi, tabs, status),
       files(docs, editor, m_guardedUi, tabs, status, recent),
-      pdf(docs, editor, m_guardedUi, files), search(editor, m_guardedUi), m_editor(editor),
-      m_ui(m_guardedUi),
-      m_registry(registry), m_dateTimeFormat(Settings::DateTimeFormat.fallback()) {
+      pdf(docs, editor, m_guardedUi, files), search(editor, m_guardedUi),
+      edit(editor, m_guardedUi, docs, files), textMenu(edit, editor, m_guardedUi),
+      comDlg(docs, editor), m_editor(editor), m_ui(m_guardedUi), m_registry(registry),
+      m_dateTimeFormat(Settings::DateTimeFormat.fallback()) {
     connect(&editor, &Editor::changed, this, &MainWindowLogic::onEditorChanged);
     connect(&editor, &Editor::clicked, this, &MainWindowLogic::DoCounters);
     connect(&editor, &Editor::keyPressed, this, &MainWindowLogic::DoCounters);
@@ -40,6 +41,8 @@ MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry,
     });
     files.showWindow = [this] { emit showWindowRequested(); };
     files.resizeNote = [this] { emit layoutNeeded(); };
+    comDlg.fillLineNumbers = [this] { emit layoutNeeded(); };
+    comDlg.caretMoved = [this] { DoCounters(); };
     m_guardedUi.idleAgain = [this] {
         if (!m_pendingHandOffs.isEmpty()) runPendingHandOffs();
     };
@@ -50,6 +53,9 @@ void MainWindowLogic::onEditorChanged() {
     DoCounters();
     docs.AddUndoStep();
     docs.SetCurrentChanged(true);
+    // The counters ran before this step was recorded: without this, Undo stays disabled
+    // after a command run from the menu until the next key or click in the editor.
+    emit undoRedoChanged(docs.CanUndoCurrent(), docs.CanRedoCurrent());
 }
 
 void MainWindowLogic::DoCounters() {

@@ -12,6 +12,9 @@
 #include "shell/HandOff.h"
 #include "pdf/PdfExport.h"
 #include "search/SearchEngine.h"
+#include "text/EditCommands.h"
+#include "text/TextMenuCommands.h"
+#include "tools/ComDlg.h"
 
 #include <QList>
 #include <QObject>
@@ -46,6 +49,10 @@ public:
     // in tests, so they never touch the user's desktop settings.
     FileAssociations* associations = nullptr;
     SearchEngine search;
+    EditCommands edit;
+    TextMenuCommands textMenu;
+    // Colours, font and printing.
+    ComDlg comDlg;
 
     // Caret counters, refreshed by DoCounters.
     int LineCount = 0;

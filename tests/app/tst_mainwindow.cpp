@@ -64,13 +64,14 @@ private slots:
         QStringList titles;
         for (QAction* a : w.window.menuBar()->actions())
             titles << a->text();
-        QCOMPARE(titles, QStringList({"&File", "Edit", "Search", "Options", "Help"}));
+        QCOMPARE(titles, QStringList({"&File", "Edit", "Search", "Text", "Options", "Help"}));
         QCOMPARE(actionTexts(w.window.menus().mnuFile),
-                 QStringList({"New	Ctrl+N", "Open	Ctrl+O", "Refresh from file", "-",
-                              "Save	Ctrl+S", "Save As...", "Save As PDF", "Save File List", "Exit",
+                 QStringList({"New\tCtrl+N", "Open\tCtrl+O", "Refresh from file", "Print", "-",
+                              "Save\tCtrl+S", "Save As...", "Save As PDF", "Save File List", "Exit",
                               "-", "", "", "", "", ""}));
         QCOMPARE(actionTexts(w.window.menus().mnuOptions),
-                 QStringList({"Word Wrap", "Line Numbers", "Create .BAK files", "Associations"}));
+                 QStringList({"Word Wrap", "Line Numbers", "Create .BAK files", "Associations",
+                              "Colors", "Font"}));
         QVERIFY(!w.window.menus().mnuMRUSep->isVisible());
     }
 

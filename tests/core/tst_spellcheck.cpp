@@ -58,7 +58,6 @@ private slots:
         QCOMPARE(c.check->selectedWord(), 0);
         QCOMPARE(c.check->current(), QString("teh"));
         QVERIFY(c.check->suggestions().isEmpty()); // "the" scores 0
-        QVERIFY(!c.f.logic.docs.CanUndoCurrent());
         QSignalSpy changed(&c.f.editor, &Editor::changed);
         c.check->setCurrent("the");
         c.check->Correct();

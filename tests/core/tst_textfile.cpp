@@ -85,6 +85,8 @@ class TestTextFile : public QObject {
     Q_OBJECT
 
 private slots:
+    void savedBytesAcrossSliceEdges_data();
+    void savedBytesAcrossSliceEdges();
     void roundTrip_data();
     void roundTrip();
     void decodedText_data();
@@ -593,6 +595,42 @@ void TestTextFile::loadMissingFileFails() {
     QVERIFY(!r.ok);
     QVERIFY(!r.error.isEmpty());
     QVERIFY(r.text.isEmpty());
+}
+
+// A large text is encoded in slices as it is written: a CR LF pair or a surrogate pair
+// standing where one slice ends must come out exactly as encoding it whole does.
+void TestTextFile::savedBytesAcrossSliceEdges_data() {
+    QTest::addColumn<QString>("seam");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<int>("breaks");
+    constexpr int slice = 1 << 20;
+    const QString crlfAtEdge = QString(slice - 1, u'a') + "\r\n" + QString(10, u'b');
+    const QString pairAtEdge =
+        QString(slice - 1, u'a') + QString::fromUcs4(U"\U0001F600") + "\r\nz";
+    const QString lotsOfBreaks = QString("line \u00e9\r\n").repeated(300000);
+    QTest::newRow("CR LF at the edge, LF file")
+        << crlfAtEdge << int(TextEncoding::Utf8) << int(LineBreakStyle::Lf);
+    QTest::newRow("CR LF at the edge, CR file")
+        << crlfAtEdge << int(TextEncoding::Windows1252) << int(LineBreakStyle::Cr);
+    QTest::newRow("surrogate pair at the edge, BOM")
+        << pairAtEdge << int(TextEncoding::Utf8Bom) << int(LineBreakStyle::Lf);
+    QTest::newRow("many slices, CR LF kept")
+        << lotsOfBreaks << int(TextEncoding::Utf8) << int(LineBreakStyle::CrLf);
+    QTest::newRow("empty with BOM")
+        << QString() << int(TextEncoding::Utf8Bom) << int(LineBreakStyle::None);
+}
+
+void TestTextFile::savedBytesAcrossSliceEdges() {
+    QFETCH(QString, seam);
+    QFETCH(int, encoding);
+    QFETCH(int, breaks);
+    const tavo::TextFormat format{TextEncoding(encoding), LineBreakStyle(breaks)};
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.txt");
+    QVERIFY(TextFile::save(path, seam, format).ok);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll() == TextFile::encode(seam, format));
 }
 
 QTEST_GUILESS_MAIN(TestTextFile)

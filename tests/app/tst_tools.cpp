@@ -1,0 +1,174 @@
+// The character map, Color dialog and printing on real widgets (offscreen): clicking
+// cells, the hint, Insert into the real editor, the close-applies rule, and a selection
+// printed through the PDF printing device holding exactly the selected text.
+#include "app/MainMenus.h"
+#include "app/ScintillaEditor.h"
+#include "app/frmCharMap.h"
+#include "app/frmColor.h"
+#include "app/frmMain.h"
+#include "shell/MainWindowLogic.h"
+#include "shell/Registry.h"
+
+#include <Qsci/qsciprinter.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace tavo;
+
+namespace {
+struct Window {
+    QTemporaryDir dir;
+    Registry registry{dir.filePath("tavo.ini")};
+    frmMain window{registry};
+
+    Window() {
+        window.startUp(dir.path(), QString());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+};
+
+QPoint cellCentre(int code) {
+    return CharMap::CellRect(code).center();
+}
+
+// Runs `action` on the first dialog of type T once it is showing.
+template <typename T> void whenShown(std::function<void(T*)> action) {
+    QTimer::singleShot(0, [action] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<T*>(w); dialog && dialog->isVisible()) {
+                action(dialog);
+                return;
+            }
+        whenShown<T>(action);
+    });
+}
+
+QString pdfText(const QString& pdf) {
+    QProcess p;
+    p.start("pdftotext", {pdf, "-"});
+    if (!p.waitForFinished(60000)) return QStringLiteral("<pdftotext failed>");
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+} // namespace
+
+class TestTools : public QObject {
+    Q_OBJECT
+private slots:
+    void charMapClicksTypingAndHint() {
+        frmCharMap map("DejaVu Sans Mono");
+        map.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        QCOMPARE(map.windowTitle(), QString("Character Map"));
+        QCOMPARE(map.lbInfo->text(), QString());
+        QTest::mouseClick(map.grid(), Qt::LeftButton, {}, cellCentre('A'));
+        QTest::mouseClick(map.grid(), Qt::LeftButton, {}, cellCentre('B'));
+        QCOMPARE(map.map().marked(), int('B'));
+        QCOMPARE(map.txtSelected->text(), QString("AB"));
+        QTest::keyClicks(map.txtSelected, "C");
+        QCOMPARE(map.map().selected(), QString("ABC"));
+        QTest::mouseMove(map.grid(), cellCentre(233));
+        QTRY_COMPARE(map.lbInfo->text(), QString("Type Alt + 233"));
+        QTest::mouseClick(map.cmdClear, Qt::LeftButton);
+        QCOMPARE(map.txtSelected->text(), QString());
+        QCOMPARE(map.map().selected(), QString());
+        QTest::mouseClick(map.grid(), Qt::LeftButton, {}, cellCentre(0x80));
+        QTest::mouseClick(map.cmdCopy, Qt::LeftButton);
+        QVERIFY(map.inserted());
+        QCOMPARE(map.map().selected(), QString(QChar(0x20AC)));
+    }
+
+    void specialCharactersInsertAtCaret_data() {
+        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<bool>("insert");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("insert") << QList<int>{65, 66} << true << "xABy";
+        QTest::newRow("exit") << QList<int>{65, 66} << false << "xy";
+        QTest::newRow("NUL and TAB")
+            << QList<int>{0, 9} << true << QString::fromUtf16(u"x\0\ty", 4);
+    }
+    void specialCharactersInsertAtCaret() {
+        QFETCH(QList<int>, codes);
+        QFETCH(bool, insert);
+        QFETCH(QString, result);
+        Window w;
+        w.window.editor().setText("xy");
+        w.window.logic().docs.SetCurrentChanged(false);
+        w.window.editor().setSelStart(1);
+        QVERIFY(w.window.menus().mnuInsertSpecialChars->isVisible());
+        whenShown<frmCharMap>([codes, insert](frmCharMap* map) {
+            for (int code : codes)
+                QTest::mouseClick(map->grid(), Qt::LeftButton, {}, cellCentre(code));
+            QTest::mouseClick(insert ? map->cmdCopy : map->cmdExit, Qt::LeftButton);
+        });
+        w.window.menus().mnuInsertSpecialChars->trigger();
+        QCOMPARE(w.window.editor().text(), result);
+        QCOMPARE(w.window.logic().docs.IsCurrentChanged(), insert);
+    }
+
+    // The close button applies too, and colouring leaves the changed mark alone.
+    void colorDialogClosedApplies() {
+        Window w;
+        w.window.editor().setText("some text");
+        w.window.logic().docs.SetCurrentChanged(false);
+        w.window.editor().setSelStart(4);
+        whenShown<frmColor>([](frmColor* dialog) {
+            QCOMPARE(dialog->windowTitle(), QString("Color"));
+            dialog->close();
+        });
+        w.window.menus().mnuColors->trigger();
+        QCOMPARE(w.window.editor().selStart(), 0);
+        QCOMPARE(w.window.editor().selLength(), 0);
+        QVERIFY(!w.window.logic().docs.IsCurrentChanged());
+        QCOMPARE(w.window.editor().text(), QString("some text"));
+    }
+
+    void printSelectionToPdf_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("selStart");
+        QTest::addColumn<int>("selLength");
+        QTest::addColumn<QString>("printed"); // as pdftotext gives it back
+        QTest::newRow("selection inside a line")
+            << "alpha bravo charlie\r\ndelta echo" << 6 << 5 << "bravo";
+        QTest::newRow("selection over lines")
+            << "alpha bravo charlie\r\ndelta echo foxtrot" << 12 << 19 << "charlie\ndelta echo";
+        QTest::newRow("whole text") << "alpha\r\nbravo" << 3 << 0 << "alpha\nbravo";
+    }
+    void printSelectionToPdf() {
+        QFETCH(QString, text);
+        QFETCH(int, selStart);
+        QFETCH(int, selLength);
+        QFETCH(QString, printed);
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("pdftotext is not installed");
+        Window w;
+        w.window.editor().setText(text);
+        w.window.editor().setSelStart(selStart);
+        w.window.editor().setSelLength(selLength);
+        QsciPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString pdf = w.dir.filePath("printed.pdf");
+        printer.setOutputFileName(pdf);
+        QVERIFY(w.window.printTo(printer));
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        QString got = pdfText(pdf);
+        got.remove(QLatin1Char('\f'));
+        QCOMPARE(got.trimmed(), printed);
+        // Printing changes neither the text nor the selection on screen.
+        QCOMPARE(w.window.editor().text(), text);
+        QCOMPARE(w.window.editor().selStart(), selStart);
+        QCOMPARE(w.window.editor().selLength(), selLength);
+    }
+};
+
+QTEST_MAIN(TestTools)
+#include "tst_tools.moc"
