@@ -17,8 +17,8 @@ constexpr int NoWrap = 1000000; // twips: wider than any line
 
 MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry, QObject* parent)
     : QObject(parent), docs(editor, ui, tabs, status),
-      files(docs, editor, ui, tabs, status, recent), m_editor(editor), m_ui(ui),
-      m_registry(registry), m_dateTimeFormat(Settings::DateTimeFormat.fallback()) {
+      files(docs, editor, ui, tabs, status, recent), tools(editor, docs), m_editor(editor),
+      m_ui(ui), m_registry(registry) {
     connect(&editor, &Editor::changed, this, &MainWindowLogic::onEditorChanged);
     connect(&editor, &Editor::clicked, this, &MainWindowLogic::DoCounters);
     connect(&editor, &Editor::keyPressed, this, &MainWindowLogic::DoCounters);
@@ -93,7 +93,7 @@ void MainWindowLogic::LoadOptions() {
     files.gCreateBakFiles = settings.option(Settings::CreateBakFiles);
     m_lineNumbers = settings.option(Settings::LineNumbers);
     const QString format = settings.read(Settings::DateTimeFormat);
-    if (!format.isEmpty()) m_dateTimeFormat = format;
+    if (!format.isEmpty()) tools.gDateTimeFormat = format;
     emit optionsChanged();
 }
 
@@ -101,7 +101,7 @@ void MainWindowLogic::SaveSettings() {
     // The editor colours the whole text alike, so its text colour is read directly:
     // no character has to be selected (or a space written into an empty document) first.
     SettingsValues values;
-    values.dateTimeFormat = m_dateTimeFormat;
+    values.dateTimeFormat = tools.gDateTimeFormat;
     values.wordWrap = m_wordWrap;
     values.createBakFiles = files.gCreateBakFiles;
     values.lineNumbers = m_lineNumbers;

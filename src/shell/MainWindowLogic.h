@@ -8,6 +8,7 @@
 #include "core/RecentFiles.h"
 #include "core/StatusPanels.h"
 #include "core/TabStrip.h"
+#include "tools/ToolInserts.h"
 
 #include <QObject>
 
@@ -30,6 +31,7 @@ public:
     RecentFiles recent;
     DocumentClsHandler docs;
     FileCommands files;
+    ToolInserts tools;
 
     // Caret counters, refreshed by DoCounters.
     int LineCount = 0;
@@ -40,7 +42,7 @@ public:
     bool wordWrap() const { return m_wordWrap; }
     bool lineNumbers() const { return m_lineNumbers; }
     bool createBakFiles() const { return files.gCreateBakFiles; }
-    QString dateTimeFormat() const { return m_dateTimeFormat; }
+    QString dateTimeFormat() const { return tools.gDateTimeFormat; }
 
     void DoCounters();
     void LoadFontAndColors();
@@ -83,7 +85,6 @@ private:
     Registry& m_registry;
     bool m_wordWrap = false;
     bool m_lineNumbers = false;
-    QString m_dateTimeFormat;
 };
 
 } // namespace tavo
