@@ -55,6 +55,17 @@ MainMenus::MainMenus(QMenuBar* bar) {
     mnuRedo = item(mnuEdit, QStringLiteral("Redo"), QStringLiteral("mnuRedo"),
                    QKeySequence(QStringLiteral("Ctrl+Y")));
 
+    mnuText = bar->addMenu(QStringLiteral("Text"));
+    mnuText->setObjectName(QStringLiteral("mnuText"));
+    mnuInsert = mnuText->addMenu(QStringLiteral("Insert"));
+    mnuInsert->setObjectName(QStringLiteral("mnuInsert"));
+    mnuEditTimeNow = item(mnuInsert, QStringLiteral("Time / Date (Now)"),
+                          QStringLiteral("mnuEditTimeNow"), QKeySequence(Qt::Key_F1));
+    mnuEditTime = item(mnuInsert, QStringLiteral("Time / Date (Calendar)"),
+                       QStringLiteral("mnuEditTime"), QKeySequence(Qt::Key_F2));
+    mnuInsertFromCalc = item(mnuInsert, QStringLiteral("From Calculator"),
+                             QStringLiteral("mnuInsertFromCalc"), QKeySequence(Qt::Key_F4));
+
     mnuOptions = bar->addMenu(QStringLiteral("Options"));
     mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
     mnuWordWrap = check(mnuOptions, QStringLiteral("Word Wrap"), QStringLiteral("mnuWordWrap"));
@@ -62,6 +73,8 @@ MainMenus::MainMenus(QMenuBar* bar) {
         check(mnuOptions, QStringLiteral("Line Numbers"), QStringLiteral("mnuLineNumbers"));
     mnuCreateBAKFiles =
         check(mnuOptions, QStringLiteral("Create .BAK files"), QStringLiteral("mnuCreateBAKFiles"));
+    mnuDateTimeFormat =
+        item(mnuOptions, QStringLiteral("Date/Time Format"), QStringLiteral("mnuDateTimeFormat"));
 
     mnuHelp = bar->addMenu(QStringLiteral("Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));

@@ -28,10 +28,17 @@ public:
     QAction* mnuUndo = nullptr;
     QAction* mnuRedo = nullptr;
 
+    QMenu* mnuText = nullptr;
+    QMenu* mnuInsert = nullptr;
+    QAction* mnuEditTimeNow = nullptr;
+    QAction* mnuEditTime = nullptr;
+    QAction* mnuInsertFromCalc = nullptr;
+
     QMenu* mnuOptions = nullptr;
     QAction* mnuWordWrap = nullptr;
     QAction* mnuLineNumbers = nullptr;
     QAction* mnuCreateBAKFiles = nullptr;
+    QAction* mnuDateTimeFormat = nullptr;
 
     QMenu* mnuHelp = nullptr;
     QAction* mnuAbout = nullptr;

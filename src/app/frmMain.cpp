@@ -3,6 +3,7 @@
 #include "app/MainMenus.h"
 #include "app/QtUi.h"
 #include "app/ScintillaEditor.h"
+#include "app/ToolWindows.h"
 #include "app/WindowFuncs.h"
 #include "app/frmSplash.h"
 #include "shell/FormFuncs.h"
@@ -39,6 +40,7 @@ frmMain::frmMain(Registry& registry, QWidget* parent)
     setWindowTitle(QStringLiteral("Tavo"));
     m_ui = std::make_unique<QtUi>(this);
     m_logic = std::make_unique<MainWindowLogic>(*m_editor, *m_ui, m_registry);
+    m_tools = std::make_unique<ToolWindows>(this, *m_logic, *m_ui);
     buildWidgets();
     m_menus = std::make_unique<MainMenus>(menuBar());
     wireMenus();
@@ -68,7 +70,9 @@ frmMain::frmMain(Registry& registry, QWidget* parent)
 }
 
 frmMain::~frmMain() {
-    // The logic holds the editor and the UI port by reference: it goes first.
+    // The tool windows and the logic hold the editor and the UI port by reference: they
+    // go first.
+    m_tools.reset();
     m_logic.reset();
 }
 
@@ -158,6 +162,12 @@ void frmMain::wireMenus() {
     connect(m.mnuCreateBAKFiles, &QAction::triggered, this,
             [this] { m_logic->toggleCreateBakFiles(); });
     connect(m.mnuAbout, &QAction::triggered, this, &frmMain::showAbout);
+    ToolWindows& tools = *m_tools;
+    connect(m.mnuEditTimeNow, &QAction::triggered, this, [&tools] { tools.InsertTimeNow(); });
+    connect(m.mnuEditTime, &QAction::triggered, this, [&tools] { tools.InsertFromCalendar(); });
+    connect(m.mnuInsertFromCalc, &QAction::triggered, this, [&tools] { tools.InsertFromCalc(); });
+    connect(m.mnuDateTimeFormat, &QAction::triggered, this,
+            [&tools] { tools.ChooseDateTimeFormat(); });
 }
 
 void frmMain::wireTabs() {

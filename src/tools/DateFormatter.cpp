@@ -228,6 +228,12 @@ QList<BuiltInDateFormat> DateFormatter::BuiltInFormats() {
     };
 }
 
+QString DateFormatter::FormatForChoice(const QString& boxText) {
+    for (const BuiltInDateFormat& f : BuiltInFormats())
+        if (f.sample == boxText) return f.format;
+    return boxText;
+}
+
 QDateTime DateFormatter::SampleMoment() {
     return QDateTime(QDate(1776, 7, 4), QTime(23, 59, 59));
 }

@@ -37,6 +37,9 @@ public:
     static QList<DateFormatToken> Tokens();
     // The Date / Time Format dialog's list: sample and format, by position.
     static QList<BuiltInDateFormat> BuiltInFormats();
+    // What the Date / Time Format dialog's box stands for: a listed sample gives its
+    // format, any other text is a format typed by hand and used unchanged.
+    static QString FormatForChoice(const QString& boxText);
     // The moment the built-in samples show.
     static QDateTime SampleMoment();
 };

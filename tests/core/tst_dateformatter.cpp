@@ -221,6 +221,24 @@ private slots:
         QCOMPARE(DateFormatter::Format(when, format), text);
     }
 
+    void formatForChoice_data() {
+        QTest::addColumn<QString>("boxText");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("selected at load") << "23:59:59"
+                                          << "Hh:Mm:Ss";
+        QTest::newRow("first sample") << "Jul. 4, 1776"
+                                      << "mmm. D, yyyy";
+        QTest::newRow("typed") << "dddd mmmm d"
+                               << "dddd mmmm d";
+        QTest::newRow("typed, kept unchanged") << " Hh "
+                                               << " Hh ";
+    }
+    void formatForChoice() {
+        QFETCH(QString, boxText);
+        QFETCH(QString, format);
+        QCOMPARE(DateFormatter::FormatForChoice(boxText), format);
+    }
+
     void helpTableTokens() {
         const QList<DateFormatToken> tokens = DateFormatter::Tokens();
         QCOMPARE(tokens.size(), 27);
