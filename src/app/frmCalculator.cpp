@@ -170,6 +170,32 @@ void frmCalculator::paste() {
     refresh();
 }
 
+bool frmCalculator::ownsKey(const QKeyEvent* event) {
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (key == Qt::Key_F4 && mods == Qt::NoModifier) return true;
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && mods == Qt::AltModifier) return true;
+    if ((key == Qt::Key_C || key == Qt::Key_V || key == Qt::Key_Insert) &&
+        mods == Qt::ControlModifier)
+        return true;
+    if (key == Qt::Key_Insert && mods == Qt::ShiftModifier) return true;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape ||
+        key == Qt::Key_Backspace)
+        return true;
+    return (mods & (Qt::ControlModifier | Qt::AltModifier)) == 0 && !event->text().isEmpty() &&
+           event->text().at(0).isPrint();
+}
+
+bool frmCalculator::event(QEvent* event) {
+    // A tool window shares its owner's shortcuts; the main window's F4 or Ctrl+C must not
+    // take the calculator's own keys.
+    if (event->type() == QEvent::ShortcutOverride && ownsKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void frmCalculator::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;

@@ -35,11 +35,14 @@ signals:
     void cancelled();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void refresh();
+    // Whether the calculator acts on this key itself.
+    static bool ownsKey(const QKeyEvent* event);
     void copy();
     void paste();
 

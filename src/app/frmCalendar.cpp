@@ -53,6 +53,10 @@ frmCalendar::frmCalendar(QWidget* owner)
     setObjectName(QStringLiteral("frmCalendar"));
     setWindowTitle(QStringLiteral("Select Date"));
     setFixedSize(TwipsToPixels(NarrowWidth), TwipsToPixels(Height));
+    // The design's small system font: two digits must fit a day cell and a time field.
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
 
     lblMonth = label(this, QString(), QStringLiteral("lblMonth"), px(45, 45, 2190, 300));
     lblMonth->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -97,7 +101,8 @@ frmCalendar::frmCalendar(QWidget* owner)
     for (int i = 0; i < 4; ++i) {
         txtTime[i] = new QLineEdit(this);
         txtTime[i]->setObjectName(QStringLiteral("txtTime%1").arg(i));
-        txtTime[i]->setGeometry(px(lefts[i], 1755, 255, 240));
+        // "AM"/"PM" is wider than two digits.
+        txtTime[i]->setGeometry(px(lefts[i], 1755, i == TimeFields::AmPm ? 345 : 255, 240));
         txtTime[i]->setFrame(false);
         txtTime[i]->setAlignment(Qt::AlignCenter);
         txtTime[i]->setMaxLength(2);
@@ -156,6 +161,7 @@ frmCalendar::frmCalendar(QWidget* owner)
     List1->setColumnCount(2);
     List1->setHorizontalHeaderLabels({QStringLiteral("Character"), QStringLiteral("Description ")});
     List1->verticalHeader()->hide();
+    List1->verticalHeader()->setDefaultSectionSize(List1->fontMetrics().height() + 4);
     List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     List1->setSelectionBehavior(QAbstractItemView::SelectRows);
     List1->setColumnWidth(0, TwipsToPixels(1000));

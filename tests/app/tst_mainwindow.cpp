@@ -59,13 +59,14 @@ private slots:
         QStringList titles;
         for (QAction* a : w.window.menuBar()->actions())
             titles << a->text();
-        QCOMPARE(titles, QStringList({"&File", "Edit", "Options", "Help"}));
+        QCOMPARE(titles, QStringList({"&File", "Edit", "Text", "Options", "Help"}));
         QCOMPARE(
             actionTexts(w.window.menus().mnuFile),
             QStringList({"New\tCtrl+N", "Open\tCtrl+O", "Refresh from file", "-", "Save\tCtrl+S",
                          "Save As...", "Save File List", "Exit", "-", "", "", "", "", ""}));
-        QCOMPARE(actionTexts(w.window.menus().mnuOptions),
-                 QStringList({"Word Wrap", "Line Numbers", "Create .BAK files"}));
+        QCOMPARE(
+            actionTexts(w.window.menus().mnuOptions),
+            QStringList({"Word Wrap", "Line Numbers", "Create .BAK files", "Date/Time Format"}));
         QVERIFY(!w.window.menus().mnuMRUSep->isVisible());
     }
 
