@@ -8,6 +8,8 @@
 #include "core/RecentFiles.h"
 #include "core/StatusPanels.h"
 #include "core/TabStrip.h"
+#include "text/EditCommands.h"
+#include "text/TextMenuCommands.h"
 #include "tools/ToolInserts.h"
 
 #include <QObject>
@@ -31,6 +33,8 @@ public:
     RecentFiles recent;
     DocumentClsHandler docs;
     FileCommands files;
+    EditCommands edit;
+    TextMenuCommands textMenu;
     ToolInserts tools;
 
     // Caret counters, refreshed by DoCounters.
