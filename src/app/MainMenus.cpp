@@ -121,6 +121,8 @@ MainMenus::MainMenus(QMenuBar* bar) {
         check(mnuOptions, QStringLiteral("Create .BAK files"), QStringLiteral("mnuCreateBAKFiles"));
     mnuAssociations =
         item(mnuOptions, QStringLiteral("Associations"), QStringLiteral("mnuAssociations"));
+    mnuDateTimeFormat =
+        item(mnuOptions, QStringLiteral("Date/Time Format"), QStringLiteral("mnuDateTimeFormat"));
     mnuColors = item(mnuOptions, QStringLiteral("Colors"), QStringLiteral("mnuColors"));
     mnuFont = item(mnuOptions, QStringLiteral("Font"), QStringLiteral("mnuFont"));
 
@@ -179,14 +181,14 @@ void MainMenus::buildTextMenu(QMenuBar* bar) {
     mnuInsert = submenu(mnuFunct, QStringLiteral("Insert"), QStringLiteral("mnuInsert"));
     mnuInsertSpecialChars = later(mnuInsert, QStringLiteral("Special Characters"),
                                   QStringLiteral("mnuInsertSpecialChars"));
-    mnuEditTimeNow = later(mnuInsert, QStringLiteral("Time / Date (Now)"),
-                           QStringLiteral("mnuEditTimeNow"), QKeySequence(Qt::Key_F1));
-    mnuEditTime = later(mnuInsert, QStringLiteral("Time / Date (Calendar)"),
-                        QStringLiteral("mnuEditTime"), QKeySequence(Qt::Key_F2));
+    mnuEditTimeNow = item(mnuInsert, QStringLiteral("Time / Date (Now)"),
+                          QStringLiteral("mnuEditTimeNow"), QKeySequence(Qt::Key_F1));
+    mnuEditTime = item(mnuInsert, QStringLiteral("Time / Date (Calendar)"),
+                       QStringLiteral("mnuEditTime"), QKeySequence(Qt::Key_F2));
     mnuInsertTextAtColumn = item(mnuInsert, QStringLiteral("Text at Column #"),
                                  QStringLiteral("mnuInsertTextAtColumn"));
-    mnuInsertFromCalc = later(mnuInsert, QStringLiteral("From Calculator"),
-                              QStringLiteral("mnuInsertFromCalc"), QKeySequence(Qt::Key_F4));
+    mnuInsertFromCalc = item(mnuInsert, QStringLiteral("From Calculator"),
+                             QStringLiteral("mnuInsertFromCalc"), QKeySequence(Qt::Key_F4));
     mnuInsertfromFile =
         item(mnuInsert, QStringLiteral("From File"), QStringLiteral("mnuInsertfromFile"));
     mnuDblSpace = item(mnuInsert, QStringLiteral("Double Spacing"), QStringLiteral("mnuDblSpace"));

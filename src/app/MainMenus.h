@@ -100,6 +100,7 @@ public:
     QAction* mnuAssociations = nullptr;
     QAction* mnuColors = nullptr;
     QAction* mnuFont = nullptr;
+    QAction* mnuDateTimeFormat = nullptr;
 
     QMenu* mnuHelp = nullptr;
     QAction* mnuWordCount = nullptr; // hidden until the word count is wired

@@ -6,6 +6,7 @@
 #include "app/QtUi.h"
 #include "app/ScintillaEditor.h"
 #include "app/TextMenuWiring.h"
+#include "app/ToolWindows.h"
 #include "app/WindowFuncs.h"
 #include "app/frmAssociations.h"
 #include "app/frmSaveAsPDF.h"
@@ -58,6 +59,7 @@ frmMain::frmMain(Registry& registry, QWidget* parent)
     setWindowTitle(QStringLiteral("Tavo"));
     m_ui = std::make_unique<QtUi>(this);
     m_logic = std::make_unique<MainWindowLogic>(*m_editor, *m_ui, m_registry);
+    m_tools = std::make_unique<ToolWindows>(this, *m_logic, *m_ui);
     buildWidgets();
     m_menus = std::make_unique<MainMenus>(menuBar());
     wireMenus();
@@ -92,9 +94,11 @@ frmMain::frmMain(Registry& registry, QWidget* parent)
 }
 
 frmMain::~frmMain() {
-    // The dialogs and the logic hold the editor and the UI port by reference: they go first.
+    // The dialogs, the tool windows and the logic hold the editor and the UI port by
+    // reference: they go first.
     delete m_find;
     delete m_replace;
+    m_tools.reset();
     m_logic.reset();
 }
 
@@ -201,6 +205,12 @@ void frmMain::wireMenus() {
     connect(m.mnuInsertSpecialChars, &QAction::triggered, this, &frmMain::showCharMap);
     WireEditMenu(m, m_logic->edit, this, m_editor->widget());
     WireTextMenu(m, m_logic->textMenu, m_logic->edit, this);
+    ToolWindows& tools = *m_tools;
+    connect(m.mnuEditTimeNow, &QAction::triggered, this, [&tools] { tools.InsertTimeNow(); });
+    connect(m.mnuEditTime, &QAction::triggered, this, [&tools] { tools.InsertFromCalendar(); });
+    connect(m.mnuInsertFromCalc, &QAction::triggered, this, [&tools] { tools.InsertFromCalc(); });
+    connect(m.mnuDateTimeFormat, &QAction::triggered, this,
+            [&tools] { tools.ChooseDateTimeFormat(); });
 }
 
 void frmMain::wireTabs() {

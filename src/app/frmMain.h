@@ -22,6 +22,7 @@ class Registry;
 class ScintillaEditor;
 class frmTextEditFind;
 class frmTextEditReplace;
+class ToolWindows;
 struct HandOff;
 
 class frmMain : public QMainWindow {
@@ -34,6 +35,7 @@ public:
     MainWindowLogic& logic() { return *m_logic; }
     ScintillaEditor& editor() { return *m_editor; }
     MainMenus& menus() { return *m_menus; }
+    ToolWindows& tools() { return *m_tools; }
     QTabBar* tabBar() const { return m_tabs; }
     QPushButton* closeButton() const { return m_closeTab; }
     QLabel* panel(int number) const;
@@ -79,6 +81,7 @@ private:
     std::unique_ptr<QtUi> m_ui;
     std::unique_ptr<MainWindowLogic> m_logic;
     std::unique_ptr<MainMenus> m_menus;
+    std::unique_ptr<ToolWindows> m_tools;
     QTabBar* m_tabs = nullptr;
     QPushButton* m_closeTab = nullptr;
     QLabel* m_panels[3] = {};

@@ -6,6 +6,7 @@
 #include "cli/SearchCommands.h"
 #include "cli/SpellCommands.h"
 #include "cli/TextCommands.h"
+#include "cli/ToolCommands.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -28,6 +29,7 @@ CliCommands allCommands() {
     addSearchCommands(commands);
     addSpellCommands(commands);
     addTextCommands(commands);
+    addToolCommands(commands);
     return commands;
 }
 

@@ -23,8 +23,7 @@ MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry,
       files(docs, editor, m_guardedUi, tabs, status, recent),
       edit(editor, m_guardedUi, docs, files), textMenu(edit, editor, m_guardedUi),
       pdf(docs, editor, m_guardedUi, files), search(editor, m_guardedUi), comDlg(docs, editor),
-      m_editor(editor), m_ui(m_guardedUi), m_registry(registry),
-      m_dateTimeFormat(Settings::DateTimeFormat.fallback()) {
+      tools(editor, docs), m_editor(editor), m_ui(m_guardedUi), m_registry(registry) {
     connect(&editor, &Editor::changed, this, &MainWindowLogic::onEditorChanged);
     connect(&editor, &Editor::clicked, this, &MainWindowLogic::DoCounters);
     connect(&editor, &Editor::keyPressed, this, &MainWindowLogic::DoCounters);
@@ -107,7 +106,7 @@ void MainWindowLogic::LoadOptions() {
     files.gCreateBakFiles = settings.option(Settings::CreateBakFiles);
     m_lineNumbers = settings.option(Settings::LineNumbers);
     const QString format = settings.read(Settings::DateTimeFormat);
-    if (!format.isEmpty()) m_dateTimeFormat = format;
+    if (!format.isEmpty()) tools.gDateTimeFormat = format;
     emit optionsChanged();
 }
 
@@ -115,7 +114,7 @@ void MainWindowLogic::SaveSettings() {
     // The editor colours the whole text alike, so its text colour is read directly:
     // no character has to be selected (or a space written into an empty document) first.
     SettingsValues values;
-    values.dateTimeFormat = m_dateTimeFormat;
+    values.dateTimeFormat = tools.gDateTimeFormat;
     values.wordWrap = m_wordWrap;
     values.createBakFiles = files.gCreateBakFiles;
     values.lineNumbers = m_lineNumbers;

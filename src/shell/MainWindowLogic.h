@@ -15,6 +15,7 @@
 #include "text/EditCommands.h"
 #include "text/TextMenuCommands.h"
 #include "tools/ComDlg.h"
+#include "tools/ToolInserts.h"
 
 #include <QList>
 #include <QObject>
@@ -50,6 +51,7 @@ public:
     SearchEngine search;
     // Colours, font and printing.
     ComDlg comDlg;
+    ToolInserts tools;
 
     // Where file associations are registered (start-up registers the file-list type); none
     // in tests, so they never touch the user's desktop settings.
@@ -64,7 +66,7 @@ public:
     bool wordWrap() const { return m_wordWrap; }
     bool lineNumbers() const { return m_lineNumbers; }
     bool createBakFiles() const { return files.gCreateBakFiles; }
-    QString dateTimeFormat() const { return m_dateTimeFormat; }
+    QString dateTimeFormat() const { return tools.gDateTimeFormat; }
 
     void DoCounters();
     void LoadFontAndColors();
@@ -113,7 +115,6 @@ private:
     Registry& m_registry;
     bool m_wordWrap = false;
     bool m_lineNumbers = false;
-    QString m_dateTimeFormat;
     QList<HandOff> m_pendingHandOffs;
     bool m_handOffRunScheduled = false;
 };

@@ -71,7 +71,7 @@ private slots:
                               "-", "", "", "", "", ""}));
         QCOMPARE(actionTexts(w.window.menus().mnuOptions),
                  QStringList({"Word Wrap", "Line Numbers", "Create .BAK files", "Associations",
-                              "Colors", "Font"}));
+                              "Date/Time Format", "Colors", "Font"}));
         QVERIFY(!w.window.menus().mnuMRUSep->isVisible());
     }
 

@@ -1,0 +1,276 @@
+#include "tools/Calculator.h"
+
+#include "shell/LeadingNumber.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace tavo {
+
+namespace {
+const QString DivideByZero = QStringLiteral("Can't divide by zero");
+// A result beyond the range of a double would show as "inf"; it is refused instead,
+// the same way as a division by zero.
+const QString Overflow = QStringLiteral("Overflow");
+} // namespace
+
+Calculator::Calculator() {
+    load();
+}
+
+void Calculator::load() {
+    HasDecimal = false;
+    OperandCount = 0;
+    InputState = QStringLiteral("NONE");
+    PendingOperator = QStringLiteral(" ");
+    display = QStringLiteral("0.");
+}
+
+double Calculator::value(const QString& text) {
+    const double v = LeadingNumber(text);
+    return std::isfinite(v) ? v : 0.0;
+}
+
+double Calculator::number(const QString& text, bool* ok) {
+    static const QRegularExpression strict(
+        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+\\.?)?\\s*$"));
+    if (ok) {
+        *ok = false;
+        if (strict.match(text).hasMatch()) {
+            QString literal = text.trimmed();
+            if (literal.endsWith(QLatin1Char('.')) &&
+                literal.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+                literal.chop(1);
+            const double v = literal.toDouble(ok); // false when out of range
+            *ok = *ok && std::isfinite(v);
+        }
+    }
+    return value(text);
+}
+
+QString Calculator::NumberText(double v) {
+    if (!std::isfinite(v)) return QStringLiteral("0");
+    if (v == 0) v = 0; // no "-0"
+    return QString::number(v, 'g', 15);
+}
+
+QString Calculator::valueText(const Value& v) const {
+    if (const double* n = std::get_if<double>(&v)) return NumberText(*n);
+    return std::get<QString>(v);
+}
+
+double Calculator::valueNumber(const Value& v) const {
+    if (const double* n = std::get_if<double>(&v)) return *n;
+    return number(std::get<QString>(v));
+}
+
+void Calculator::notify(const QString& text) {
+    if (showMessage) showMessage(text);
+}
+
+void Calculator::digit(int d) {
+    if (InputState != QLatin1String("NUMS")) {
+        display = QStringLiteral(".");
+        HasDecimal = false;
+    }
+    const QString digitText = QString::number(d);
+    if (HasDecimal) {
+        display += digitText;
+    } else {
+        const QString head = display.left(display.indexOf(QLatin1Char('.')));
+        if (value(head) != 0)
+            display = head + digitText + QLatin1Char('.');
+        else
+            display = digitText + QLatin1Char('.');
+    }
+    if (InputState == QLatin1String("NEG")) display.prepend(QLatin1Char('-'));
+    InputState = QStringLiteral("NUMS");
+}
+
+void Calculator::decimalPoint() {
+    if (InputState == QLatin1String("NEG"))
+        display = QStringLiteral("-0.");
+    else if (InputState != QLatin1String("NUMS"))
+        display = QStringLiteral("0.");
+    HasDecimal = true;
+    InputState = QStringLiteral("NUMS");
+}
+
+void Calculator::op(QChar o) {
+    const QString pressed = display;
+    if (InputState == QLatin1String("NUMS")) ++OperandCount;
+    switch (OperandCount) {
+    case 0:
+        if (o == QLatin1Char('-') && InputState != QLatin1String("NEG")) {
+            display.prepend(QLatin1Char('-'));
+            InputState = QStringLiteral("NEG");
+        }
+        break;
+    case 1:
+        Accumulator = display;
+        if (PendingOperator != QLatin1String("=") && o == QLatin1Char('-') &&
+            InputState != QLatin1String("NUMS")) {
+            display = QStringLiteral("-0");
+            InputState = QStringLiteral("NEG");
+        }
+        break;
+    default: {
+        Operand = pressed;
+        const double a = valueNumber(Accumulator);
+        const double b = valueNumber(Operand);
+        const QString p = PendingOperator.toLower();
+        bool refused = false;
+        double result = a;
+        if (p == QLatin1String("+")) {
+            result = a + b;
+        } else if (p == QLatin1String("-")) {
+            result = a - b;
+        } else if (p == QLatin1String("x") || p == QLatin1String("%")) {
+            result = a * b;
+        } else if (p == QLatin1String("/")) {
+            // 0 / 0 lands here as well: no NaN reaches the display.
+            if (b == 0) {
+                notify(DivideByZero);
+                refused = true;
+            } else {
+                result = a / b;
+            }
+        } else if (p == QLatin1String("=")) {
+            result = b;
+        }
+        if (!refused && !std::isfinite(result)) {
+            notify(Overflow);
+            refused = true;
+        }
+        if (!refused && p != QLatin1String(" ")) Accumulator = result;
+        display = valueText(Accumulator);
+        OperandCount = 1;
+        break;
+    }
+    }
+    if (InputState == QLatin1String("NEG")) return;
+    InputState = QStringLiteral("OPS");
+    PendingOperator = QString(o);
+}
+
+void Calculator::percent() {
+    const double result = number(display) / 100;
+    if (!std::isfinite(result)) {
+        notify(Overflow);
+        return;
+    }
+    display = NumberText(result);
+    InputState = QStringLiteral("Ops");
+    PendingOperator = QStringLiteral("%");
+    ++OperandCount;
+    HasDecimal = true;
+    op(QLatin1Char('='));
+}
+
+void Calculator::clearEntry() {
+    HasDecimal = false;
+    display = QStringLiteral("0.");
+    InputState = QStringLiteral("CE");
+}
+
+void Calculator::clear() {
+    Accumulator = 0.0;
+    Operand = 0.0;
+    display = QStringLiteral("0.");
+    load();
+}
+
+void Calculator::backspace() {
+    if (HasDecimal) {
+        display.chop(1);
+        if (display.endsWith(QLatin1Char('.'))) HasDecimal = false;
+        // Dropping the last digit of "0" or "-0" must not leave an empty display.
+        if (display.isEmpty() || display == QLatin1String("-")) {
+            display = QStringLiteral("0.");
+            HasDecimal = false;
+        }
+    } else {
+        const double n = value(display);
+        const QString s = NumberText(n);
+        if (n == 0 || s.size() == 1 || (display.startsWith(QLatin1Char('-')) && s.size() == 2))
+            display = QStringLiteral("0.");
+        else
+            display = s.chopped(1) + QLatin1Char('.');
+    }
+    InputState = QStringLiteral("NUMS");
+}
+
+double Calculator::ok() {
+    op(QLatin1Char('='));
+    return value(display);
+}
+
+QString Calculator::copyText() const {
+    return NumberText(value(display));
+}
+
+void Calculator::paste(const QString& text) {
+    QString shown = NumberText(value(text));
+    if (!text.contains(QLatin1Char('.'))) {
+        HasDecimal = false;
+        display = shown + QLatin1Char('.');
+    } else {
+        HasDecimal = true;
+        // "3.0" is shown as "3." so that a digit typed next follows the decimal point.
+        if (!shown.contains(QLatin1Char('.')) && !shown.contains(QLatin1Char('e')))
+            shown += QLatin1Char('.');
+        display = shown;
+    }
+    InputState = QStringLiteral("NUMS");
+}
+
+Calculator::KeyResult Calculator::typeCharacter(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') {
+        digit(u - u'0');
+        return KeyResult::Handled;
+    }
+    switch (u) {
+    case u'.':
+        decimalPoint();
+        break;
+    case u'+':
+    case u'-':
+    case u'/':
+        op(c);
+        break;
+    case u'*':
+        op(QLatin1Char('x'));
+        break;
+    case u'=':
+    case u' ':
+        op(QLatin1Char('='));
+        break;
+    case u'%':
+        percent();
+        break;
+    case u'c':
+        clear();
+        break;
+    case u'e':
+        clearEntry();
+        break;
+    case 8:
+        backspace();
+        break;
+    case 13:
+        return KeyResult::Ok;
+    case 27:
+        return KeyResult::Cancel;
+    default:
+        return KeyResult::Ignored;
+    }
+    return KeyResult::Handled;
+}
+
+QString Calculator::toolTip() const {
+    return display.size() > 10 ? display : QString();
+}
+
+} // namespace tavo
