@@ -8,6 +8,8 @@
 #include "core/RecentFiles.h"
 #include "core/StatusPanels.h"
 #include "core/TabStrip.h"
+#include "text/EditCommands.h"
+#include "text/TextCommands.h"
 
 #include <QObject>
 
@@ -30,6 +32,8 @@ public:
     RecentFiles recent;
     DocumentClsHandler docs;
     FileCommands files;
+    EditCommands edit;
+    TextCommands textMenu;
 
     // Caret counters, refreshed by DoCounters.
     int LineCount = 0;
