@@ -18,8 +18,8 @@ constexpr int NoWrap = 1000000; // twips: wider than any line
 MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry, QObject* parent)
     : QObject(parent), docs(editor, ui, tabs, status),
       files(docs, editor, ui, tabs, status, recent), edit(editor, ui, docs, files),
-      textMenu(edit, editor, ui), m_editor(editor), m_ui(ui), m_registry(registry),
-      m_dateTimeFormat(Settings::DateTimeFormat.fallback()) {
+      textMenu(edit, editor, ui), documentText(edit, editor, ui), m_editor(editor), m_ui(ui),
+      m_registry(registry), m_dateTimeFormat(Settings::DateTimeFormat.fallback()) {
     connect(&editor, &Editor::changed, this, &MainWindowLogic::onEditorChanged);
     connect(&editor, &Editor::clicked, this, &MainWindowLogic::DoCounters);
     connect(&editor, &Editor::keyPressed, this, &MainWindowLogic::DoCounters);

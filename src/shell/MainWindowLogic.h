@@ -8,6 +8,7 @@
 #include "core/RecentFiles.h"
 #include "core/StatusPanels.h"
 #include "core/TabStrip.h"
+#include "text/DocumentTextCommands.h"
 #include "text/EditCommands.h"
 #include "text/TextCommands.h"
 
@@ -34,6 +35,7 @@ public:
     FileCommands files;
     EditCommands edit;
     TextCommands textMenu;
+    DocumentTextCommands documentText; // HTML, numbers, keyphrase, word count
 
     // Caret counters, refreshed by DoCounters.
     int LineCount = 0;

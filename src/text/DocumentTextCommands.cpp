@@ -1,60 +1,79 @@
 #include "text/DocumentTextCommands.h"
 
 #include "core/Editor.h"
+#include "text/EditCommands.h"
 #include "text/HtmlTransforms.h"
 #include "text/KeyphraseCipher.h"
 #include "text/NumberWords.h"
 #include "text/ReadabilityReport.h"
 #include "tools/InputMessageBox.h"
 
+#include <memory>
+
 namespace tavo {
 
 namespace {
+using Target = EditCommands::Target;
 const QString CrLf = QStringLiteral("\r\n");
 } // namespace
 
-DocumentTextCommands::DocumentTextCommands(Editor& editor, UiPort& ui)
-    : m_editor(editor), m_ui(ui) {}
+DocumentTextCommands::DocumentTextCommands(EditCommands& edit, Editor& editor, UiPort& ui,
+                                           QObject* parent)
+    : QObject(parent), m_edit(edit), m_editor(editor), m_ui(ui) {}
 
-template <typename Transform>
-qsizetype DocumentTextCommands::transformSelectionOrAll(Transform transform) {
-    const QString selected = m_editor.selText();
-    if (!selected.isEmpty()) {
-        m_editor.setSelText(transform(selected));
-        return selected.size();
+void DocumentTextCommands::afterWrite(std::function<void()> notice) {
+    if (!m_edit.isBusy()) {
+        notice();
+        return;
     }
-    const QString all = m_editor.text();
-    m_editor.setText(transform(all));
-    return all.size();
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(&m_edit, &EditCommands::transformFinished, this,
+                          [connection, notice = std::move(notice)](bool written) {
+                              QObject::disconnect(*connection);
+                              if (written) notice();
+                          });
 }
 
 void DocumentTextCommands::StripHTMLCommand() {
-    transformSelectionOrAll(StripHTML);
+    m_edit.applyTransform(Target::S, [](const QString& s) { return StripHTML(s); });
 }
 
 void DocumentTextCommands::CompressHTMLCommand() {
-    qsizetype after = 0;
-    const qsizetype before = transformSelectionOrAll([&after](const QString& text) {
-        const QString result = CompressHTML(text);
-        after = result.size();
-        return result;
+    if (m_edit.isBusy()) return;
+    // Filled in by the transform, which may run on the worker thread; read only after it.
+    struct Lengths {
+        qsizetype before = 0;
+        qsizetype after = 0;
+    };
+    auto lengths = std::make_shared<Lengths>();
+    if (!m_edit.applyTransform(Target::S, [lengths](const QString& s) {
+            QString result = CompressHTML(s);
+            lengths->before = s.size();
+            lengths->after = result.size();
+            return result;
+        }))
+        return;
+    afterWrite([this, lengths] {
+        const QString message = CompressHTMLMessage(lengths->before, lengths->after);
+        if (!message.isEmpty()) ShowMessageBox(m_ui, message, 0, QString());
     });
-    const QString message = CompressHTMLMessage(before, after);
-    if (!message.isEmpty()) ShowMessageBox(m_ui, message, 0, QString());
 }
 
 void DocumentTextCommands::NumbersToTextCommand() {
-    transformSelectionOrAll(NumbersToWords);
+    m_edit.applyTransform(Target::S, [](const QString& s) { return NumbersToWords(s); });
 }
 
 void DocumentTextCommands::ReadabilityCommand() {
-    const QString selected = m_editor.selText();
-    const QString report = ReadabilityReport(selected.isEmpty() ? m_editor.text() : selected);
-    const QString titled = ReadabilityTitle + CrLf + report;
+    if (m_edit.isBusy()) return;
+    const QString target = m_editor.selLength() > 0 ? m_editor.selText() : m_editor.text();
+    const QString titled = ReadabilityTitle + CrLf + ReadabilityReport(target);
     ShowMessageBox(m_ui, titled, 0, QString());
     if (ShowMessageBox(m_ui, QStringLiteral("Add readability information to bottom of text?"), 36,
-                       QString()) == AnswerYes)
-        m_editor.setText(m_editor.text() + CrLf + CrLf + titled);
+                       QString()) != AnswerYes)
+        return;
+    // Appended to the whole text, also when only the selection was counted.
+    m_edit.applyTransform(Target::W,
+                          [titled](const QString& s) { return s + CrLf + CrLf + titled; });
 }
 
 QString DocumentTextCommands::askKeyphrase() {
@@ -62,20 +81,28 @@ QString DocumentTextCommands::askKeyphrase() {
 }
 
 void DocumentTextCommands::EncodeCommand() {
+    if (m_edit.isBusy()) return;
     const QString keyphrase = askKeyphrase();
     if (keyphrase.isEmpty()) return;
-    m_editor.setText(KeyphraseCipher(m_editor.text(), keyphrase, false));
-    ShowMessageBox(m_ui,
-                   QStringLiteral("Do not loose your keyphrase, this will be the only way to "
-                                  "recover the text.") +
-                       CrLf + QLatin1Char('"') + keyphrase + QLatin1Char('"'),
-                   64, QString());
+    if (!m_edit.applyTransform(Target::W, [keyphrase](const QString& s) {
+            return KeyphraseCipher(s, keyphrase, false);
+        }))
+        return;
+    afterWrite([this, keyphrase] {
+        ShowMessageBox(m_ui,
+                       QStringLiteral("Do not loose your keyphrase, this will be the only way "
+                                      "to recover the text.") +
+                           CrLf + QLatin1Char('"') + keyphrase + QLatin1Char('"'),
+                       64, QString());
+    });
 }
 
 void DocumentTextCommands::DecodeCommand() {
+    if (m_edit.isBusy()) return;
     const QString keyphrase = askKeyphrase();
     if (keyphrase.isEmpty()) return;
-    m_editor.setText(KeyphraseCipher(m_editor.text(), keyphrase, true));
+    m_edit.applyTransform(
+        Target::W, [keyphrase](const QString& s) { return KeyphraseCipher(s, keyphrase, true); });
 }
 
 } // namespace tavo

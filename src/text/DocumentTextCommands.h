@@ -1,19 +1,24 @@
-// The Text menu's HTML, numbers-to-words and keyphrase commands and Help's word count:
-// what they ask, which text they take, and the notices they show afterwards.
+// The Text menu's HTML, numbers-to-text and keyphrase commands and Help's word count: what
+// they ask, the text they take (through the edit frame) and the notices they show after.
 #pragma once
 
+#include <QObject>
 #include <QString>
+
+#include <functional>
 
 namespace tavo {
 
+class EditCommands;
 class Editor;
 class UiPort;
 
-class DocumentTextCommands {
+class DocumentTextCommands : public QObject {
+    Q_OBJECT
 public:
-    DocumentTextCommands(Editor& editor, UiPort& ui);
+    DocumentTextCommands(EditCommands& edit, Editor& editor, UiPort& ui, QObject* parent = nullptr);
 
-    // Selection, or the whole text when nothing is selected.
+    // The selection, or the whole text when nothing is selected.
     void StripHTMLCommand();
     void CompressHTMLCommand();
     void NumbersToTextCommand();
@@ -23,11 +28,12 @@ public:
     void DecodeCommand();
 
 private:
-    // Replaces the selection, or the whole text when nothing is selected, by `result` of
-    // its own text; returns the length of the text it took.
-    template <typename Transform> qsizetype transformSelectionOrAll(Transform transform);
+    // Runs `notice` once the command's result is in the text: now, or when a transform
+    // that went to the worker thread has been written (never when it was dropped).
+    void afterWrite(std::function<void()> notice);
     QString askKeyphrase();
 
+    EditCommands& m_edit;
     Editor& m_editor;
     UiPort& m_ui;
 };

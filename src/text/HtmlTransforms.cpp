@@ -1,8 +1,7 @@
 #include "text/HtmlTransforms.h"
 
 #include "core/TextFile.h"
-
-#include <QList>
+#include "text/LineStripping.h"
 
 #include <vector>
 
@@ -18,33 +17,6 @@ int hexValue(QChar c) {
     if (u >= 'a' && u <= 'f') return u - 'a' + 10;
     if (u >= 'A' && u <= 'F') return u - 'A' + 10;
     return -1;
-}
-
-// Non-blank lines, each followed by CR LF; a line holding only spaces counts as blank.
-QString stripBlankLines(const QString& text) {
-    QString out;
-    if (text.isEmpty()) return out;
-    for (const QStringView piece : QStringView(text).split(CrLf)) {
-        bool blank = true;
-        for (const QChar c : piece)
-            if (c != QLatin1Char(' ')) {
-                blank = false;
-                break;
-            }
-        if (blank) continue;
-        out += piece;
-        out += CrLf;
-    }
-    return out;
-}
-
-// Every run of c shrinks to one c.
-QString collapseRuns(const QString& text, QChar c) {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar ch : text)
-        if (ch != c || out.isEmpty() || out.back() != c) out += ch;
-    return out;
 }
 
 bool startsWithHash(QStringView body) {
@@ -108,10 +80,10 @@ QString StripHTML(const QString& text) {
 }
 
 QString CompressHTML(const QString& text) {
-    QString s = stripBlankLines(text);
+    QString s = StripBlankLines(text);
     s.replace(CrLf, QStringLiteral(" "));
     s.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    s = collapseRuns(s, QLatin1Char(' '));
+    s = CollapseRuns(s, QStringLiteral(" "));
     s.replace(QStringLiteral("> <"), QStringLiteral("><"));
 
     // Comments. A kept directive is flagged in `kept` (one flag per character, moved along

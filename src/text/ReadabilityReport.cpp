@@ -1,6 +1,7 @@
 #include "text/ReadabilityReport.h"
 
 #include "shell/LeadingNumber.h"
+#include "text/LineStripping.h"
 
 namespace tavo {
 
@@ -8,15 +9,6 @@ namespace {
 
 const QChar Space = QLatin1Char(' ');
 const QChar Marker = QChar(0x0008);
-
-// Every run of c shrinks to one c.
-QString collapseRuns(const QString& text, QChar c) {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar ch : text)
-        if (ch != c || out.isEmpty() || out.back() != c) out += ch;
-    return out;
-}
 
 QString trimSpaces(const QString& text) {
     qsizetype first = 0;
@@ -40,7 +32,7 @@ Readability CountReadability(const QString& text) {
     for (const char16_t c : {char16_t(0x0000), char16_t(0x0008), char16_t(9), char16_t(11)})
         s.replace(QChar(c), Space);
     s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    s = trimSpaces(collapseRuns(s, Space));
+    s = trimSpaces(CollapseRuns(s, QString(Space)));
 
     // A leading "." and a closing ". " so that every text ends one sentence.
     s = QLatin1Char('.') + s + QStringLiteral(". ");
@@ -58,7 +50,7 @@ Readability CountReadability(const QString& text) {
 
     for (const char c : {'a', 'e', 'i', 'o', 'u', 'y'})
         s.replace(QLatin1Char(c), Marker);
-    r.syllables = int(collapseRuns(s, Marker).count(Marker));
+    r.syllables = int(CollapseRuns(s, QString(Marker)).count(Marker));
 
     const double grade =
         double(r.words) / r.sentences * 0.39 + double(r.syllables) / r.words * 11.8 - 15.59;
