@@ -19,12 +19,92 @@ int hexValue(QChar c) {
     return -1;
 }
 
-bool startsWithHash(QStringView body) {
-    qsizetype i = 0;
-    while (i < body.size() && body[i] == QLatin1Char(' '))
-        ++i;
-    return i < body.size() && body[i] == QLatin1Char('#');
-}
+// Removes the comments of a text, keeping server directives ("<!--#..."). Each comment
+// found is the first "<!--" not yet kept, closed by the first "-->" at or after it; a
+// removal can join the characters before it into a new "<!--", which counts too.
+//
+// The text is held as `out` (done, never searched again but for its last few characters)
+// followed by the rest of the input from `in`, so every removal costs only the characters
+// it moves rather than a copy of the whole text.
+class CommentRemover {
+public:
+    explicit CommentRemover(const QString& text) : m_s(text) { m_out.reserve(text.size()); }
+
+    QString run() {
+        qsizetype from = 0;
+        for (;;) {
+            const qsizetype start = findOpen(from);
+            if (start < 0) break;
+            const qsizetype end = findClose(start);
+            if (end < 0) break; // an unclosed comment and everything after it stay
+            if (bodyStartsWithHash(start + 4, end)) {
+                keep(start);
+                from = start + 1;
+            } else {
+                remove(start, end + 3);
+                from = std::max<qsizetype>(0, start - 3);
+            }
+        }
+        m_out += QStringView(m_s).mid(m_in);
+        return m_out;
+    }
+
+private:
+    qsizetype outSize() const { return m_out.size(); }
+    qsizetype size() const { return outSize() + m_s.size() - m_in; }
+    QChar at(qsizetype p) const { return p < outSize() ? m_out[p] : m_s[m_in + p - outSize()]; }
+    bool matchesAt(qsizetype p, QLatin1StringView needle) const {
+        if (p + needle.size() > size()) return false;
+        for (qsizetype k = 0; k < needle.size(); ++k)
+            if (at(p + k) != QLatin1Char(needle[k])) return false;
+        return true;
+    }
+    // The first position at or after `from` where `needle` starts (not on a kept "<").
+    qsizetype find(qsizetype from, QLatin1StringView needle, bool skipKept) const {
+        for (qsizetype p = from; p < outSize(); ++p)
+            if (matchesAt(p, needle) && !(skipKept && m_kept[size_t(p)])) return p;
+        const qsizetype j = m_s.indexOf(needle, m_in + std::max<qsizetype>(0, from - outSize()));
+        return j < 0 ? -1 : outSize() + j - m_in;
+    }
+    qsizetype findOpen(qsizetype from) const { return find(from, QLatin1StringView("<!--"), true); }
+    qsizetype findClose(qsizetype start) const {
+        return find(start, QLatin1StringView("-->"), false);
+    }
+    bool bodyStartsWithHash(qsizetype first, qsizetype end) const {
+        qsizetype p = first;
+        while (p < end && at(p) == QLatin1Char(' '))
+            ++p;
+        return p < end && at(p) == QLatin1Char('#');
+    }
+    // Moves the input up to position p (exclusive) into out.
+    void advanceTo(qsizetype p) {
+        if (p <= outSize()) return;
+        const qsizetype count = p - outSize();
+        m_out += QStringView(m_s).mid(m_in, count);
+        m_kept.resize(size_t(m_out.size()), 0);
+        m_in += count;
+    }
+    void keep(qsizetype p) {
+        advanceTo(p + 1);
+        m_kept[size_t(p)] = 1;
+    }
+    void remove(qsizetype start, qsizetype end) {
+        advanceTo(start);
+        if (end <= outSize()) {
+            m_out.remove(start, end - start);
+            m_kept.erase(m_kept.begin() + start, m_kept.begin() + end);
+        } else {
+            m_in += end - outSize();
+            m_out.truncate(start);
+            m_kept.resize(size_t(start));
+        }
+    }
+
+    const QString& m_s;
+    qsizetype m_in = 0;
+    QString m_out;
+    std::vector<char> m_kept; // one flag per character of out: a kept directive's "<"
+};
 
 } // namespace
 
@@ -86,34 +166,9 @@ QString CompressHTML(const QString& text) {
     s = CollapseRuns(s, QStringLiteral(" "));
     s.replace(QStringLiteral("> <"), QStringLiteral("><"));
 
-    // Comments. A kept directive is flagged in `kept` (one flag per character, moved along
-    // with every deletion) so that the next search passes over it; flagging instead of
-    // overwriting its "<" leaves any character already in the text alone.
-    const QString open = QStringLiteral("<!--");
-    const QString close = QStringLiteral("-->");
-    std::vector<char> kept(size_t(s.size()), 0);
-    qsizetype from = 0;
-    for (;;) {
-        qsizetype start = s.indexOf(open, from);
-        while (start >= 0 && kept[size_t(start)])
-            start = s.indexOf(open, start + 1);
-        if (start < 0) break;
-        const qsizetype end = s.indexOf(close, start);
-        if (end < 0) break; // an unclosed comment and everything after it stay
-        const qsizetype bodyStart = start + open.size();
-        const QStringView body =
-            end > bodyStart ? QStringView(s).mid(bodyStart, end - bodyStart) : QStringView();
-        if (startsWithHash(body)) {
-            kept[size_t(start)] = 1;
-        } else {
-            const qsizetype length = end + close.size() - start;
-            s.remove(start, length);
-            kept.erase(kept.begin() + start, kept.begin() + start + length);
-        }
-        // Deleting a comment can join the characters before it into a new "<!--".
-        from = std::max<qsizetype>(0, start - (open.size() - 1));
-    }
-    return s;
+    // Comments. A kept directive is passed over by remembering where it is, rather than by
+    // overwriting its "<", so no character already in the text is taken for a marker.
+    return CommentRemover(s).run();
 }
 
 QString CompressHTMLMessage(qsizetype before, qsizetype after) {

@@ -113,29 +113,30 @@ QString NumbersToWords(const QString& text) {
         ++first;
     while (last > first && text[last - 1] == QLatin1Char(' '))
         --last;
-    QString s = text.mid(first, last - first);
+    const QString s = text.mid(first, last - first);
 
-    // Digits, at most one point, at least one digit after it.
-    static const RegExp number(QStringLiteral("[0-9]*\\.{0,1}[0-9]+"),
-                               RegExpOptions{/*ignoreCase*/ true, /*global*/ false,
-                                             /*multiline*/ false});
-    // The words hold no digits, so the search can go on after them rather than from the
-    // start: it finds the same numbers.
+    // Digits, at most one point, at least one digit after it. One per call: a compiled
+    // expression keeps its match state, and this may run on a worker thread.
+    const RegExp number(QStringLiteral("[0-9]*\\.{0,1}[0-9]+"),
+                        RegExpOptions{/*ignoreCase*/ true, /*global*/ false, /*multiline*/ false});
+    // The words hold no digits, so a number never reaches into the words before it: the
+    // search goes on where the last number ended, and the result is built as it goes.
+    QString out;
+    out.reserve(s.size());
     int from = 0;
     RegExpMatch match;
     while (number.exec(s, from, &match)) {
         const QString digits = s.mid(match.index, match.length);
         const qsizetype point = digits.indexOf(QLatin1Char('.')); // -1: all of it is whole
-        if (point > MaxNumberWordsDigits || digits.size() - point - 1 > MaxNumberWordsDigits) {
-            // Too long for the group names: left as it is.
-            from = match.index + match.length;
-            continue;
-        }
-        const QString words = NumberToWords(digits).toLower();
-        s.replace(match.index, match.length, words);
-        from = match.index + int(words.size());
+        out += QStringView(s).mid(from, match.index - from);
+        from = match.index + match.length;
+        if (point > MaxNumberWordsDigits || digits.size() - point - 1 > MaxNumberWordsDigits)
+            out += digits; // too long for the group names: left as it is
+        else
+            out += NumberToWords(digits).toLower();
     }
-    return s;
+    out += QStringView(s).mid(from);
+    return out;
 }
 
 } // namespace tavo

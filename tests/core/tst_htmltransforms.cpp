@@ -1,9 +1,34 @@
 // URL decoding, HTML to plain text and HTML compression, and the compression notice.
 #include "text/HtmlTransforms.h"
+#include "text/LineStripping.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace tavo;
+
+namespace {
+// Comment removal done step by step on the whole text, as the rules read: the first
+// "<!--", the first "-->" at or after it, a kept directive's "<" marked with U+0008 until
+// the end. Only for texts without that character.
+QString literalCommentRemoval(QString s) {
+    for (;;) {
+        const qsizetype start = s.indexOf("<!--");
+        if (start < 0) break;
+        const qsizetype end = s.indexOf("-->", start);
+        if (end < 0) break;
+        QString body = end > start + 4 ? s.mid(start + 4, end - start - 4) : QString();
+        while (body.startsWith(' '))
+            body.remove(0, 1);
+        if (body.startsWith('#'))
+            s[start] = QChar(0x0008);
+        else
+            s.remove(start, end + 3 - start);
+    }
+    s.replace(QChar(0x0008), QLatin1Char('<'));
+    return s;
+}
+} // namespace
 
 class TestHtmlTransforms : public QObject {
     Q_OBJECT
@@ -120,6 +145,23 @@ private slots:
     void compressHtmlKeepsBackspaceCharacters() {
         const QString text = QStringLiteral("a\b!-- x -->b<!--#k-->\b");
         QCOMPARE(CompressHTML(text), text + QLatin1Char(' '));
+    }
+
+    // Many small texts made of the pieces that matter, against the literal reading.
+    void compressHtmlCommentsMatchLiteralRemoval() {
+        QRandomGenerator random(20261213);
+        const QStringList pieces = {"<!--", "-->", "<!", "<!-", "--", "-",
+                                    "<",    "!",   ">",  "#",   " ",  "a"};
+        for (int n = 0; n < 20000; ++n) {
+            QString text = QStringLiteral("a");
+            const int length = int(random.bounded(12));
+            for (int k = 0; k < length; ++k)
+                text += pieces[int(random.bounded(pieces.size()))];
+            QString expected = CollapseRuns(text + ' ', " ");
+            expected.replace("> <", "><");
+            expected = literalCommentRemoval(expected);
+            QVERIFY2(CompressHTML(text) == expected, qPrintable(text));
+        }
     }
 
     void compressMessage_data() {
