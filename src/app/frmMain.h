@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QAction;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -46,6 +47,9 @@ protected:
 private:
     void buildWidgets();
     void wireMenus();
+    void wireEditMenu();
+    // Hands the action's key to the focused control when that is not the editor.
+    bool forwardToFocus(QAction* action);
     void wireTabs();
     void refreshRecentFiles();
     void refreshOptions();

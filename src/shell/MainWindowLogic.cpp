@@ -43,6 +43,9 @@ void MainWindowLogic::onEditorChanged() {
     DoCounters();
     docs.AddUndoStep();
     docs.SetCurrentChanged(true);
+    // The counters ran before this step was recorded: without this, Undo stays disabled
+    // after a command run from the menu until the next key or click in the editor.
+    emit undoRedoChanged(docs.CanUndoCurrent(), docs.CanRedoCurrent());
 }
 
 void MainWindowLogic::DoCounters() {

@@ -105,6 +105,19 @@ private slots:
         QCOMPARE(f.editor.text(), QString("one\r\nTWO"));
     }
 
+    // Regression: Undo stayed disabled after a command run from the menu, because the
+    // counters that enable it ran before the command's undo step was recorded.
+    void undoEnabledRightAfterCommand() {
+        LogicFixture f;
+        prepare(f, "abc");
+        f.logic.UndoCurrent();
+        QVERIFY(!f.logic.docs.CanUndoCurrent());
+        QSignalSpy undoRedo(&f.logic, &MainWindowLogic::undoRedoChanged);
+        f.logic.edit.applyTransform(Target::W, bracket);
+        QVERIFY(!undoRedo.isEmpty());
+        QCOMPARE(undoRedo.last().at(0).toBool(), true);
+    }
+
     void tabKey_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("selStart");
