@@ -1,5 +1,6 @@
 #include "app/frmMain.h"
 
+#include "app/DocumentTextMenuWiring.h"
 #include "app/MainMenus.h"
 #include "app/QtUi.h"
 #include "app/ScintillaEditor.h"
@@ -163,6 +164,7 @@ void frmMain::wireMenus() {
     connect(m.mnuAbout, &QAction::triggered, this, &frmMain::showAbout);
     wireEditMenu();
     WireTextMenu(m, m_logic->textMenu, m_logic->edit, this);
+    WireDocumentTextMenu(m, m_logic->documentText, this);
 }
 
 void frmMain::wireEditMenu() {
