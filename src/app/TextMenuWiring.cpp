@@ -2,7 +2,7 @@
 
 #include "app/MainMenus.h"
 #include "text/EditCommands.h"
-#include "text/TextCommands.h"
+#include "text/TextMenuCommands.h"
 
 #include <QAction>
 #include <QMenu>
@@ -11,36 +11,36 @@
 
 namespace tavo {
 
-void WireTextMenu(MainMenus& m, TextCommands& text, EditCommands& edit, QObject* context) {
-    const std::pair<QAction*, void (TextCommands::*)()> items[] = {
-        {m.mnuSpecialChars, &TextCommands::SpecialCharacters},
-        {m.mnuTabsToSpaces, &TextCommands::TabsToSpaces},
-        {m.mnuVulgar, &TextCommands::VulgarWords},
-        {m.mnuJustifyLeft, &TextCommands::JustifyLeft},
-        {m.mnuJustifyRight, &TextCommands::JustifyRight},
-        {m.mnuJustifyCenter, &TextCommands::JustifyCenter},
-        {m.mnuFuncWrap, &TextCommands::Wrap},
-        {m.mnuFunctUnWrap, &TextCommands::UnWrap},
-        {m.mnuUpperCase, &TextCommands::UpperCase},
-        {m.mnuLowerCase, &TextCommands::LowerCase},
-        {m.mnuProperCase, &TextCommands::ProperCase},
-        {m.mnuToggleCase, &TextCommands::ToggleCase},
-        {m.mnuClownCase, &TextCommands::ClownCase},
-        {m.mnuScramble, &TextCommands::Scramble},
-        {m.mnuReverse, &TextCommands::Reverse},
-        {m.mnuInsertTextAtColumn, &TextCommands::TextAtColumn},
-        {m.mnuDblSpace, &TextCommands::DoubleSpacing},
-        {m.mnuStripExtraLines, &TextCommands::BlankLines},
-        {m.mnuLinesContainingContent, &TextCommands::LinesContainingContent},
-        {m.mnuLinesNotContainingContent, &TextCommands::LinesNotContainingContent},
-        {m.mnuStripExtraColumns, &TextCommands::Columns},
-        {m.mnuStripTabs, &TextCommands::Tabs},
-        {m.mnuStripExtraSpaces, &TextCommands::TrailingSpaces},
-        {m.mnuStripLeadingCharacters, &TextCommands::LeadingCharacters},
-        {m.mnuJoinLines, &TextCommands::JoinLines},
-        {m.mnuCompressSpaces, &TextCommands::CompressSpaces},
-        {m.mnuCompressTabs, &TextCommands::CompressTabs},
-        {m.mnuSortLines, &TextCommands::SortLines},
+void WireTextMenu(MainMenus& m, TextMenuCommands& text, EditCommands& edit, QObject* context) {
+    const std::pair<QAction*, void (TextMenuCommands::*)()> items[] = {
+        {m.mnuSpecialChars, &TextMenuCommands::SpecialCharacters},
+        {m.mnuTabsToSpaces, &TextMenuCommands::TabsToSpaces},
+        {m.mnuVulgar, &TextMenuCommands::VulgarWords},
+        {m.mnuJustifyLeft, &TextMenuCommands::JustifyLeft},
+        {m.mnuJustifyRight, &TextMenuCommands::JustifyRight},
+        {m.mnuJustifyCenter, &TextMenuCommands::JustifyCenter},
+        {m.mnuFuncWrap, &TextMenuCommands::Wrap},
+        {m.mnuFunctUnWrap, &TextMenuCommands::UnWrap},
+        {m.mnuUpperCase, &TextMenuCommands::UpperCase},
+        {m.mnuLowerCase, &TextMenuCommands::LowerCase},
+        {m.mnuProperCase, &TextMenuCommands::ProperCase},
+        {m.mnuToggleCase, &TextMenuCommands::ToggleCase},
+        {m.mnuClownCase, &TextMenuCommands::ClownCase},
+        {m.mnuScramble, &TextMenuCommands::Scramble},
+        {m.mnuReverse, &TextMenuCommands::Reverse},
+        {m.mnuInsertTextAtColumn, &TextMenuCommands::TextAtColumn},
+        {m.mnuDblSpace, &TextMenuCommands::DoubleSpacing},
+        {m.mnuStripExtraLines, &TextMenuCommands::BlankLines},
+        {m.mnuLinesContainingContent, &TextMenuCommands::LinesContainingContent},
+        {m.mnuLinesNotContainingContent, &TextMenuCommands::LinesNotContainingContent},
+        {m.mnuStripExtraColumns, &TextMenuCommands::Columns},
+        {m.mnuStripTabs, &TextMenuCommands::Tabs},
+        {m.mnuStripExtraSpaces, &TextMenuCommands::TrailingSpaces},
+        {m.mnuStripLeadingCharacters, &TextMenuCommands::LeadingCharacters},
+        {m.mnuJoinLines, &TextMenuCommands::JoinLines},
+        {m.mnuCompressSpaces, &TextMenuCommands::CompressSpaces},
+        {m.mnuCompressTabs, &TextMenuCommands::CompressTabs},
+        {m.mnuSortLines, &TextMenuCommands::SortLines},
     };
     for (const auto& [action, command] : items)
         QObject::connect(action, &QAction::triggered, context,

@@ -7,8 +7,8 @@ namespace tavo {
 
 class EditCommands;
 class MainMenus;
-class TextCommands;
+class TextMenuCommands;
 
-void WireTextMenu(MainMenus& menus, TextCommands& text, EditCommands& edit, QObject* context);
+void WireTextMenu(MainMenus& menus, TextMenuCommands& text, EditCommands& edit, QObject* context);
 
 } // namespace tavo

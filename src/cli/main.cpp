@@ -3,6 +3,7 @@
 // back in the same encoding and line-break style.
 #include "cli/CliCommand.h"
 #include "cli/DocumentCommands.h"
+#include "cli/TextCommands.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,6 +22,7 @@ CliCommands allCommands() {
                          run.writeText(run.inputText());
                          return 0;
                      }});
+    addTextCommands(commands);
     addDocumentCommands(commands);
     return commands;
 }

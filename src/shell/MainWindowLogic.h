@@ -10,7 +10,7 @@
 #include "core/TabStrip.h"
 #include "text/DocumentTextCommands.h"
 #include "text/EditCommands.h"
-#include "text/TextCommands.h"
+#include "text/TextMenuCommands.h"
 
 #include <QObject>
 
@@ -34,7 +34,7 @@ public:
     DocumentClsHandler docs;
     FileCommands files;
     EditCommands edit;
-    TextCommands textMenu;
+    TextMenuCommands textMenu;
     DocumentTextCommands documentText; // HTML, numbers, keyphrase, word count
 
     // Caret counters, refreshed by DoCounters.

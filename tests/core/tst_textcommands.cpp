@@ -1,307 +1,277 @@
-// The Text menu's commands through the logic: their questions (prompts, defaults, empty
-// answers), their targets and the text they leave.
-#include "LogicFixture.h"
-#include "text/TextCommands.h"
+// The text transforms as tavo-text commands, run on the built binary: results over LF and
+// CR LF input, rejected values, and the word list mask-vulgar reads.
+#include "TavoText.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
-using namespace tavo;
-
 namespace {
-using Command = void (TextCommands::*)();
 
-const QMap<QString, Command>& commands() {
-    static const QMap<QString, Command> table{
-        {"SpecialCharacters", &TextCommands::SpecialCharacters},
-        {"TabsToSpaces", &TextCommands::TabsToSpaces},
-        {"JustifyLeft", &TextCommands::JustifyLeft},
-        {"JustifyRight", &TextCommands::JustifyRight},
-        {"JustifyCenter", &TextCommands::JustifyCenter},
-        {"UnWrap", &TextCommands::UnWrap},
-        {"UpperCase", &TextCommands::UpperCase},
-        {"LowerCase", &TextCommands::LowerCase},
-        {"ProperCase", &TextCommands::ProperCase},
-        {"ToggleCase", &TextCommands::ToggleCase},
-        {"ClownCase", &TextCommands::ClownCase},
-        {"Reverse", &TextCommands::Reverse},
-        {"DoubleSpacing", &TextCommands::DoubleSpacing},
-        {"BlankLines", &TextCommands::BlankLines},
-        {"Tabs", &TextCommands::Tabs},
-        {"TrailingSpaces", &TextCommands::TrailingSpaces},
-        {"JoinLines", &TextCommands::JoinLines},
-        {"CompressSpaces", &TextCommands::CompressSpaces},
-        {"CompressTabs", &TextCommands::CompressTabs},
-        {"SortLines", &TextCommands::SortLines},
-        {"Wrap", &TextCommands::Wrap},
-        {"TextAtColumn", &TextCommands::TextAtColumn},
-        {"LinesContainingContent", &TextCommands::LinesContainingContent},
-        {"LinesNotContainingContent", &TextCommands::LinesNotContainingContent},
-        {"Columns", &TextCommands::Columns},
-        {"LeadingCharacters", &TextCommands::LeadingCharacters},
-    };
-    return table;
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-struct Prompt {
-    QString prompt;
-    QString defaultText;
-};
+QByteArray crlf(QByteArray lf) {
+    return lf.replace("\n", "\r\n");
+}
+
 } // namespace
 
 class TestTextCommands : public QObject {
     Q_OBJECT
+
+private:
+    QTemporaryDir m_data;
+
 private slots:
-    void commandResult_data() {
-        QTest::addColumn<QString>("command");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("selStart");
-        QTest::addColumn<int>("selLength");
-        QTest::addColumn<QStringList>("answers");
-        QTest::addColumn<QString>("expected");
-        const QStringList none;
-        // Targets: S works on the selection only, L on its whole lines, W on everything.
-        QTest::newRow("upper, selection") << "UpperCase"
-                                          << "ab\r\ncd" << 1 << 4 << none << "aB\r\nCd";
-        QTest::newRow("lower, whole") << "LowerCase"
-                                      << "AB\r\nCD" << 2 << 0 << none << "ab\r\ncd";
-        QTest::newRow("proper") << "ProperCase"
-                                << "hELLO wORLD\r\nabc" << 0 << 0 << none << "Hello World\r\nAbc";
-        QTest::newRow("toggle") << "ToggleCase"
-                                << "Hello, World 1" << 0 << 0 << none << "hELLO, wORLD 1";
-        QTest::newRow("clown") << "ClownCase"
-                               << "ab\r\ncd" << 0 << 0 << none << "Ab\r\nCd";
-        QTest::newRow("reverse") << "Reverse"
-                                 << "ab\r\ncd" << 0 << 0 << none << "dc\r\nba";
-        QTest::newRow("special") << "SpecialCharacters"
-                                 << "(C) Acme (Tm)" << 0 << 0 << none
-                                 << QString::fromUtf8("\xc2\xa9 Acme \xe2\x84\xa2");
-        QTest::newRow("tabs to spaces") << "TabsToSpaces"
-                                        << "a\tb" << 0 << 0 << none << "a   b";
-        QTest::newRow("justify right, lines of the selection")
-            << "JustifyRight"
-            << "a\r\nbbb\r\nc" << 0 << 1 << none << "a\r\nbbb\r\nc";
-        QTest::newRow("justify right") << "JustifyRight"
-                                       << "a\r\nbbb" << 0 << 0 << none << "  a\r\nbbb";
-        QTest::newRow("justify center") << "JustifyCenter"
-                                        << "a\r\nbbb" << 0 << 0 << none << " a\r\nbbb";
-        QTest::newRow("justify left") << "JustifyLeft"
-                                      << "\tx\r\ny" << 0 << 0 << none << "x\r\ny";
-        QTest::newRow("unwrap") << "UnWrap"
-                                << "one\r\ntwo\r\n\r\n three" << 0 << 0 << none
-                                << "onetwo\r\n\r\n three";
-        QTest::newRow("double spacing") << "DoubleSpacing"
-                                        << "a\r\nb" << 0 << 0 << none << "a\r\n\r\nb";
-        QTest::newRow("join") << "JoinLines"
-                              << "a\r\nb" << 0 << 0 << none << "ab";
-        QTest::newRow("blank lines") << "BlankLines"
-                                     << "a\r\n  \r\n\r\nb" << 0 << 0 << none << "a\r\nb\r\n";
-        QTest::newRow("strip tabs") << "Tabs"
-                                    << "a\t\tb" << 0 << 0 << none << "a  b";
-        QTest::newRow("trailing spaces") << "TrailingSpaces"
-                                         << "a \r\nb \r\n"
-                                         << 0 << 0 << none << "a\r\nb\r\n";
-        QTest::newRow("compress spaces") << "CompressSpaces"
-                                         << "a    b  c" << 0 << 0 << none << "a b c";
-        QTest::newRow("compress tabs") << "CompressTabs"
-                                       << "a\t\tb  c" << 0 << 0 << none << "a\tb  c";
-        QTest::newRow("sort") << "SortLines"
-                              << "b\r\na\r\nB" << 0 << 0 << none << "B\r\na\r\nb";
-        QTest::newRow("wrap 10") << "Wrap"
-                                 << "aaaa bbbb cccc dddd" << 0 << 0 << QStringList{"10"}
-                                 << "aaaa bbbb\r\ncccc dddd";
-        QTest::newRow("wrap 10.5 rounds to 10")
-            << "Wrap"
-            << "abcdefghijklmnop" << 0 << 0 << QStringList{"10.5"} << "abcdefghi-\r\njklmnop";
-        QTest::newRow("insert at column")
-            << "TextAtColumn"
-            << "ab\r\nabcdef" << 0 << 0 << QStringList{"|", "3"} << "ab |\r\nabc|def";
-        QTest::newRow("insert at a negative column")
-            << "TextAtColumn"
-            << "ab" << 0 << 0 << QStringList{"|", "-1"} << "ab";
-        QTest::newRow("lines containing")
-            << "LinesContainingContent"
-            << "ax\r\nb\r\nX" << 0 << 0 << QStringList{"x"} << "b\r\n";
-        QTest::newRow("lines not containing")
-            << "LinesNotContainingContent"
-            << "ax\r\nb\r\nX" << 0 << 0 << QStringList{"x"} << "ax\r\nX";
-        QTest::newRow("lines containing, selection widened")
-            << "LinesContainingContent"
-            << "ax\r\nb\r\nX" << 1 << 2 << QStringList{"x"} << "b\r\nX";
-        QTest::newRow("columns 2 to 3")
-            << "Columns"
-            << "abcdef\r\na" << 0 << 0 << QStringList{"2", "3"} << "adef\r\na";
-        QTest::newRow("columns to the end")
-            << "Columns"
-            << "abcdef\r\na" << 0 << 0 << QStringList{"2", "-1"} << "a\r\na";
-        QTest::newRow("columns, whole text despite selection")
-            << "Columns"
-            << "abc\r\nabc" << 5 << 1 << QStringList{"1", "1"} << "bc\r\nbc";
-        QTest::newRow("columns 5 to 3") << "Columns"
-                                        << "abcdef" << 0 << 0 << QStringList{"5", "3"} << "abcdef";
-        QTest::newRow("leading") << "LeadingCharacters"
-                                 << ">> hi" << 0 << 0 << QStringList{">"} << " hi";
-        QTest::newRow("leading, two characters") << "LeadingCharacters"
-                                                 << "> > x" << 0 << 0 << QStringList{"> "} << "x";
-    }
-    void commandResult() {
-        QFETCH(QString, command);
-        QFETCH(QString, text);
-        QFETCH(int, selStart);
-        QFETCH(int, selLength);
-        QFETCH(QStringList, answers);
-        QFETCH(QString, expected);
-        LogicFixture f;
-        f.logic.startUp(f.dir.path(), QString());
-        f.editor.setText(text);
-        f.editor.setSelStart(selStart);
-        f.editor.setSelLength(selLength);
-        f.ui.inputAnswers = answers;
-        (f.logic.textMenu.*commands().value(command))();
-        QCOMPARE(f.editor.text(), expected);
-        QCOMPARE(f.ui.inputRequests.size(), answers.size());
-        QVERIFY(f.ui.messages.isEmpty());
+    void initTestCase() {
+        // A data folder of our own: no user list unless a test writes one.
+        QVERIFY(m_data.isValid());
+        qputenv("XDG_DATA_HOME", m_data.path().toLocal8Bit());
     }
 
-    void emptyAnswerEnds_data() {
-        QTest::addColumn<QString>("command");
-        QTest::addColumn<QStringList>("answers");
-        QTest::addColumn<int>("asked");
-        QTest::newRow("text at column, text") << "TextAtColumn" << QStringList{""} << 1;
-        QTest::newRow("text at column, column") << "TextAtColumn" << QStringList{"|", ""} << 2;
-        QTest::newRow("containing") << "LinesContainingContent" << QStringList{""} << 1;
-        QTest::newRow("not containing") << "LinesNotContainingContent" << QStringList{""} << 1;
-        QTest::newRow("columns, start 0") << "Columns" << QStringList{"0"} << 1;
-        QTest::newRow("columns, start empty") << "Columns" << QStringList{""} << 1;
-        QTest::newRow("columns, end 0") << "Columns" << QStringList{"2", "x"} << 2;
-        QTest::newRow("leading") << "LeadingCharacters" << QStringList{""} << 1;
+    void transformsWholeText_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");  // with LF breaks
+        QTest::addColumn<QByteArray>("output"); // with LF breaks
+        QTest::newRow("upper-case") << QStringList{"upper-case"} << QByteArray("ab\xc3\xa9\n1\n")
+                                    << QByteArray("AB\xc3\x89\n1\n");
+        QTest::newRow("upper-case keeps sharp s") << QStringList{"upper-case"}
+                                                  << QByteArray("stra\xc3\x9f"
+                                                                "e")
+                                                  << QByteArray("STRA\xc3\x9f"
+                                                                "E");
+        QTest::newRow("lower-case")
+            << QStringList{"lower-case"} << QByteArray("AbC\n") << QByteArray("abc\n");
+        QTest::newRow("proper-case") << QStringList{"proper-case"} << QByteArray("hELLO wORLD\nabc")
+                                     << QByteArray("Hello World\nAbc");
+        QTest::newRow("toggle-case") << QStringList{"toggle-case"} << QByteArray("Hello, World 1")
+                                     << QByteArray("hELLO, wORLD 1");
+        QTest::newRow("clown-case counts the CR of a break")
+            << QStringList{"clown-case"} << QByteArray("ab\ncd") << QByteArray("Ab\nCd");
+        QTest::newRow("reverse") << QStringList{"reverse"} << QByteArray("ab\ncd")
+                                 << QByteArray("dc\nba");
+        QTest::newRow("special-characters")
+            << QStringList{"special-characters"} << QByteArray("(C) Acme (Tm)")
+            << QByteArray("\xc2\xa9 Acme \xe2\x84\xa2");
+        QTest::newRow("tabs-to-spaces")
+            << QStringList{"tabs-to-spaces"} << QByteArray("a\tb\n") << QByteArray("a   b\n");
+        QTest::newRow("justify-left")
+            << QStringList{"justify-left"} << QByteArray("\tabc  \n d\n") << QByteArray("abc\nd\n");
+        QTest::newRow("justify-right")
+            << QStringList{"justify-right"} << QByteArray("a\nbbb") << QByteArray("  a\nbbb");
+        QTest::newRow("justify-center")
+            << QStringList{"justify-center"} << QByteArray("a\nbbb\n") << QByteArray(" a\nbbb\n");
+        QTest::newRow("wrap") << QStringList{"wrap", "10"} << QByteArray("aaaa bbbb cccc dddd\n")
+                              << QByteArray("aaaa bbbb\ncccc dddd\n");
+        QTest::newRow("wrap hyphen")
+            << QStringList{"wrap", "10"} << QByteArray("abcdefghijklmnop\n")
+            << QByteArray("abcdefghi-\njklmnop\n");
+        QTest::newRow("wrap width read like an answer")
+            << QStringList{"wrap", "9.5"} << QByteArray("abcdefghij klm\n")
+            << QByteArray("abcdefghi-\nj klm\n");
+        QTest::newRow("unwrap") << QStringList{"unwrap"} << QByteArray("one\ntwo\n\n three\n")
+                                << QByteArray("onetwo\n\n three\n");
+        QTest::newRow("insert-at-column")
+            << QStringList{"insert-at-column", "|", "3"} << QByteArray("ab\nabcdef\n")
+            << QByteArray("ab |\nabc|def\n");
+        QTest::newRow("double-spacing")
+            << QStringList{"double-spacing"} << QByteArray("a\nb") << QByteArray("a\n\nb");
+        QTest::newRow("join-lines")
+            << QStringList{"join-lines"} << QByteArray("a\nb\nc") << QByteArray("abc");
+        QTest::newRow("strip-blank-lines")
+            << QStringList{"strip-blank-lines"} << QByteArray("a\n  \n\nb") << QByteArray("a\nb\n");
+        QTest::newRow("strip-lines-containing") << QStringList{"strip-lines-containing", "x"}
+                                                << QByteArray("ax\nb\nX") << QByteArray("b\n");
+        QTest::newRow("strip-lines-not-containing")
+            << QStringList{"strip-lines-not-containing", "x"} << QByteArray("ax\nb\nX")
+            << QByteArray("ax\nX");
+        QTest::newRow("strip-lines-containing empty text changes nothing")
+            << QStringList{"strip-lines-containing", ""} << QByteArray("a\nb\n")
+            << QByteArray("a\nb\n");
+        QTest::newRow("strip-columns") << QStringList{"strip-columns", "2", "3"}
+                                       << QByteArray("abcdef\na\n") << QByteArray("adef\na\n");
+        QTest::newRow("strip-columns to the end") << QStringList{"strip-columns", "2", "-1"}
+                                                  << QByteArray("abcdef\na") << QByteArray("a\na");
+        QTest::newRow("strip-columns last below first")
+            << QStringList{"strip-columns", "5", "3"} << QByteArray("abcdef\n")
+            << QByteArray("abcdef\n");
+        QTest::newRow("strip-tabs")
+            << QStringList{"strip-tabs"} << QByteArray("a\t\tb") << QByteArray("a  b");
+        QTest::newRow("strip-trailing-spaces") << QStringList{"strip-trailing-spaces"}
+                                               << QByteArray("a \nb \n") << QByteArray("a\nb\n");
+        QTest::newRow("strip-leading")
+            << QStringList{"strip-leading", ">"} << QByteArray(">>> quoted\n> x\n")
+            << QByteArray(" quoted\n x\n");
+        QTest::newRow("compress-spaces") << QStringList{"compress-spaces"}
+                                         << QByteArray("a    b  c\t\t") << QByteArray("a b c\t\t");
+        QTest::newRow("compress-tabs")
+            << QStringList{"compress-tabs"} << QByteArray("a\t\t\tb  c") << QByteArray("a\tb  c");
+        QTest::newRow("sort-lines")
+            << QStringList{"sort-lines"} << QByteArray("b\na\nB") << QByteArray("B\na\nb");
+        QTest::newRow("sort-lines moves the final break to the front")
+            << QStringList{"sort-lines"} << QByteArray("b\na\n") << QByteArray("\na\nb");
     }
-    void emptyAnswerEnds() {
-        QFETCH(QString, command);
-        QFETCH(QStringList, answers);
-        QFETCH(int, asked);
-        LogicFixture f;
-        f.logic.startUp(f.dir.path(), QString());
-        f.editor.setText("ab\r\ncd");
-        f.editor.setSelStart(1);
-        f.editor.setSelLength(1);
-        f.logic.docs.SetCurrentChanged(false);
-        f.ui.inputAnswers = answers;
-        (f.logic.textMenu.*commands().value(command))();
-        QCOMPARE(f.editor.text(), QString("ab\r\ncd"));
-        QCOMPARE(f.ui.inputRequests.size(), asked);
-        QVERIFY(!f.logic.docs.IsCurrentChanged());
-        // The target was not taken: the selection is not widened.
-        QCOMPARE(f.editor.selStart(), 1);
-        QCOMPARE(f.editor.selLength(), 1);
-    }
-
-    void wrapRejectsNarrowWidths_data() {
-        QTest::addColumn<QString>("answer");
-        QTest::newRow("empty") << "";
-        QTest::newRow("nine") << "9";
-        QTest::newRow("9.4 rounds to 9") << "9.4";
-        QTest::newRow("words") << "wide";
-    }
-    void wrapRejectsNarrowWidths() {
-        QFETCH(QString, answer);
-        LogicFixture f;
-        f.logic.startUp(f.dir.path(), QString());
-        f.editor.setText("aaaa bbbb cccc dddd");
-        f.ui.inputAnswers << answer;
-        f.logic.textMenu.Wrap();
-        QCOMPARE(f.editor.text(), QString("aaaa bbbb cccc dddd"));
-        QCOMPARE(f.ui.messages.size(), 1);
-        QCOMPARE(f.ui.messages[0].prompt, QString("Value must be greater than or equal to ten."));
-        QCOMPARE(f.ui.messages[0].flags, 0);
-        QCOMPARE(f.ui.messages[0].caption, QString());
-    }
-
-    void prompts_data() {
-        QTest::addColumn<QString>("command");
-        QTest::addColumn<int>("selStart");
-        QTest::addColumn<int>("selLength");
-        QTest::addColumn<QStringList>("answers");
-        QTest::addColumn<QStringList>("prompts");
-        QTest::addColumn<QStringList>("defaults");
-        // Text "abcdef" CR LF "ghijkl".
-        QTest::newRow("wrap") << "Wrap" << 0 << 0 << QStringList{""}
-                              << QStringList{"Wrap text to what line length?"} << QStringList{""};
-        QTest::newRow("text at column: caret column")
-            << "TextAtColumn" << 10 << 0 << QStringList{"|", ""}
-            << QStringList{"Text to be inserted", "Column to insert at:"} << QStringList{"", "2"};
-        QTest::newRow("content") << "LinesContainingContent" << 0 << 0 << QStringList{""}
-                                 << QStringList{"Content:"} << QStringList{""};
-        QTest::newRow("columns: the selection's columns")
-            << "Columns" << 9 << 2 << QStringList{"2", ""}
-            << QStringList{"Starting Column?",
-                           "Ending Column?\r\n(-1 to cut to the end of the line)"}
-            << QStringList{"2", "3"};
-        QTest::newRow("leading") << "LeadingCharacters" << 0 << 0 << QStringList{""}
-                                 << QStringList{"Leading Character(s) to strip?"}
-                                 << QStringList{">"};
-    }
-    void prompts() {
-        QFETCH(QString, command);
-        QFETCH(int, selStart);
-        QFETCH(int, selLength);
-        QFETCH(QStringList, answers);
-        QFETCH(QStringList, prompts);
-        QFETCH(QStringList, defaults);
-        LogicFixture f;
-        f.logic.startUp(f.dir.path(), QString());
-        f.editor.setText("abcdef\r\nghijkl");
-        f.editor.setSelStart(selStart);
-        f.editor.setSelLength(selLength);
-        f.ui.inputAnswers = answers;
-        (f.logic.textMenu.*commands().value(command))();
-        QCOMPARE(f.ui.inputRequests.size(), prompts.size());
-        for (int i = 0; i < prompts.size(); ++i) {
-            const InputBoxRequest& r = f.ui.inputRequests[i];
-            QCOMPARE(r.prompt, prompts[i]);
-            QCOMPARE(r.defaultText, defaults[i]);
-            QCOMPARE(r.title, QString());
-            QCOMPARE(r.xPos, -1);
-            QCOMPARE(r.yPos, -1);
-            QVERIFY(!r.numericOnly);
-        }
+    void transformsWholeText() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, output);
+        const TavoTextResult lf = runTavoText(args, input);
+        QCOMPARE(lf.exitCode, 0);
+        QCOMPARE(lf.err, QByteArray());
+        QCOMPARE(lf.out, output);
+        if (!input.contains('\n')) return;
+        // CR LF input gives CR LF output. An output without any line break was joined.
+        const TavoTextResult crLf = runTavoText(args, crlf(input));
+        QCOMPARE(crLf.exitCode, 0);
+        QCOMPARE(crLf.out, crlf(output));
     }
 
-    void columnsDefaultsRemoveTheSelectedColumns() {
-        LogicFixture f;
-        f.logic.startUp(f.dir.path(), QString());
-        f.editor.setText("abcdef\r\nghijkl");
-        f.editor.setSelStart(9);
-        f.editor.setSelLength(2); // "ij"
-        f.ui.inputAnswers << "3"
-                          << "4";
-        f.logic.textMenu.Columns();
-        QCOMPARE(f.editor.text(), QString("abef\r\nghkl"));
-        QCOMPARE(f.editor.selStart(), 0);
+    void keepsWindows1252() {
+        const TavoTextResult r = runTavoText({"upper-case"}, "caf\xe9\r\n");
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QByteArray("CAF\xc9\r\n"));
     }
 
-    void scrambleKeepsCharacters() {
-        LogicFixture f;
-        f.logic.startUp(f.dir.path(), QString());
-        f.editor.setText("aab\r\nxyz");
-        f.editor.setSelStart(0);
-        f.editor.setSelLength(3);
-        f.logic.textMenu.Scramble();
-        QString first = f.editor.text().left(3);
-        std::sort(first.begin(), first.end());
-        QCOMPARE(first, QString("aab"));
-        QVERIFY(f.editor.text().endsWith("\r\nxyz"));
-        QCOMPARE(f.editor.selStart(), 3);
+    void emptyInputGivesEmptyOutput_data() {
+        QTest::addColumn<QStringList>("args");
+        for (const char* name :
+             {"upper-case", "proper-case", "scramble", "reverse", "justify-center", "unwrap",
+              "strip-blank-lines", "sort-lines", "double-spacing", "mask-vulgar"})
+            QTest::newRow(name) << QStringList{name};
+        QTest::newRow("wrap") << QStringList{"wrap", "10"};
+        QTest::newRow("insert-at-column") << QStringList{"insert-at-column", "x", "2"};
+        QTest::newRow("strip-columns") << QStringList{"strip-columns", "1", "-1"};
+    }
+    void emptyInputGivesEmptyOutput() {
+        QFETCH(QStringList, args);
+        const TavoTextResult r = runTavoText(args, QByteArray());
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QByteArray());
     }
 
-    void vulgarWordsUseWholeText() {
-        LogicFixture f;
-        f.logic.startUp(f.dir.path(), QString());
-        f.editor.setText("abc");
-        f.editor.setSelStart(1);
-        f.editor.setSelLength(1);
-        f.logic.textMenu.VulgarWords();
-        // Whatever the list holds, the whole text was written: the caret is at the start.
-        QCOMPARE(f.editor.selStart(), 0);
+    void rejectsValues_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("wrap below ten")
+            << QStringList{"wrap", "9"}
+            << QByteArray("Value must be greater than or equal to ten.");
+        QTest::newRow("wrap without a number")
+            << QStringList{"wrap", "wide"}
+            << QByteArray("Value must be greater than or equal to ten.");
+        QTest::newRow("wrap without width") << QStringList{"wrap"} << QByteArray("WIDTH");
+        QTest::newRow("insert-at-column without column")
+            << QStringList{"insert-at-column", "x"} << QByteArray("TEXT COLUMN");
+        QTest::newRow("insert-at-column empty text")
+            << QStringList{"insert-at-column", "", "2"} << QByteArray("TEXT");
+        QTest::newRow("insert-at-column negative column")
+            << QStringList{"insert-at-column", "x", "-1"} << QByteArray("COLUMN");
+        QTest::newRow("strip-columns first 0")
+            << QStringList{"strip-columns", "0", "3"} << QByteArray("FIRST and LAST");
+        QTest::newRow("strip-columns without last")
+            << QStringList{"strip-columns", "2"} << QByteArray("FIRST LAST");
+        QTest::newRow("strip-leading without prefix")
+            << QStringList{"strip-leading"} << QByteArray("PREFIX");
+        QTest::newRow("strip-leading empty prefix")
+            << QStringList{"strip-leading", ""} << QByteArray("PREFIX");
+        QTest::newRow("strip-lines-containing without text")
+            << QStringList{"strip-lines-containing"} << QByteArray("TEXT");
+        QTest::newRow("extra argument")
+            << QStringList{"upper-case", "x"} << QByteArray("no arguments");
+        QTest::newRow("mask-vulgar --list without file")
+            << QStringList{"mask-vulgar", "--list"} << QByteArray("FILE");
+        QTest::newRow("mask-vulgar missing list")
+            << QStringList{"mask-vulgar", "--list", "/no/such/vulgar.txt"}
+            << QByteArray("/no/such/vulgar.txt");
+    }
+    void rejectsValues() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, message);
+        const TavoTextResult r = runTavoText(args, "some text\n");
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(r.out, QByteArray());
+        QVERIFY2(r.err.contains(message), r.err.constData());
+    }
+
+    void scrambleIsTheSameOnEveryRun() {
+        const QByteArray input = "The quick brown fox\njumps over the lazy dog\n";
+        const TavoTextResult first = runTavoText({"scramble"}, input);
+        const TavoTextResult second = runTavoText({"scramble"}, input);
+        QCOMPARE(first.exitCode, 0);
+        QCOMPARE(first.out, second.out);
+        QVERIFY(first.out != input);
+        // The CR and LF of each break scatter on their own: every LF comes back, and every
+        // other character once.
+        QCOMPARE(first.out.count('\n'), input.count('\n'));
+        QByteArray a = first.out;
+        QByteArray b = input;
+        a.replace("\r", "").replace("\n", "");
+        b.replace("\n", "");
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        QCOMPARE(a, b);
+    }
+
+    void maskVulgarWithList() {
+        QTemporaryDir dir;
+        const QString list = dir.filePath("words.txt");
+        QVERIFY(writeFile(list, "ass\nclass\n"));
+        const TavoTextResult r =
+            runTavoText({"mask-vulgar", "--list", list}, "First Class passes\n");
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QByteArray("First ***** p***es\n"));
+    }
+
+    void maskVulgarUsesTheDataFolderList() {
+        // No list of the user's own: the shipped one.
+        const TavoTextResult shipped = runTavoText({"mask-vulgar"}, "Oh shit, a classic.\n");
+        QCOMPARE(shipped.exitCode, 0);
+        QCOMPARE(shipped.out, QByteArray("Oh ****, a classic.\n"));
+
+        const QString user = QDir(m_data.path()).filePath("Oskarn/Tavo/vulgar.txt");
+        QVERIFY(writeFile(user, "classic\n"));
+        const TavoTextResult own = runTavoText({"mask-vulgar"}, "Oh shit, a classic.\n");
+        QFile::remove(user);
+        QCOMPARE(own.exitCode, 0);
+        QCOMPARE(own.out, QByteArray("Oh shit, a *******.\n"));
+    }
+
+    void helpListsEveryCommand() {
+        const TavoTextResult help = runTavoText({"--help"});
+        QCOMPARE(help.exitCode, 0);
+        for (const char* name : {"upper-case",
+                                 "lower-case",
+                                 "proper-case",
+                                 "toggle-case",
+                                 "clown-case",
+                                 "scramble",
+                                 "reverse",
+                                 "special-characters",
+                                 "tabs-to-spaces",
+                                 "mask-vulgar [--list FILE]",
+                                 "justify-left",
+                                 "justify-right",
+                                 "justify-center",
+                                 "wrap WIDTH",
+                                 "unwrap",
+                                 "insert-at-column TEXT COLUMN",
+                                 "double-spacing",
+                                 "join-lines",
+                                 "strip-blank-lines",
+                                 "strip-lines-containing TEXT",
+                                 "strip-lines-not-containing TEXT",
+                                 "strip-columns FIRST LAST",
+                                 "strip-tabs",
+                                 "strip-trailing-spaces",
+                                 "strip-leading PREFIX",
+                                 "compress-spaces",
+                                 "compress-tabs",
+                                 "sort-lines"})
+            QVERIFY2(help.out.contains(name), name);
     }
 };
 

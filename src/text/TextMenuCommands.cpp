@@ -1,4 +1,4 @@
-#include "text/TextCommands.h"
+#include "text/TextMenuCommands.h"
 
 #include "core/Editor.h"
 #include "shell/LeadingNumber.h"
@@ -15,51 +15,51 @@ namespace {
 using Target = EditCommands::Target;
 } // namespace
 
-TextCommands::TextCommands(EditCommands& edit, Editor& editor, UiPort& ui)
+TextMenuCommands::TextMenuCommands(EditCommands& edit, Editor& editor, UiPort& ui)
     : m_edit(edit), m_editor(editor), m_ui(ui) {}
 
-QString TextCommands::ask(const QString& prompt, const QString& defaultText) {
+QString TextMenuCommands::ask(const QString& prompt, const QString& defaultText) {
     return ShowInputBox(m_ui, prompt, QString(), defaultText);
 }
 
-int TextCommands::ColPos() const {
+int TextMenuCommands::ColPos() const {
     return m_editor.selStart() - m_editor.lineIndex(-1);
 }
 
-int TextCommands::SelectionEndColumn() const {
+int TextMenuCommands::SelectionEndColumn() const {
     return ColPos() + int(m_editor.selText().size());
 }
 
 // ---- Format -------------------------------------------------------------------------------
 
-void TextCommands::SpecialCharacters() {
+void TextMenuCommands::SpecialCharacters() {
     m_edit.applyTransform(Target::S, [](const QString& s) { return tavo::SpecialCharacters(s); });
 }
 
-void TextCommands::TabsToSpaces() {
+void TextMenuCommands::TabsToSpaces() {
     m_edit.applyTransform(Target::S, [](const QString& s) { return tavo::TabsToSpaces(s); });
 }
 
-void TextCommands::VulgarWords() {
+void TextMenuCommands::VulgarWords() {
     m_edit.applyTransform(Target::W, [](const QString& s) { return MaskVulgarWords(s); });
 }
 
-void TextCommands::JustifyLeft() {
+void TextMenuCommands::JustifyLeft() {
     m_edit.applyTransform(Target::L,
                           [](const QString& s) { return JustifyLines(s, tavo::JustifyLeft); });
 }
 
-void TextCommands::JustifyRight() {
+void TextMenuCommands::JustifyRight() {
     m_edit.applyTransform(Target::L,
                           [](const QString& s) { return JustifyLines(s, tavo::JustifyRight); });
 }
 
-void TextCommands::JustifyCenter() {
+void TextMenuCommands::JustifyCenter() {
     m_edit.applyTransform(Target::L,
                           [](const QString& s) { return JustifyLines(s, tavo::JustifyCenter); });
 }
 
-void TextCommands::Wrap() {
+void TextMenuCommands::Wrap() {
     if (m_edit.isBusy()) return;
     const std::optional<int> width =
         WrapWidthFromAnswer(ask(QStringLiteral("Wrap text to what line length?")));
@@ -70,41 +70,41 @@ void TextCommands::Wrap() {
     m_edit.applyTransform(Target::L, [w = *width](const QString& s) { return WrapLines(s, w); });
 }
 
-void TextCommands::UnWrap() {
+void TextMenuCommands::UnWrap() {
     m_edit.applyTransform(Target::L, [](const QString& s) { return UnwrapLines(s); });
 }
 
-void TextCommands::UpperCase() {
+void TextMenuCommands::UpperCase() {
     m_edit.applyTransform(Target::S, [](const QString& s) { return tavo::UpperCase(s); });
 }
 
-void TextCommands::LowerCase() {
+void TextMenuCommands::LowerCase() {
     m_edit.applyTransform(Target::S, [](const QString& s) { return tavo::LowerCase(s); });
 }
 
-void TextCommands::ProperCase() {
+void TextMenuCommands::ProperCase() {
     m_edit.applyTransform(Target::S, [](const QString& s) { return tavo::ProperCase(s); });
 }
 
-void TextCommands::ToggleCase() {
+void TextMenuCommands::ToggleCase() {
     m_edit.applyTransform(Target::S, [](const QString& s) { return tavo::ToggleCase(s); });
 }
 
-void TextCommands::ClownCase() {
+void TextMenuCommands::ClownCase() {
     m_edit.applyTransform(Target::S, [](const QString& s) { return tavo::ClownCase(s); });
 }
 
-void TextCommands::Scramble() {
+void TextMenuCommands::Scramble() {
     m_edit.applyTransform(Target::S, [](const QString& s) { return ScrambleText(s); });
 }
 
-void TextCommands::Reverse() {
+void TextMenuCommands::Reverse() {
     m_edit.applyTransform(Target::S, [](const QString& s) { return ReverseText(s); });
 }
 
 // ---- Insert -------------------------------------------------------------------------------
 
-void TextCommands::TextAtColumn() {
+void TextMenuCommands::TextAtColumn() {
     if (m_edit.isBusy()) return;
     const QString insert = ask(QStringLiteral("Text to be inserted"));
     if (insert.isEmpty()) return;
@@ -118,17 +118,17 @@ void TextCommands::TextAtColumn() {
     });
 }
 
-void TextCommands::DoubleSpacing() {
+void TextMenuCommands::DoubleSpacing() {
     m_edit.applyTransform(Target::S, [](const QString& s) { return tavo::DoubleSpacing(s); });
 }
 
 // ---- Strip --------------------------------------------------------------------------------
 
-void TextCommands::BlankLines() {
+void TextMenuCommands::BlankLines() {
     m_edit.applyTransform(Target::S, [](const QString& s) { return StripBlankLines(s); });
 }
 
-void TextCommands::LinesContainingContent() {
+void TextMenuCommands::LinesContainingContent() {
     if (m_edit.isBusy()) return;
     const QString content = ask(QStringLiteral("Content:"));
     if (content.isEmpty()) return;
@@ -137,7 +137,7 @@ void TextCommands::LinesContainingContent() {
     });
 }
 
-void TextCommands::LinesNotContainingContent() {
+void TextMenuCommands::LinesNotContainingContent() {
     if (m_edit.isBusy()) return;
     const QString content = ask(QStringLiteral("Content:"));
     if (content.isEmpty()) return;
@@ -146,7 +146,7 @@ void TextCommands::LinesNotContainingContent() {
     });
 }
 
-void TextCommands::Columns() {
+void TextMenuCommands::Columns() {
     if (m_edit.isBusy()) return;
     const int first = RoundHalfEven(
         LeadingNumber(ask(QStringLiteral("Starting Column?"), QString::number(ColPos() + 1))));
@@ -159,15 +159,15 @@ void TextCommands::Columns() {
                           [first, last](const QString& s) { return StripColumns(s, first, last); });
 }
 
-void TextCommands::Tabs() {
+void TextMenuCommands::Tabs() {
     m_edit.applyTransform(Target::S, [](const QString& s) { return StripTabs(s); });
 }
 
-void TextCommands::TrailingSpaces() {
+void TextMenuCommands::TrailingSpaces() {
     m_edit.applyTransform(Target::S, [](const QString& s) { return StripTrailingSpaces(s); });
 }
 
-void TextCommands::LeadingCharacters() {
+void TextMenuCommands::LeadingCharacters() {
     if (m_edit.isBusy()) return;
     const QString prefix =
         ask(QStringLiteral("Leading Character(s) to strip?"), QStringLiteral(">"));
@@ -178,21 +178,21 @@ void TextCommands::LeadingCharacters() {
 
 // ---- Compress and sort --------------------------------------------------------------------
 
-void TextCommands::JoinLines() {
+void TextMenuCommands::JoinLines() {
     m_edit.applyTransform(Target::S, [](const QString& s) { return tavo::JoinLines(s); });
 }
 
-void TextCommands::CompressSpaces() {
+void TextMenuCommands::CompressSpaces() {
     m_edit.applyTransform(Target::S,
                           [](const QString& s) { return CollapseRuns(s, QStringLiteral(" ")); });
 }
 
-void TextCommands::CompressTabs() {
+void TextMenuCommands::CompressTabs() {
     m_edit.applyTransform(Target::S,
                           [](const QString& s) { return CollapseRuns(s, QStringLiteral("\t")); });
 }
 
-void TextCommands::SortLines() {
+void TextMenuCommands::SortLines() {
     m_edit.applyTransform(Target::S, [](const QString& s) { return tavo::SortLines(s); });
 }
 

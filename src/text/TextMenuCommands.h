@@ -10,9 +10,9 @@ class EditCommands;
 class Editor;
 class UiPort;
 
-class TextCommands {
+class TextMenuCommands {
 public:
-    TextCommands(EditCommands& edit, Editor& editor, UiPort& ui);
+    TextMenuCommands(EditCommands& edit, Editor& editor, UiPort& ui);
 
     // Format > Convert
     void SpecialCharacters();
