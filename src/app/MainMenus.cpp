@@ -128,8 +128,8 @@ MainMenus::MainMenus(QMenuBar* bar) {
 
     mnuHelp = bar->addMenu(QStringLiteral("Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    mnuWordCount =
-        later(mnuHelp, QStringLiteral("Word Count/Readability"), QStringLiteral("mnuWordCount"));
+    mnuReadability =
+        item(mnuHelp, QStringLiteral("Word Count/Readability"), QStringLiteral("mnuReadability"));
     mnuAbout = item(mnuHelp, QStringLiteral("About"), QStringLiteral("mnuAbout"));
 }
 
@@ -140,7 +140,7 @@ void MainMenus::buildTextMenu(QMenuBar* bar) {
     mnuFormat = submenu(mnuFunct, QStringLiteral("Format"), QStringLiteral("mnuFormat"));
     mnuConvert = submenu(mnuFormat, QStringLiteral("Convert"), QStringLiteral("mnuConvert"));
     mnuNumbers2text =
-        later(mnuConvert, QStringLiteral("Numbers to text"), QStringLiteral("mnuNumbers2text"));
+        item(mnuConvert, QStringLiteral("Numbers to text"), QStringLiteral("mnuNumbers2text"));
     mnuSpecialChars =
         item(mnuConvert, QStringLiteral("Special Characters ( \u00A9,\u00AE,\u2122 )"),
              QStringLiteral("mnuSpecialChars"));
@@ -174,8 +174,8 @@ void MainMenus::buildTextMenu(QMenuBar* bar) {
     mnuScramble = item(mnuFormat, QStringLiteral("Scramble"), QStringLiteral("mnuScramble"));
     mnuReverse = item(mnuFormat, QStringLiteral("Reverse"), QStringLiteral("mnuReverse"));
     mnuFormat->addSeparator();
-    mnuEncode = later(mnuFormat, QStringLiteral("Encode"), QStringLiteral("mnuEncode"));
-    mnuDecode = later(mnuFormat, QStringLiteral("Decode"), QStringLiteral("mnuDecode"));
+    mnuEncode = item(mnuFormat, QStringLiteral("Encode"), QStringLiteral("mnuEncode"));
+    mnuDecode = item(mnuFormat, QStringLiteral("Decode"), QStringLiteral("mnuDecode"));
     mnuFunct->addSeparator();
 
     mnuInsert = submenu(mnuFunct, QStringLiteral("Insert"), QStringLiteral("mnuInsert"));
@@ -202,7 +202,7 @@ void MainMenus::buildTextMenu(QMenuBar* bar) {
                                         QStringLiteral("mnuLinesNotContainingContent"));
     mnuStripExtraColumns =
         item(mnuStrip, QStringLiteral("Columns"), QStringLiteral("mnuStripExtraColumns"));
-    mnuStripHTML = later(mnuStrip, QStringLiteral("HTML"), QStringLiteral("mnuStripHTML"));
+    mnuStripHTML = item(mnuStrip, QStringLiteral("HTML"), QStringLiteral("mnuStripHTML"));
     mnuStripTabs = item(mnuStrip, QStringLiteral("Tabs"), QStringLiteral("mnuStripTabs"));
     mnuStripExtraSpaces =
         item(mnuStrip, QStringLiteral("Trailing Spaces"), QStringLiteral("mnuStripExtraSpaces"));
@@ -216,7 +216,7 @@ void MainMenus::buildTextMenu(QMenuBar* bar) {
         item(mnuCompress, QStringLiteral("Spaces"), QStringLiteral("mnuCompressSpaces"));
     mnuCompressTabs = item(mnuCompress, QStringLiteral("Tabs"), QStringLiteral("mnuCompressTabs"));
     mnuCompress->addSeparator();
-    mnuCompressHTML = later(mnuCompress, QStringLiteral("HTML"), QStringLiteral("mnuCompressHTML"));
+    mnuCompressHTML = item(mnuCompress, QStringLiteral("HTML"), QStringLiteral("mnuCompressHTML"));
     mnuFunct->addSeparator();
     mnuSortLines = item(mnuFunct, QStringLiteral("Sort lines"), QStringLiteral("mnuSortLines"));
 }

@@ -103,7 +103,7 @@ public:
     QAction* mnuDateTimeFormat = nullptr;
 
     QMenu* mnuHelp = nullptr;
-    QAction* mnuWordCount = nullptr; // hidden until the word count is wired
+    QAction* mnuReadability = nullptr; // Word Count/Readability
     QAction* mnuAbout = nullptr;
 
 private:

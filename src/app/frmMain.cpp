@@ -2,6 +2,7 @@
 
 #include "app/ComDlgFrontEnds.h"
 #include "app/EditMenuWiring.h"
+#include "app/DocumentTextMenuWiring.h"
 #include "app/MainMenus.h"
 #include "app/QtUi.h"
 #include "app/ScintillaEditor.h"
@@ -211,6 +212,7 @@ void frmMain::wireMenus() {
     connect(m.mnuInsertFromCalc, &QAction::triggered, this, [&tools] { tools.InsertFromCalc(); });
     connect(m.mnuDateTimeFormat, &QAction::triggered, this,
             [&tools] { tools.ChooseDateTimeFormat(); });
+    WireDocumentTextMenu(m, m_logic->documentText, this);
 }
 
 void frmMain::wireTabs() {

@@ -5,6 +5,7 @@
 #include "cli/PdfCommands.h"
 #include "cli/SearchCommands.h"
 #include "cli/SpellCommands.h"
+#include "cli/DocumentCommands.h"
 #include "cli/TextCommands.h"
 #include "cli/ToolCommands.h"
 
@@ -30,6 +31,7 @@ CliCommands allCommands() {
     addSpellCommands(commands);
     addTextCommands(commands);
     addToolCommands(commands);
+    addDocumentCommands(commands);
     return commands;
 }
 

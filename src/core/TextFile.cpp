@@ -383,6 +383,10 @@ QByteArray TextFile::encode(const QString& text, const TextFormat& format, bool*
     return out;
 }
 
+QChar TextFile::cp1252Char(uchar byte) {
+    return QChar((byte >= 0x80 && byte < 0xA0) ? kCp1252High[byte - 0x80] : char16_t(byte));
+}
+
 bool TextFile::canEncode(const QString& text, TextEncoding encoding) {
     if (encoding != TextEncoding::Windows1252) return isUtf8Clean(text);
     for (const QChar c : text)

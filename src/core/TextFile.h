@@ -52,6 +52,8 @@ public:
     // Windows-1252 holds only the 256 characters its bytes read as; UTF-8 holds everything
     // but unpaired surrogates.
     static bool canEncode(const QString& text, TextEncoding encoding);
+    // The character a single byte reads as in Windows-1252 (the 8-bit code page).
+    static QChar cp1252Char(uchar byte);
 
     // Reads a regular file (see SafeFile::read: pipes, devices, folders and files too large
     // to hold are refused with a description).

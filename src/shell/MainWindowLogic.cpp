@@ -22,8 +22,9 @@ MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry,
     : QObject(parent), m_guardedUi(ui), docs(editor, m_guardedUi, tabs, status),
       files(docs, editor, m_guardedUi, tabs, status, recent),
       edit(editor, m_guardedUi, docs, files), textMenu(edit, editor, m_guardedUi),
-      pdf(docs, editor, m_guardedUi, files), search(editor, m_guardedUi), comDlg(docs, editor),
-      tools(editor, docs), m_editor(editor), m_ui(m_guardedUi), m_registry(registry) {
+      documentText(edit, editor, m_guardedUi), pdf(docs, editor, m_guardedUi, files),
+      search(editor, m_guardedUi), comDlg(docs, editor), tools(editor, docs), m_editor(editor),
+      m_ui(m_guardedUi), m_registry(registry) {
     connect(&editor, &Editor::changed, this, &MainWindowLogic::onEditorChanged);
     connect(&editor, &Editor::clicked, this, &MainWindowLogic::DoCounters);
     connect(&editor, &Editor::keyPressed, this, &MainWindowLogic::DoCounters);

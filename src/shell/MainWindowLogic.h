@@ -12,6 +12,7 @@
 #include "shell/HandOff.h"
 #include "pdf/PdfExport.h"
 #include "search/SearchEngine.h"
+#include "text/DocumentTextCommands.h"
 #include "text/EditCommands.h"
 #include "text/TextMenuCommands.h"
 #include "tools/ComDlg.h"
@@ -46,6 +47,7 @@ public:
     FileCommands files;
     EditCommands edit;
     TextMenuCommands textMenu;
+    DocumentTextCommands documentText; // HTML, numbers, keyphrase, word count
     PdfExport pdf;
 
     SearchEngine search;

@@ -101,7 +101,7 @@ private slots:
                  QStringList({
                      "Format > mnuFormat",
                      "  Convert > mnuConvert",
-                     "    Numbers to text mnuNumbers2text (hidden)",
+                     "    Numbers to text mnuNumbers2text",
                      "    Special Characters " + symbols + " mnuSpecialChars",
                      "    Tabs to Spaces mnuTabsToSpaces",
                      "    Vulgar Words to * mnuVulgar",
@@ -125,8 +125,8 @@ private slots:
                      "  Scramble mnuScramble",
                      "  Reverse mnuReverse",
                      "  -",
-                     "  Encode mnuEncode (hidden)",
-                     "  Decode mnuDecode (hidden)",
+                     "  Encode mnuEncode",
+                     "  Decode mnuDecode",
                      "-",
                      "Insert > mnuInsert",
                      "  Special Characters mnuInsertSpecialChars",
@@ -141,7 +141,7 @@ private slots:
                      "  Lines Containing Content mnuLinesContainingContent",
                      "  Lines Not Containing Content mnuLinesNotContainingContent",
                      "  Columns mnuStripExtraColumns",
-                     "  HTML mnuStripHTML (hidden)",
+                     "  HTML mnuStripHTML",
                      "  Tabs mnuStripTabs",
                      "  Trailing Spaces mnuStripExtraSpaces",
                      "  Leading Characters mnuStripLeadingCharacters",
@@ -150,13 +150,14 @@ private slots:
                      "  Spaces mnuCompressSpaces",
                      "  Tabs mnuCompressTabs",
                      "  -",
-                     "  HTML mnuCompressHTML (hidden)",
+                     "  HTML mnuCompressHTML",
                      "-",
                      "Sort lines mnuSortLines",
                  }));
         QList<QAction*> help = w.window.menus().mnuHelp->actions();
         QCOMPARE(help.first()->text(), QString("Word Count/Readability"));
-        QVERIFY(!help.first()->isVisible());
+        QCOMPARE(help.first()->objectName(), QString("mnuReadability"));
+        QVERIFY(help.first()->isVisible());
     }
 
     // Every key of a shown item must reach the menus: the editor may not keep it for itself.
