@@ -17,8 +17,8 @@ constexpr int NoWrap = 1000000; // twips: wider than any line
 
 MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry, QObject* parent)
     : QObject(parent), docs(editor, ui, tabs, status),
-      files(docs, editor, ui, tabs, status, recent), m_editor(editor), m_ui(ui),
-      m_registry(registry), m_dateTimeFormat(Settings::DateTimeFormat.fallback()) {
+      files(docs, editor, ui, tabs, status, recent), clips(editor, ui, docs), m_editor(editor),
+      m_ui(ui), m_registry(registry), m_dateTimeFormat(Settings::DateTimeFormat.fallback()) {
     connect(&editor, &Editor::changed, this, &MainWindowLogic::onEditorChanged);
     connect(&editor, &Editor::clicked, this, &MainWindowLogic::DoCounters);
     connect(&editor, &Editor::keyPressed, this, &MainWindowLogic::DoCounters);
@@ -27,6 +27,7 @@ MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry,
         if (button == 2) emit contextMenuRequested(x, y);
     });
     connect(&editor, &Editor::dropped, this, &MainWindowLogic::onDrop);
+    connect(&docs, &DocumentClsHandler::documentSwitched, &clips, &ClipLibrary::GetCurrentClipList);
     connect(&docs, &DocumentClsHandler::documentSwitched, this, &MainWindowLogic::DoCounters);
     connect(&recent, &RecentFiles::changed, this, [this] {
         Settings settings(m_registry);
@@ -35,6 +36,7 @@ MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry,
     });
     files.showWindow = [this] { emit showWindowRequested(); };
     files.resizeNote = [this] { emit layoutNeeded(); };
+    files.selectClipList = [this] { clips.GetCurrentClipList(); };
 }
 
 void MainWindowLogic::onEditorChanged() {
@@ -133,6 +135,7 @@ void MainWindowLogic::toggleCreateBakFiles() {
 }
 
 void MainWindowLogic::startUp(const QString& startFolder, const QString& commandLine) {
+    clips.ToggleClipPanel(); // the panel starts collapsed
     LoadFontAndColors();
     LoadOptions();
     std::array<QString, RecentFiles::Count> stored;
@@ -140,6 +143,8 @@ void MainWindowLogic::startUp(const QString& startFolder, const QString& command
     for (int i = 1; i <= RecentFiles::Count; ++i)
         stored[i - 1] = settings.recentFile(i);
     recent.LoadRecentFiles(stored);
+    clips.RefreshLibraryList();
+    clips.ShowClipList(QString());
 
     status.setText(1, QString());
     m_editor.setSelLength(0);

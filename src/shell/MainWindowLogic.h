@@ -3,6 +3,7 @@
 // rules. The window itself only wires menus, panels and ports to this.
 #pragma once
 
+#include "cliplib/ClipLibrary.h"
 #include "core/DocumentClsHandler.h"
 #include "core/FileCommands.h"
 #include "core/RecentFiles.h"
@@ -30,6 +31,7 @@ public:
     RecentFiles recent;
     DocumentClsHandler docs;
     FileCommands files;
+    ClipLibrary clips;
 
     // Caret counters, refreshed by DoCounters.
     int LineCount = 0;
