@@ -24,7 +24,7 @@ QAction* check(QMenu* menu, const QString& caption, const QString& name) {
 } // namespace
 
 MainMenus::MainMenus(QMenuBar* bar) {
-    // Search, Text and Library join the bar once they have items.
+    // Search and Text join the bar once they have items.
     mnuFile = bar->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnuFileNew = item(mnuFile, QStringLiteral("New"), QStringLiteral("mnuFileNew"),
@@ -62,6 +62,20 @@ MainMenus::MainMenus(QMenuBar* bar) {
         check(mnuOptions, QStringLiteral("Line Numbers"), QStringLiteral("mnuLineNumbers"));
     mnuCreateBAKFiles =
         check(mnuOptions, QStringLiteral("Create .BAK files"), QStringLiteral("mnuCreateBAKFiles"));
+
+    mnuClipLib = bar->addMenu(QStringLiteral("Library"));
+    mnuClipLib->setObjectName(QStringLiteral("mnuClipLib"));
+    mnuClipLibNewLib =
+        item(mnuClipLib, QStringLiteral("Create New Library"), QStringLiteral("mnuClipLibNewLib"));
+    mnuClipLibDelete =
+        item(mnuClipLib, QStringLiteral("Delete Library"), QStringLiteral("mnuClipLibDelete"));
+    mnuClipLib->addSeparator();
+    mnuClipLibAddClip =
+        item(mnuClipLib, QStringLiteral("Add Clip"), QStringLiteral("mnuClipLibAddClip"));
+    mnuClipLibEditClip =
+        item(mnuClipLib, QStringLiteral("Edit Clip"), QStringLiteral("mnuClipLibEditClip"));
+    mnuClipLibDeleteClip =
+        item(mnuClipLib, QStringLiteral("Delete Clip"), QStringLiteral("mnuClipLibDeleteClip"));
 
     mnuHelp = bar->addMenu(QStringLiteral("Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));

@@ -33,6 +33,14 @@ public:
     QAction* mnuLineNumbers = nullptr;
     QAction* mnuCreateBAKFiles = nullptr;
 
+    // Also the pop-up menu over the clip list.
+    QMenu* mnuClipLib = nullptr;
+    QAction* mnuClipLibNewLib = nullptr;
+    QAction* mnuClipLibDelete = nullptr;
+    QAction* mnuClipLibAddClip = nullptr;
+    QAction* mnuClipLibEditClip = nullptr;
+    QAction* mnuClipLibDeleteClip = nullptr;
+
     QMenu* mnuHelp = nullptr;
     QAction* mnuAbout = nullptr;
 };

@@ -6,13 +6,13 @@
 
 #include <memory>
 
-class QFrame;
 class QLabel;
 class QPushButton;
 class QTabBar;
 
 namespace tavo {
 
+class ClipPanel;
 class MainMenus;
 class MainWindowLogic;
 class QtUi;
@@ -33,6 +33,10 @@ public:
     QTabBar* tabBar() const { return m_tabs; }
     QPushButton* closeButton() const { return m_closeTab; }
     QLabel* panel(int number) const;
+    ClipPanel& clipPanel() { return *m_clipPanel; }
+
+    // The folder the clip libraries live in; set before startUp.
+    void setDataFolder(const QString& folder);
 
     // Start-up: restores the placement and opens the command line's names (or "Untitled").
     void startUp(const QString& startFolder, const QString& commandLine);
@@ -47,6 +51,7 @@ private:
     void buildWidgets();
     void wireMenus();
     void wireTabs();
+    void wireClipLibrary();
     void refreshRecentFiles();
     void refreshOptions();
     void updateGutter();
@@ -61,7 +66,7 @@ private:
     QTabBar* m_tabs = nullptr;
     QPushButton* m_closeTab = nullptr;
     QLabel* m_panels[3] = {};
-    QFrame* m_clipPanel = nullptr;
+    ClipPanel* m_clipPanel = nullptr;
     int m_gutterDigits = 0;
 };
 

@@ -28,9 +28,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    tavo::PrepareDataFolder();
+    const QString dataFolder = tavo::PrepareDataFolder();
     tavo::Registry registry;
     tavo::frmMain window(registry);
+    window.setDataFolder(dataFolder);
     QObject::connect(&channel, &tavo::InstanceChannel::received, &window,
                      [&window](const tavo::HandOff& handOff) { window.receiveHandOff(handOff); });
     window.startUp(startFolder, commandLine);
