@@ -16,6 +16,22 @@ QAction* item(QMenu* menu, const QString& caption, const QString& name,
     return action;
 }
 
+// An item whose command is wired later: it exists, but stays out of sight (and its key
+// stays free) until then.
+QAction* later(QMenu* menu, const QString& caption, const QString& name,
+               const QKeySequence& shortcut = {}) {
+    QAction* action = item(menu, caption, name, shortcut);
+    action->setVisible(false);
+    return action;
+}
+
+QMenu* submenu(QMenu* parent, const QString& caption, const QString& name) {
+    QMenu* menu = parent->addMenu(caption);
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    return menu;
+}
+
 QAction* check(QMenu* menu, const QString& caption, const QString& name) {
     QAction* action = item(menu, caption, name);
     action->setCheckable(true);
@@ -24,7 +40,7 @@ QAction* check(QMenu* menu, const QString& caption, const QString& name) {
 } // namespace
 
 MainMenus::MainMenus(QMenuBar* bar) {
-    // Search and Text join the bar once they have items.
+    // Search joins the bar once it has items.
     mnuFile = bar->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnuFileNew = item(mnuFile, QStringLiteral("New"), QStringLiteral("mnuFileNew"),
@@ -54,6 +70,33 @@ MainMenus::MainMenus(QMenuBar* bar) {
                    QKeySequence(QStringLiteral("Ctrl+Z")));
     mnuRedo = item(mnuEdit, QStringLiteral("Redo"), QStringLiteral("mnuRedo"),
                    QKeySequence(QStringLiteral("Ctrl+Y")));
+    mnuEdit->addSeparator();
+    mnuEditCut = item(mnuEdit, QStringLiteral("Cut"), QStringLiteral("mnuEditCut"),
+                      QKeySequence(QStringLiteral("Ctrl+X")));
+    mnuEditCopy = item(mnuEdit, QStringLiteral("Copy"), QStringLiteral("mnuEditCopy"),
+                       QKeySequence(QStringLiteral("Ctrl+C")));
+    mnuCopyTo = item(mnuEdit, QStringLiteral("Copy To..."), QStringLiteral("mnuCopyTo"),
+                     QKeySequence(QStringLiteral("Ctrl+T")));
+    mnuEditPaste = item(mnuEdit, QStringLiteral("Paste"), QStringLiteral("mnuEditPaste"),
+                        QKeySequence(QStringLiteral("Ctrl+V")));
+    mnuEditDelete = item(mnuEdit, QStringLiteral("Delete"), QStringLiteral("mnuEditDelete"),
+                         QKeySequence(Qt::Key_Delete));
+    // The editor's usual second keys for the clipboard go to the same commands.
+    mnuEditCut->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+X")), QKeySequence(QStringLiteral("Shift+Del"))});
+    mnuEditCopy->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+C")), QKeySequence(QStringLiteral("Ctrl+Ins"))});
+    mnuEditPaste->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+V")), QKeySequence(QStringLiteral("Shift+Ins"))});
+    mnuEdit->addSeparator();
+    mnuEditSelectAll =
+        item(mnuEdit, QStringLiteral("Select All"), QStringLiteral("mnuEditSelectAll"),
+             QKeySequence(QStringLiteral("Ctrl+A")));
+    mnuEdit->addSeparator();
+    mnuSpellCheck = later(mnuEdit, QStringLiteral("Spell Chec&k"), QStringLiteral("mnuSpellCheck"),
+                          QKeySequence(QStringLiteral("Ctrl+K")));
+
+    buildTextMenu(bar);
 
     mnuOptions = bar->addMenu(QStringLiteral("Options"));
     mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
@@ -79,7 +122,97 @@ MainMenus::MainMenus(QMenuBar* bar) {
 
     mnuHelp = bar->addMenu(QStringLiteral("Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuWordCount =
+        later(mnuHelp, QStringLiteral("Word Count/Readability"), QStringLiteral("mnuWordCount"));
     mnuAbout = item(mnuHelp, QStringLiteral("About"), QStringLiteral("mnuAbout"));
+}
+
+void MainMenus::buildTextMenu(QMenuBar* bar) {
+    mnuFunct = bar->addMenu(QStringLiteral("Text"));
+    mnuFunct->setObjectName(QStringLiteral("mnuFunct"));
+
+    mnuFormat = submenu(mnuFunct, QStringLiteral("Format"), QStringLiteral("mnuFormat"));
+    mnuConvert = submenu(mnuFormat, QStringLiteral("Convert"), QStringLiteral("mnuConvert"));
+    mnuNumbers2text =
+        later(mnuConvert, QStringLiteral("Numbers to text"), QStringLiteral("mnuNumbers2text"));
+    mnuSpecialChars =
+        item(mnuConvert, QStringLiteral("Special Characters ( \u00A9,\u00AE,\u2122 )"),
+             QStringLiteral("mnuSpecialChars"));
+    mnuTabsToSpaces =
+        item(mnuConvert, QStringLiteral("Tabs to Spaces"), QStringLiteral("mnuTabsToSpaces"));
+    mnuVulgar = item(mnuConvert, QStringLiteral("Vulgar Words to *"), QStringLiteral("mnuVulgar"));
+    mnuJustify = submenu(mnuFormat, QStringLiteral("Justify"), QStringLiteral("mnuJustify"));
+    mnuJustifyLeft = item(mnuJustify, QStringLiteral("Left"), QStringLiteral("mnuJustifyLeft"));
+    mnuJustifyRight = item(mnuJustify, QStringLiteral("Right"), QStringLiteral("mnuJustifyRight"));
+    mnuJustifyCenter =
+        item(mnuJustify, QStringLiteral("Center"), QStringLiteral("mnuJustifyCenter"));
+    mnuIndent = submenu(mnuFormat, QStringLiteral("Indent"), QStringLiteral("mnuIndent"));
+    // The keys are only shown: the editor's own Tab handling runs the same rule.
+    mnuIndentIncrease =
+        item(mnuIndent, QStringLiteral("Increase\tTab"), QStringLiteral("mnuIndentIncrease"));
+    mnuIndentDecrease =
+        item(mnuIndent, QStringLiteral("Decrease\tShift+Tab"), QStringLiteral("mnuIndentDecrease"));
+    mnuFormat->addSeparator();
+    mnuFuncWrap = item(mnuFormat, QStringLiteral("Wrap"), QStringLiteral("mnuFuncWrap"));
+    mnuFunctUnWrap = item(mnuFormat, QStringLiteral("Un-Wrap"), QStringLiteral("mnuFunctUnWrap"));
+    mnuFormat->addSeparator();
+    mnuUpperCase = item(mnuFormat, QStringLiteral("Upper Case"), QStringLiteral("mnuUpperCase"),
+                        QKeySequence(QStringLiteral("Ctrl+U")));
+    mnuLowerCase = item(mnuFormat, QStringLiteral("Lower Case"), QStringLiteral("mnuLowerCase"),
+                        QKeySequence(QStringLiteral("Ctrl+L")));
+    mnuProperCase = item(mnuFormat, QStringLiteral("Proper Case"), QStringLiteral("mnuProperCase"),
+                         QKeySequence(QStringLiteral("Ctrl+P")));
+    mnuToggleCase = item(mnuFormat, QStringLiteral("Toggle Case"), QStringLiteral("mnuToggleCase"));
+    mnuClownCase = item(mnuFormat, QStringLiteral("Clown Case"), QStringLiteral("mnuClownCase"));
+    mnuFormat->addSeparator();
+    mnuScramble = item(mnuFormat, QStringLiteral("Scramble"), QStringLiteral("mnuScramble"));
+    mnuReverse = item(mnuFormat, QStringLiteral("Reverse"), QStringLiteral("mnuReverse"));
+    mnuFormat->addSeparator();
+    mnuEncode = later(mnuFormat, QStringLiteral("Encode"), QStringLiteral("mnuEncode"));
+    mnuDecode = later(mnuFormat, QStringLiteral("Decode"), QStringLiteral("mnuDecode"));
+    mnuFunct->addSeparator();
+
+    mnuInsert = submenu(mnuFunct, QStringLiteral("Insert"), QStringLiteral("mnuInsert"));
+    mnuInsertSpecialChars = later(mnuInsert, QStringLiteral("Special Characters"),
+                                  QStringLiteral("mnuInsertSpecialChars"));
+    mnuEditTimeNow = later(mnuInsert, QStringLiteral("Time / Date (Now)"),
+                           QStringLiteral("mnuEditTimeNow"), QKeySequence(Qt::Key_F1));
+    mnuEditTime = later(mnuInsert, QStringLiteral("Time / Date (Calendar)"),
+                        QStringLiteral("mnuEditTime"), QKeySequence(Qt::Key_F2));
+    mnuInsertTextAtColumn = item(mnuInsert, QStringLiteral("Text at Column #"),
+                                 QStringLiteral("mnuInsertTextAtColumn"));
+    mnuInsertFromCalc = later(mnuInsert, QStringLiteral("From Calculator"),
+                              QStringLiteral("mnuInsertFromCalc"), QKeySequence(Qt::Key_F4));
+    mnuInsertfromFile =
+        item(mnuInsert, QStringLiteral("From File"), QStringLiteral("mnuInsertfromFile"));
+    mnuDblSpace = item(mnuInsert, QStringLiteral("Double Spacing"), QStringLiteral("mnuDblSpace"));
+
+    mnuStrip = submenu(mnuFunct, QStringLiteral("Strip"), QStringLiteral("mnuStrip"));
+    mnuStripExtraLines =
+        item(mnuStrip, QStringLiteral("Blank Lines"), QStringLiteral("mnuStripExtraLines"));
+    mnuLinesContainingContent = item(mnuStrip, QStringLiteral("Lines Containing Content"),
+                                     QStringLiteral("mnuLinesContainingContent"));
+    mnuLinesNotContainingContent = item(mnuStrip, QStringLiteral("Lines Not Containing Content"),
+                                        QStringLiteral("mnuLinesNotContainingContent"));
+    mnuStripExtraColumns =
+        item(mnuStrip, QStringLiteral("Columns"), QStringLiteral("mnuStripExtraColumns"));
+    mnuStripHTML = later(mnuStrip, QStringLiteral("HTML"), QStringLiteral("mnuStripHTML"));
+    mnuStripTabs = item(mnuStrip, QStringLiteral("Tabs"), QStringLiteral("mnuStripTabs"));
+    mnuStripExtraSpaces =
+        item(mnuStrip, QStringLiteral("Trailing Spaces"), QStringLiteral("mnuStripExtraSpaces"));
+    mnuStripLeadingCharacters = item(mnuStrip, QStringLiteral("Leading Characters"),
+                                     QStringLiteral("mnuStripLeadingCharacters"));
+
+    mnuCompress = submenu(mnuFunct, QStringLiteral("Compress"), QStringLiteral("mnuCompress"));
+    mnuJoinLines =
+        item(mnuCompress, QStringLiteral("Lines (Join)"), QStringLiteral("mnuJoinLines"));
+    mnuCompressSpaces =
+        item(mnuCompress, QStringLiteral("Spaces"), QStringLiteral("mnuCompressSpaces"));
+    mnuCompressTabs = item(mnuCompress, QStringLiteral("Tabs"), QStringLiteral("mnuCompressTabs"));
+    mnuCompress->addSeparator();
+    mnuCompressHTML = later(mnuCompress, QStringLiteral("HTML"), QStringLiteral("mnuCompressHTML"));
+    mnuFunct->addSeparator();
+    mnuSortLines = item(mnuFunct, QStringLiteral("Sort lines"), QStringLiteral("mnuSortLines"));
 }
 
 } // namespace tavo

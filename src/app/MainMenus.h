@@ -27,6 +27,63 @@ public:
     QMenu* mnuEdit = nullptr;
     QAction* mnuUndo = nullptr;
     QAction* mnuRedo = nullptr;
+    QAction* mnuEditCut = nullptr;
+    QAction* mnuEditCopy = nullptr;
+    QAction* mnuCopyTo = nullptr;
+    QAction* mnuEditPaste = nullptr;
+    QAction* mnuEditDelete = nullptr;
+    QAction* mnuEditSelectAll = nullptr;
+    QAction* mnuSpellCheck = nullptr; // hidden until the spell checker is wired
+
+    // The Text menu. Items whose commands come later are created hidden.
+    QMenu* mnuFunct = nullptr;
+    QMenu* mnuFormat = nullptr;
+    QMenu* mnuConvert = nullptr;
+    QAction* mnuNumbers2text = nullptr;
+    QAction* mnuSpecialChars = nullptr;
+    QAction* mnuTabsToSpaces = nullptr;
+    QAction* mnuVulgar = nullptr;
+    QMenu* mnuJustify = nullptr;
+    QAction* mnuJustifyLeft = nullptr;
+    QAction* mnuJustifyRight = nullptr;
+    QAction* mnuJustifyCenter = nullptr;
+    QMenu* mnuIndent = nullptr;
+    QAction* mnuIndentIncrease = nullptr;
+    QAction* mnuIndentDecrease = nullptr;
+    QAction* mnuFuncWrap = nullptr;
+    QAction* mnuFunctUnWrap = nullptr;
+    QAction* mnuUpperCase = nullptr;
+    QAction* mnuLowerCase = nullptr;
+    QAction* mnuProperCase = nullptr;
+    QAction* mnuToggleCase = nullptr;
+    QAction* mnuClownCase = nullptr;
+    QAction* mnuScramble = nullptr;
+    QAction* mnuReverse = nullptr;
+    QAction* mnuEncode = nullptr;
+    QAction* mnuDecode = nullptr;
+    QMenu* mnuInsert = nullptr;
+    QAction* mnuInsertSpecialChars = nullptr;
+    QAction* mnuEditTimeNow = nullptr;
+    QAction* mnuEditTime = nullptr;
+    QAction* mnuInsertTextAtColumn = nullptr;
+    QAction* mnuInsertFromCalc = nullptr;
+    QAction* mnuInsertfromFile = nullptr;
+    QAction* mnuDblSpace = nullptr;
+    QMenu* mnuStrip = nullptr;
+    QAction* mnuStripExtraLines = nullptr;
+    QAction* mnuLinesContainingContent = nullptr;
+    QAction* mnuLinesNotContainingContent = nullptr;
+    QAction* mnuStripExtraColumns = nullptr;
+    QAction* mnuStripHTML = nullptr;
+    QAction* mnuStripTabs = nullptr;
+    QAction* mnuStripExtraSpaces = nullptr;
+    QAction* mnuStripLeadingCharacters = nullptr;
+    QMenu* mnuCompress = nullptr;
+    QAction* mnuJoinLines = nullptr;
+    QAction* mnuCompressSpaces = nullptr;
+    QAction* mnuCompressTabs = nullptr;
+    QAction* mnuCompressHTML = nullptr;
+    QAction* mnuSortLines = nullptr;
 
     QMenu* mnuOptions = nullptr;
     QAction* mnuWordWrap = nullptr;
@@ -42,7 +99,11 @@ public:
     QAction* mnuClipLibDeleteClip = nullptr;
 
     QMenu* mnuHelp = nullptr;
+    QAction* mnuWordCount = nullptr; // hidden until the word count is wired
     QAction* mnuAbout = nullptr;
+
+private:
+    void buildTextMenu(QMenuBar* bar);
 };
 
 } // namespace tavo

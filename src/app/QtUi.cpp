@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMimeData>
 
 namespace tavo {
 
@@ -79,6 +80,11 @@ QString QtUi::clipboardText() {
 
 void QtUi::setClipboardText(const QString& text) {
     QGuiApplication::clipboard()->setText(text);
+}
+
+bool QtUi::clipboardHasText() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasText() && !data->text().isEmpty();
 }
 
 void QtUi::setBusyCursor(bool busy) {

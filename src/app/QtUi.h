@@ -23,6 +23,7 @@ public:
 
     QString clipboardText() override;
     void setClipboardText(const QString& text) override;
+    bool clipboardHasText() override;
 
     void setBusyCursor(bool busy) override;
     void processEvents() override;

@@ -26,6 +26,7 @@ const QKeyCombination kMenuKeys[] = {
     Qt::CTRL | Qt::Key_A,
     Qt::CTRL | Qt::Key_X,
     Qt::SHIFT | Qt::Key_Delete,
+    QKeyCombination(Qt::Key_Delete),
     Qt::CTRL | Qt::Key_C,
     Qt::CTRL | Qt::Key_Insert,
     Qt::CTRL | Qt::Key_V,

@@ -4,6 +4,7 @@
 #include "app/MainMenus.h"
 #include "app/QtUi.h"
 #include "app/ScintillaEditor.h"
+#include "app/TextMenuWiring.h"
 #include "app/WindowFuncs.h"
 #include "app/frmClipLib.h"
 #include "app/frmSplash.h"
@@ -15,13 +16,16 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -159,6 +163,59 @@ void frmMain::wireMenus() {
     connect(m.mnuCreateBAKFiles, &QAction::triggered, this,
             [this] { m_logic->toggleCreateBakFiles(); });
     connect(m.mnuAbout, &QAction::triggered, this, &frmMain::showAbout);
+    wireEditMenu();
+    WireTextMenu(m, m_logic->textMenu, m_logic->edit, this);
+}
+
+void frmMain::wireEditMenu() {
+    MainMenus& m = *m_menus;
+    EditCommands& edit = m_logic->edit;
+    // The clipboard keys belong to whichever control has the focus: only the editor's go to
+    // the edit commands.
+    auto editing = [this](QAction* action, void (EditCommands::*command)()) {
+        connect(action, &QAction::triggered, this, [this, action, command] {
+            if (!forwardToFocus(action)) (m_logic->edit.*command)();
+        });
+    };
+    editing(m.mnuEditCut, &EditCommands::EditCutProc);
+    editing(m.mnuEditCopy, &EditCommands::EditCopyProc);
+    editing(m.mnuEditPaste, &EditCommands::PasteText);
+    editing(m.mnuEditDelete, &EditCommands::Delete);
+    editing(m.mnuEditSelectAll, &EditCommands::SelectAll);
+    connect(m.mnuCopyTo, &QAction::triggered, this, [&edit] { edit.CopyTo(); });
+
+    // Cut, Copy and Paste show whether they would do anything when the menu opens; their
+    // keys stay live in between, and the commands themselves do nothing when there is
+    // nothing to do.
+    connect(m.mnuEdit, &QMenu::aboutToShow, this, [this] {
+        const EditMenuState state = m_logic->edit.menuState();
+        m_menus->mnuEditCut->setEnabled(state.cut);
+        m_menus->mnuEditCopy->setEnabled(state.copy);
+        m_menus->mnuEditPaste->setEnabled(state.paste);
+    });
+    connect(m.mnuEdit, &QMenu::aboutToHide, this, [this] {
+        m_menus->mnuEditCut->setEnabled(true);
+        m_menus->mnuEditCopy->setEnabled(true);
+        m_menus->mnuEditPaste->setEnabled(true);
+    });
+}
+
+bool frmMain::forwardToFocus(QAction* action) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus == m_editor->widget() || focus->window() != this) return false;
+    // Another control of the window has the focus: it gets the key the action stands for.
+    const QKeySequence key = action->shortcut();
+    if (key.isEmpty()) return false;
+    // A control that does not take the key lets it reach the action's shortcut again:
+    // that nested round does nothing, instead of forwarding the key without end.
+    if (m_forwardingKey) return true;
+    const QScopedValueRollback<bool> forwarding(m_forwardingKey, true);
+    const QKeyCombination combination = key[0];
+    QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+    QCoreApplication::sendEvent(focus, &press);
+    QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers());
+    QCoreApplication::sendEvent(focus, &release);
+    return true;
 }
 
 void frmMain::wireTabs() {

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QAction;
 class QLabel;
 class QPushButton;
 class QTabBar;
@@ -50,6 +51,9 @@ protected:
 private:
     void buildWidgets();
     void wireMenus();
+    void wireEditMenu();
+    // Hands the action's key to the focused control when that is not the editor.
+    bool forwardToFocus(QAction* action);
     void wireTabs();
     void wireClipLibrary();
     void refreshRecentFiles();
@@ -67,6 +71,7 @@ private:
     QPushButton* m_closeTab = nullptr;
     QLabel* m_panels[3] = {};
     ClipPanel* m_clipPanel = nullptr;
+    bool m_forwardingKey = false;
     int m_gutterDigits = 0;
 };
 

@@ -2,6 +2,7 @@
 // Input is read like a file Tavo opens (UTF-8 or Windows-1252, any line breaks) and written
 // back in the same encoding and line-break style.
 #include "cli/CliCommand.h"
+#include "cli/TextCommands.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -20,6 +21,7 @@ CliCommands allCommands() {
                          run.writeText(run.inputText());
                          return 0;
                      }});
+    addTextCommands(commands);
     return commands;
 }
 

@@ -49,6 +49,8 @@ public:
 
     virtual QString clipboardText() = 0;
     virtual void setClipboardText(const QString& text) = 0;
+    // Whether the clipboard holds text at all (an empty text counts as none).
+    virtual bool clipboardHasText() { return !clipboardText().isEmpty(); }
 
     virtual void setBusyCursor(bool busy) { Q_UNUSED(busy); }
     // Lets pending window events run inside long loops.

@@ -17,8 +17,9 @@ constexpr int NoWrap = 1000000; // twips: wider than any line
 
 MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry, QObject* parent)
     : QObject(parent), docs(editor, ui, tabs, status),
-      files(docs, editor, ui, tabs, status, recent), clips(editor, ui, docs), m_editor(editor),
-      m_ui(ui), m_registry(registry), m_dateTimeFormat(Settings::DateTimeFormat.fallback()) {
+      files(docs, editor, ui, tabs, status, recent), edit(editor, ui, docs, files),
+      textMenu(edit, editor, ui), clips(editor, ui, docs), m_editor(editor), m_ui(ui),
+      m_registry(registry), m_dateTimeFormat(Settings::DateTimeFormat.fallback()) {
     connect(&editor, &Editor::changed, this, &MainWindowLogic::onEditorChanged);
     connect(&editor, &Editor::clicked, this, &MainWindowLogic::DoCounters);
     connect(&editor, &Editor::keyPressed, this, &MainWindowLogic::DoCounters);
@@ -37,6 +38,7 @@ MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry,
     files.showWindow = [this] { emit showWindowRequested(); };
     files.resizeNote = [this] { emit layoutNeeded(); };
     files.selectClipList = [this] { clips.GetCurrentClipList(); };
+    edit.copied = [this](const QString& text) { clips.recordCopied(text); };
 }
 
 void MainWindowLogic::onEditorChanged() {
@@ -44,6 +46,9 @@ void MainWindowLogic::onEditorChanged() {
     DoCounters();
     docs.AddUndoStep();
     docs.SetCurrentChanged(true);
+    // The counters ran before this step was recorded: without this, Undo stays disabled
+    // after a command run from the menu until the next key or click in the editor.
+    emit undoRedoChanged(docs.CanUndoCurrent(), docs.CanRedoCurrent());
 }
 
 void MainWindowLogic::DoCounters() {

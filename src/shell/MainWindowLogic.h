@@ -9,6 +9,8 @@
 #include "core/RecentFiles.h"
 #include "core/StatusPanels.h"
 #include "core/TabStrip.h"
+#include "text/EditCommands.h"
+#include "text/TextCommands.h"
 
 #include <QObject>
 
@@ -31,6 +33,8 @@ public:
     RecentFiles recent;
     DocumentClsHandler docs;
     FileCommands files;
+    EditCommands edit;
+    TextCommands textMenu;
     ClipLibrary clips;
 
     // Caret counters, refreshed by DoCounters.

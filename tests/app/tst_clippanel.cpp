@@ -201,6 +201,39 @@ private slots:
         QCOMPARE(editor.text(), QString("first\r\nline"));
     }
 
+    void copyFromTheEditMenu() {
+        Window w;
+        QTest::mouseClick(w.panel().cmdClipLib, Qt::LeftButton);
+        ScintillaEditor& editor = w.window.editor();
+        w.window.activateWindow();
+        editor.widget()->setFocus();
+        QTRY_VERIFY(editor.widget()->hasFocus());
+        editor.setText("alpha beta");
+        editor.setSelStart(6);
+        editor.setSelLength(4);
+        w.menus().mnuEditCopy->trigger();
+        QCOMPARE(w.listed(), QStringList{"beta"});
+        editor.setSelStart(0);
+        editor.setSelLength(5);
+        w.menus().mnuEditCut->trigger();
+        QCOMPARE(w.listed(), QStringList({"alpha", "beta"}));
+        QCOMPARE(editor.text(), QString(" beta"));
+    }
+
+    // Regression: with the focus in the library chooser, which does not take Ctrl+C, Copy
+    // forwarded the key to it, the key came back to Copy's shortcut and was forwarded
+    // again until the stack ran out.
+    void copyWithFocusInChooserEnds() {
+        Window w;
+        QTest::mouseClick(w.panel().cmdClipLib, Qt::LeftButton);
+        w.window.activateWindow();
+        w.panel().cmbClipLib->setFocus();
+        QTRY_VERIFY(w.panel().cmbClipLib->hasFocus());
+        w.menus().mnuEditCopy->trigger();
+        QTest::keyClick(w.panel().cmbClipLib, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(w.panel().cmbClipLib->hasFocus());
+    }
+
     void addClipThroughTheEditor() {
         Window w({{"a.lib", ""}});
         QTest::mouseClick(w.panel().cmdClipLib, Qt::LeftButton);

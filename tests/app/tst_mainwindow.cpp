@@ -59,7 +59,7 @@ private slots:
         QStringList titles;
         for (QAction* a : w.window.menuBar()->actions())
             titles << a->text();
-        QCOMPARE(titles, QStringList({"&File", "Edit", "Options", "Library", "Help"}));
+        QCOMPARE(titles, QStringList({"&File", "Edit", "Text", "Options", "Library", "Help"}));
         QCOMPARE(
             actionTexts(w.window.menus().mnuFile),
             QStringList({"New\tCtrl+N", "Open\tCtrl+O", "Refresh from file", "-", "Save\tCtrl+S",

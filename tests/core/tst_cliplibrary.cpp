@@ -201,6 +201,30 @@ private slots:
         }
     }
 
+    void copyAndCutFeedTheHistory_data() {
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("copy") << false << "one two three";
+        QTest::newRow("cut") << true << "one  three";
+    }
+    void copyAndCutFeedTheHistory() {
+        QFETCH(bool, cut);
+        QFETCH(QString, left);
+        ClipFixture f;
+        f.start();
+        f.editor.setText("one two three");
+        f.editor.setSelStart(4);
+        f.editor.setSelLength(3);
+        if (cut)
+            f.logic.edit.EditCutProc();
+        else
+            f.logic.edit.EditCopyProc();
+        QCOMPARE(f.ui.clipboard, QString("two"));
+        QCOMPARE(f.editor.text(), left);
+        QCOMPARE(f.clips.listItems(), QStringList{"two"});
+        QCOMPARE(f.clips.tpClipboard.GetTuple("TWO"), QString("two"));
+    }
+
     void historyListedOnlyWhileShown() {
         ClipFixture f;
         f.library("a.lib", "k<@#$%>v\r\n");

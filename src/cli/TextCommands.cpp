@@ -1,0 +1,197 @@
+#include "cli/TextCommands.h"
+
+#include "shell/DataFolder.h"
+#include "text/CaseTransforms.h"
+#include "text/LineLayout.h"
+#include "text/LineStripping.h"
+#include "text/VulgarWordList.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <functional>
+
+namespace tavo::cli {
+
+namespace {
+
+using Transform = std::function<QString(const QString&)>;
+
+// A command without arguments that runs transform over the whole input.
+CliCommand plain(const char* name, const char* description, Transform transform) {
+    const QString commandName = QString::fromLatin1(name);
+    return {commandName, QString(), QString::fromLatin1(description),
+            [commandName, transform](CliRun& run) {
+                if (!run.args.isEmpty())
+                    return run.reject(QStringLiteral("%1 takes no arguments.").arg(commandName));
+                run.writeText(transform(run.inputText()));
+                return 0;
+            }};
+}
+
+// The user's copy of a data file when there is one, else the shipped default ("" when
+// neither exists). The window keeps its data under the company's and program's names,
+// so the folder is looked up under those.
+QString dataFile(const QString& name) {
+    const QString organization = QCoreApplication::organizationName();
+    const QString application = QCoreApplication::applicationName();
+    QCoreApplication::setOrganizationName(QStringLiteral("Oskarn"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tavo"));
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QCoreApplication::setOrganizationName(organization);
+    QCoreApplication::setApplicationName(application);
+    const QString user = folder.isEmpty() ? QString() : QDir(folder).filePath(name);
+    if (!user.isEmpty() && QFileInfo(user).isFile()) return user;
+    const QString defaults = FindDefaultsFolder();
+    const QString shipped = defaults.isEmpty() ? QString() : QDir(defaults).filePath(name);
+    if (!shipped.isEmpty() && QFileInfo(shipped).isFile()) return shipped;
+    return {};
+}
+
+// Checks that a command got exactly the arguments it names.
+bool hasArguments(CliRun& run, const QString& command, const QString& usage, int count,
+                  int* status) {
+    if (run.args.size() == count) return true;
+    *status = run.reject(run.args.size() < count
+                             ? QStringLiteral("%1 needs %2.").arg(command, usage)
+                             : QStringLiteral("%1 takes only %2.").arg(command, usage));
+    return false;
+}
+
+int maskVulgar(CliRun& run) {
+    bool missing = false;
+    const std::optional<QString> list = run.takeOption(QStringLiteral("--list"), &missing);
+    if (missing) return run.reject(QStringLiteral("--list needs a FILE."));
+    if (!run.args.isEmpty())
+        return run.reject(QStringLiteral("mask-vulgar takes only --list FILE."));
+    QString path;
+    if (list) {
+        path = *list;
+        if (!QFileInfo(path).isFile())
+            return run.reject(QStringLiteral("Can't read word list: %1").arg(path));
+    } else {
+        path = dataFile(VulgarWordList::fileName());
+    }
+    VulgarWordList words(path);
+    run.writeText(MaskVulgarWords(run.inputText(), words));
+    return 0;
+}
+
+int wrap(CliRun& run) {
+    int status = 0;
+    if (!hasArguments(run, QStringLiteral("wrap"), QStringLiteral("WIDTH"), 1, &status))
+        return status;
+    const std::optional<int> width = WrapWidthFromAnswer(run.args.at(0));
+    if (!width) return run.reject(WrapWidthRejected());
+    run.writeText(WrapLines(run.inputText(), *width));
+    return 0;
+}
+
+int insertAtColumn(CliRun& run) {
+    int status = 0;
+    if (!hasArguments(run, QStringLiteral("insert-at-column"), QStringLiteral("TEXT COLUMN"), 2,
+                      &status))
+        return status;
+    const QString insert = run.args.at(0);
+    if (insert.isEmpty()) return run.reject(QStringLiteral("TEXT must not be empty."));
+    if (run.args.at(1).trimmed().isEmpty())
+        return run.reject(QStringLiteral("COLUMN must not be empty."));
+    const std::optional<int> column = InsertColumnFromAnswer(run.args.at(1));
+    if (!column) return run.reject(QStringLiteral("COLUMN must be 0 or more."));
+    run.writeText(InsertAtColumn(run.inputText(), insert, *column));
+    return 0;
+}
+
+CliCommand filter(const char* name, const char* description, KeepLines keep) {
+    const QString commandName = QString::fromLatin1(name);
+    return {commandName, QStringLiteral("TEXT"), QString::fromLatin1(description),
+            [commandName, keep](CliRun& run) {
+                int status = 0;
+                if (!hasArguments(run, commandName, QStringLiteral("TEXT"), 1, &status))
+                    return status;
+                run.writeText(FilterLines(run.inputText(), run.args.at(0), keep));
+                return 0;
+            }};
+}
+
+int stripColumns(CliRun& run) {
+    int status = 0;
+    if (!hasArguments(run, QStringLiteral("strip-columns"), QStringLiteral("FIRST LAST"), 2,
+                      &status))
+        return status;
+    const auto range = StripColumnsFromAnswers(run.args.at(0), run.args.at(1));
+    if (!range) return run.reject(QStringLiteral("FIRST and LAST must not be 0."));
+    run.writeText(StripColumns(run.inputText(), range->first, range->second));
+    return 0;
+}
+
+int stripLeading(CliRun& run) {
+    int status = 0;
+    if (!hasArguments(run, QStringLiteral("strip-leading"), QStringLiteral("PREFIX"), 1, &status))
+        return status;
+    if (run.args.at(0).isEmpty()) return run.reject(QStringLiteral("PREFIX must not be empty."));
+    run.writeText(StripLeadingText(run.inputText(), run.args.at(0)));
+    return 0;
+}
+
+} // namespace
+
+void addTextCommands(CliCommands& commands) {
+    commands.append(plain("upper-case", "every letter upper case", UpperCase));
+    commands.append(plain("lower-case", "every letter lower case", LowerCase));
+    commands.append(
+        plain("proper-case", "first letter of every word upper case, the rest lower", ProperCase));
+    commands.append(plain("toggle-case", "case of every letter swapped", ToggleCase));
+    commands.append(
+        plain("clown-case", "odd positions upper case, even positions lower case", ClownCase));
+    commands.append(plain("scramble", "the same characters in random order",
+                          [](const QString& t) { return ScrambleText(t); }));
+    commands.append(plain("reverse", "characters in reverse order, line breaks kept", ReverseText));
+    commands.append(plain("special-characters", "(c), (r) and (tm) replaced by their symbols",
+                          SpecialCharacters));
+    commands.append(plain("tabs-to-spaces", "every tab replaced by three spaces", TabsToSpaces));
+    commands.append(
+        {QStringLiteral("mask-vulgar"), QStringLiteral("[--list FILE]"),
+         QStringLiteral("listed words replaced by asterisks (default list: vulgar.txt)"),
+         maskVulgar});
+    commands.append(plain("justify-left", "lines trimmed, tabs made spaces",
+                          [](const QString& t) { return JustifyLines(t, JustifyLeft); }));
+    commands.append(plain("justify-right", "lines trimmed and aligned on the right",
+                          [](const QString& t) { return JustifyLines(t, JustifyRight); }));
+    commands.append(plain("justify-center", "lines trimmed and centred",
+                          [](const QString& t) { return JustifyLines(t, JustifyCenter); }));
+    commands.append({QStringLiteral("wrap"), QStringLiteral("WIDTH"),
+                     QStringLiteral("lines broken to at most WIDTH characters (10 or more)"),
+                     wrap});
+    commands.append(plain("unwrap", "lines joined into paragraphs", UnwrapLines));
+    commands.append({QStringLiteral("insert-at-column"), QStringLiteral("TEXT COLUMN"),
+                     QStringLiteral("TEXT inserted after COLUMN characters of every line"),
+                     insertAtColumn});
+    commands.append(plain("double-spacing", "every line break doubled", DoubleSpacing));
+    commands.append(plain("join-lines", "every line break removed", JoinLines));
+    commands.append(
+        plain("strip-blank-lines", "empty and all-space lines removed", StripBlankLines));
+    commands.append(filter("strip-lines-containing", "lines containing TEXT removed (any case)",
+                           KeepLines::WithoutContent));
+    commands.append(filter("strip-lines-not-containing",
+                           "lines not containing TEXT removed (any case)", KeepLines::WithContent));
+    commands.append(
+        {QStringLiteral("strip-columns"), QStringLiteral("FIRST LAST"),
+         QStringLiteral("columns FIRST to LAST cut from every line (LAST -1: to the end)"),
+         stripColumns});
+    commands.append(plain("strip-tabs", "every tab replaced by one space", StripTabs));
+    commands.append(plain("strip-trailing-spaces", "spaces at the end of every line removed",
+                          StripTrailingSpaces));
+    commands.append({QStringLiteral("strip-leading"), QStringLiteral("PREFIX"),
+                     QStringLiteral("PREFIX removed from the start of every line, repeatedly"),
+                     stripLeading});
+    commands.append(plain("compress-spaces", "every run of spaces shrunk to one",
+                          [](const QString& t) { return CollapseRuns(t, QStringLiteral(" ")); }));
+    commands.append(plain("compress-tabs", "every run of tabs shrunk to one",
+                          [](const QString& t) { return CollapseRuns(t, QStringLiteral("\t")); }));
+    commands.append(plain("sort-lines", "lines sorted by character code", SortLines));
+}
+
+} // namespace tavo::cli

@@ -1,0 +1,227 @@
+#include "text/EditCommands.h"
+
+#include "core/DocumentClsHandler.h"
+#include "core/Editor.h"
+#include "core/FileCommands.h"
+#include "core/FileFuncs.h"
+#include "core/TextFile.h"
+#include "core/UiPort.h"
+#include "tools/InputMessageBox.h"
+
+namespace tavo {
+
+namespace {
+const QString TextFilter = QStringLiteral("Text Files (*.txt)");
+const QString TextPattern = QStringLiteral("*.txt");
+const QString CrLf = QStringLiteral("\r\n");
+constexpr int KeyTab = 9;
+constexpr int KeyV = 86;
+} // namespace
+
+EditCommands::EditCommands(Editor& editor, UiPort& ui, DocumentClsHandler& docs,
+                           FileCommands& files, QObject* parent)
+    : QObject(parent), m_editor(editor), m_ui(ui), m_docs(docs), m_files(files) {
+    connect(&editor, &Editor::keyDown, this, &EditCommands::onKeyDown);
+    connect(&m_runner, &TransformRunner::finished, this, &EditCommands::onTransformFinished);
+}
+
+// ---- The frame ------------------------------------------------------------------------------
+
+bool EditCommands::applyTransform(Target target, Transform transform) {
+    if (isBusy()) return false;
+    bool whole = false;
+    switch (target) {
+    case Target::S:
+        whole = m_editor.selLength() <= 0;
+        break;
+    case Target::L:
+        whole = m_editor.selLength() <= 0;
+        if (!whole) SelectWholeLines();
+        break;
+    case Target::W:
+        whole = true;
+        break;
+    case Target::C:
+        write(false, transform(QString()));
+        return true;
+    }
+    const QString input = whole ? m_editor.text() : m_editor.selText();
+    if (input.size() < m_asyncThreshold) {
+        write(whole, transform(input));
+        return true;
+    }
+
+    m_pending = {whole,
+                 m_docs.currentSlot(),
+                 m_docs.current().docFileNameFull,
+                 m_editor.textSnapshot(),
+                 m_editor.selStart(),
+                 m_editor.selLength()};
+    m_runner.start(input, std::move(transform));
+    m_ui.setBusyCursor(true);
+    emit busyChanged(true);
+    return true;
+}
+
+void EditCommands::write(bool whole, const QString& result) {
+    // Each write raises one change notification: one undo step per command.
+    if (whole)
+        m_editor.setText(result);
+    else
+        m_editor.setSelText(result);
+}
+
+void EditCommands::onTransformFinished(bool ok, const QString& result) {
+    m_ui.setBusyCursor(false);
+    emit busyChanged(false);
+    if (!ok) {
+        ShowMessageBox(m_ui,
+                       QStringLiteral("The command could not be completed. The text was "
+                                      "not changed."),
+                       64, QString());
+        emit transformFinished(false);
+        return;
+    }
+    // The result belongs to the text it was computed from: anything else would be lost.
+    const bool same = m_docs.currentSlot() == m_pending.slot &&
+                      m_docs.current().docFileNameFull == m_pending.fileName &&
+                      m_editor.textSnapshot() == m_pending.text;
+    m_pending.text = TextSnapshot();
+    if (!same) {
+        ShowMessageBox(m_ui,
+                       QStringLiteral("The text was changed while the command was running, so "
+                                      "its result was not written."),
+                       64, QString());
+        emit transformFinished(false);
+        return;
+    }
+    if (!m_pending.whole) {
+        m_editor.setSelStart(m_pending.selStart);
+        m_editor.setSelLength(m_pending.selLength);
+    }
+    write(m_pending.whole, result);
+    emit transformFinished(true);
+}
+
+void EditCommands::SelectWholeLines() {
+    const TextRange range =
+        WholeLinesRange(m_editor.text(), m_editor.selStart(), m_editor.selLength());
+    m_editor.setSelStart(range.start);
+    m_editor.setSelLength(range.length);
+}
+
+// ---- Keys and indentation -------------------------------------------------------------------
+
+void EditCommands::onKeyDown(int key, int shift, bool* swallow) {
+    if (key == KeyV && shift == CtrlKey) {
+        PasteText();
+        *swallow = true;
+        return;
+    }
+    if (key != KeyTab) return;
+    TabKey(shift);
+    *swallow = true;
+}
+
+void EditCommands::TabKey(int shift) {
+    if (m_editor.selLength() <= 0) {
+        m_editor.setSelText(QStringLiteral("\t"));
+        return;
+    }
+    SelectWholeLines();
+    const int start = m_editor.selStart();
+    const QString block = IndentLines(m_editor.selText(), shift != ShiftKey);
+    m_editor.setSelText(block);
+    // The lines stay selected so that the next press indents them further.
+    m_editor.setSelStart(start);
+    m_editor.setSelLength(int(block.size()));
+}
+
+// ---- Clipboard ------------------------------------------------------------------------------
+
+void EditCommands::PasteText() {
+    if (!m_ui.clipboardHasText()) return;
+    const QString text = DecodeFileText(m_ui.clipboardText());
+    // Only plain text stays on the clipboard, the normalised form.
+    m_ui.setClipboardText(text);
+    m_editor.setSelText(text);
+}
+
+void EditCommands::EditCopyProc() {
+    // Copying nothing would empty the clipboard.
+    if (m_editor.selLength() <= 0) return;
+    const QString text = m_editor.selText();
+    m_ui.setClipboardText(text);
+    if (copied) copied(text);
+}
+
+void EditCommands::EditCutProc() {
+    if (m_editor.selLength() <= 0) return;
+    EditCopyProc();
+    m_editor.setSelText(QString());
+}
+
+EditMenuState EditCommands::menuState() const {
+    return EditMenuStateFor(m_ui.clipboardHasText(), m_editor.selLength());
+}
+
+// ---- Delete and Select All ------------------------------------------------------------------
+
+void EditCommands::Delete() {
+    const int start = m_editor.selStart();
+    if (start >= m_editor.textLength()) return;
+    if (m_editor.selLength() <= 0) {
+        // A line break and a character outside the basic plane go as one.
+        const QString text = m_editor.text();
+        int length = 1;
+        if (start + 1 < text.size() &&
+            ((text[start] == u'\r' && text[start + 1] == u'\n') ||
+             (text[start].isHighSurrogate() && text[start + 1].isLowSurrogate())))
+            length = 2;
+        m_editor.setSelLength(length);
+    }
+    m_editor.setSelText(QString());
+}
+
+void EditCommands::SelectAll() {
+    m_editor.setSelStart(0);
+    m_editor.setSelLength(m_editor.textLength());
+}
+
+// ---- Files ----------------------------------------------------------------------------------
+
+void EditCommands::CopyTo() {
+    const QString path = m_files.AskFileName(TextFilter, TextPattern, true, QString());
+    if (path.isEmpty()) return;
+    const QString content = m_editor.selLength() <= 0 ? m_editor.text() : m_editor.selText();
+
+    // Written the way the document itself is saved: its encoding and line-break style.
+    TextFormat format = m_docs.current().docFormat;
+    if (!TextFile::canEncode(content, format.encoding)) {
+        const int answer = ShowMessageBox(
+            m_ui,
+            QStringLiteral("Some characters of this text cannot be stored in the file's "
+                           "encoding (Windows-1252).") +
+                CrLf + QStringLiteral("Save the file as UTF-8 instead?"),
+            36, QString());
+        if (answer != AnswerYes) return;
+        format.encoding = TextEncoding::Utf8;
+    }
+    const SaveResult result = TextFile::save(path, content, format, m_files.gCreateBakFiles);
+    if (!result.ok)
+        ShowMessageBox(m_ui,
+                       QStringLiteral("Can't save file: ") + path + CrLf +
+                           QString::number(result.errorCode) + QLatin1Char(':') + result.error,
+                       64, QString());
+}
+
+void EditCommands::InsertFromFile() {
+    if (isBusy()) return;
+    const QString path = m_files.AskFileName(TextFilter, TextPattern, false, QString());
+    if (path.isEmpty()) return;
+    const QString text = ReadTextFile(m_ui, path);
+    m_editor.setSelText(DecodeFileText(text));
+    m_docs.SetCurrentChanged(true);
+}
+
+} // namespace tavo

@@ -1,0 +1,46 @@
+// The transforms that strip or condense parts of lines, and Sort lines. Each works on the
+// pieces of its text (see Pieces.h).
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+namespace tavo {
+
+// Drops every line that is empty or holds only spaces (a tab is not blank) and ends every
+// surviving line with CR LF.
+QString StripBlankLines(const QString& text);
+
+// Every run of c shrinks to one c. A c that is not exactly one character changes nothing.
+QString CollapseRuns(const QString& text, const QString& c);
+
+// Which lines FilterLines keeps.
+enum class KeepLines { WithoutContent, WithContent };
+// Keeps the lines that do (or do not) contain content, ignoring letter case. Lone CRs
+// are dropped and the output uses CR LF; an empty content or text changes nothing.
+QString FilterLines(const QString& text, const QString& content, KeepLines keep);
+
+// Ending column that cuts to the end of every line.
+inline constexpr int ColumnsToLineEnd = -1;
+// The columns two answers ask for (leading numbers rounded halves to even), or nothing
+// when either is 0, which ends Strip Columns without a change.
+std::optional<std::pair<int, int>> StripColumnsFromAnswers(const QString& first,
+                                                           const QString& last);
+// Cuts columns first to last (from 1, inclusive; last -1 to the end) from every line.
+// A first below 0 or a last below first (other than -1) changes nothing.
+QString StripColumns(const QString& text, int first, int last);
+
+// Every tab becomes one space.
+QString StripTabs(const QString& text);
+// Every line loses its trailing spaces; tabs stay.
+QString StripTrailingSpaces(const QString& text);
+// Every line loses prefix from its start as often as it starts with it (letter case
+// counts). An empty prefix changes nothing.
+QString StripLeadingText(const QString& text, const QString& prefix);
+
+// All lines, the empty remainder too, sorted ordinally by character code.
+QString SortLines(const QString& text);
+
+} // namespace tavo

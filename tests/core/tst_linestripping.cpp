@@ -1,0 +1,271 @@
+// Stripping, compressing and sorting lines.
+#include "text/LineStripping.h"
+#include "text/RandomGenerator.h"
+
+#include <QtTest>
+
+#include <optional>
+#include <utility>
+
+using namespace tavo;
+
+using ColumnRange = std::optional<std::pair<int, int>>;
+Q_DECLARE_METATYPE(ColumnRange)
+
+namespace {
+
+// A plain model of Sort lines: split at CR LF, insertion sort by character code, join.
+QString referenceSortLines(const QString& text) {
+    if (text.isEmpty()) return text;
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QString line = lines.at(i);
+        qsizetype j = i;
+        while (j > 0 && QString::compare(line, lines.at(j - 1), Qt::CaseSensitive) < 0) {
+            lines[j] = lines.at(j - 1);
+            --j;
+        }
+        lines[j] = line;
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+class TestLineStripping : public QObject {
+    Q_OBJECT
+
+private slots:
+    void stripBlankLines_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("blank and empty lines go") << "a\r\n  \r\n\r\nb"
+                                                  << "a\r\nb\r\n";
+        QTest::newRow("one line gains a break") << "abc"
+                                                << "abc\r\n";
+        QTest::newRow("a tab is not blank") << "\t\r\n \r\nx"
+                                            << "\t\r\nx\r\n";
+        QTest::newRow("only blank lines") << "  \r\n\r\n "
+                                          << "";
+        QTest::newRow("final break kept once") << "a\r\n"
+                                               << "a\r\n";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void stripBlankLines() {
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        QCOMPARE(StripBlankLines(input), expected);
+    }
+
+    void collapseRuns_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("c");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("spaces") << "a    b  c"
+                                << " "
+                                << "a b c";
+        QTest::newRow("tabs leave spaces alone") << "a\t\t\tb    c"
+                                                 << "\t"
+                                                 << "a\tb    c";
+        QTest::newRow("runs at both ends") << "  a  "
+                                           << " "
+                                           << " a ";
+        QTest::newRow("run split by another character") << "a \t b"
+                                                        << " "
+                                                        << "a \t b";
+        QTest::newRow("two characters change nothing") << "a    b"
+                                                       << "  "
+                                                       << "a    b";
+        QTest::newRow("no character changes nothing") << "a    b"
+                                                      << ""
+                                                      << "a    b";
+        QTest::newRow("empty") << ""
+                               << " "
+                               << "";
+    }
+    void collapseRuns() {
+        QFETCH(QString, input);
+        QFETCH(QString, c);
+        QFETCH(QString, expected);
+        QCOMPARE(CollapseRuns(input, c), expected);
+    }
+
+    void filterLines_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<bool>("keepWith");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("strip containing") << "ax\r\nb\r\nX"
+                                          << "x" << false << "b\r\n";
+        QTest::newRow("strip not containing") << "ax\r\nb\r\nX"
+                                              << "x" << true << "ax\r\nX";
+        QTest::newRow("last line kept without a break") << "a\r\nb"
+                                                        << "x" << false << "a\r\nb";
+        QTest::newRow("final break kept") << "a\r\nb\r\n"
+                                          << "x" << false << "a\r\nb\r\n";
+        QTest::newRow("lone CR disappears") << "a\rb\r\nx"
+                                            << "x" << false << "ab\r\n";
+        QTest::newRow("lone LF splits") << "ax\nb"
+                                        << "x" << false << "b";
+        QTest::newRow("empty content changes nothing") << "a\rb"
+                                                       << "" << false << "a\rb";
+        QTest::newRow("nothing survives") << "x\r\nx"
+                                          << "x" << false << "";
+        QTest::newRow("empty") << ""
+                               << "x" << true << "";
+    }
+    void filterLines() {
+        QFETCH(QString, input);
+        QFETCH(QString, content);
+        QFETCH(bool, keepWith);
+        QFETCH(QString, expected);
+        QCOMPARE(FilterLines(input, content,
+                             keepWith ? KeepLines::WithContent : KeepLines::WithoutContent),
+                 expected);
+    }
+
+    void stripColumnsFromAnswers_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<ColumnRange>("range");
+        QTest::newRow("two and three") << "2"
+                                       << "3" << ColumnRange({2, 3});
+        QTest::newRow("to the end") << "2"
+                                    << "-1" << ColumnRange({2, -1});
+        QTest::newRow("halves to even") << "2.5"
+                                        << "3.5" << ColumnRange({2, 4});
+        QTest::newRow("first empty") << ""
+                                     << "3" << ColumnRange();
+        QTest::newRow("last 0") << "1"
+                                << "0.4" << ColumnRange();
+        QTest::newRow("negative kept for the transform") << "-2"
+                                                         << "3" << ColumnRange({-2, 3});
+    }
+    void stripColumnsFromAnswers() {
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(ColumnRange, range);
+        QCOMPARE(StripColumnsFromAnswers(first, last), range);
+    }
+
+    void stripColumns_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("two to three") << "abcdef\r\na" << 2 << 3 << "adef\r\na";
+        QTest::newRow("to the end") << "abcdef\r\na" << 2 << -1 << "a\r\na";
+        QTest::newRow("last below first") << "abcdef" << 5 << 3 << "abcdef";
+        QTest::newRow("first below 0") << "abcdef" << -1 << 3 << "abcdef";
+        QTest::newRow("one column") << "abc" << 2 << 2 << "ac";
+        QTest::newRow("lines shorter than first unchanged") << "ab\r\nabcd" << 3 << 4 << "ab\r\nab";
+        QTest::newRow("final break kept") << "abc\r\n" << 1 << 1 << "bc\r\n";
+        QTest::newRow("empty") << "" << 1 << 2 << "";
+    }
+    void stripColumns() {
+        QFETCH(QString, input);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(QString, expected);
+        QCOMPARE(StripColumns(input, first, last), expected);
+    }
+
+    void strips_data() {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("tabs to one space") << "tabs"
+                                           << "a\t\tb"
+                                           << "a  b";
+        QTest::newRow("trailing spaces, one line") << "trailing"
+                                                   << "ab  "
+                                                   << "ab";
+        QTest::newRow("trailing spaces, final break") << "trailing"
+                                                      << "a \r\nb \r\n"
+                                                      << "a\r\nb\r\n";
+        QTest::newRow("trailing tabs stay") << "trailing"
+                                            << "a\t \r\n  "
+                                            << "a\t\r\n";
+        QTest::newRow("leading spaces stay") << "trailing"
+                                             << "  a  "
+                                             << "  a";
+    }
+    void strips() {
+        QFETCH(QString, which);
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        QCOMPARE(which == "tabs" ? StripTabs(input) : StripTrailingSpaces(input), expected);
+    }
+
+    void stripLeadingText_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("quote markers") << ">>> quoted"
+                                       << ">"
+                                       << " quoted";
+        QTest::newRow("one line") << ">> hi"
+                                  << ">"
+                                  << " hi";
+        QTest::newRow("longer prefix") << "> > x"
+                                       << "> "
+                                       << "x";
+        QTest::newRow("every line") << ">a\r\n>>b\r\nc>\r\n"
+                                    << ">"
+                                    << "a\r\nb\r\nc>\r\n";
+        QTest::newRow("letter case counts") << "Re: re: x"
+                                            << "re: "
+                                            << "Re: re: x";
+    }
+    void stripLeadingText() {
+        QFETCH(QString, input);
+        QFETCH(QString, prefix);
+        QFETCH(QString, expected);
+        QCOMPARE(StripLeadingText(input, prefix), expected);
+    }
+
+    // An empty prefix is at the start of every line; stripping it must end at once.
+    void stripLeadingEmptyPrefixEnds() {
+        QCOMPARE(StripLeadingText(QStringLiteral("a\r\nb"), QString()), QStringLiteral("a\r\nb"));
+    }
+
+    void sortLines_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("capitals first") << "b\r\na\r\nB"
+                                        << "B\r\na\r\nb";
+        QTest::newRow("empty remainder sorts first") << "b\r\na\r\n"
+                                                     << "\r\na\r\nb";
+        QTest::newRow("one line") << "abc"
+                                  << "abc";
+        QTest::newRow("duplicates") << "b\r\na\r\nb\r\na"
+                                    << "a\r\na\r\nb\r\nb";
+        QTest::newRow("prefix before longer") << "ab\r\na"
+                                              << "a\r\nab";
+        QTest::newRow("by character code") << "\u00e9\r\nz\r\n~"
+                                           << "z\r\n~\r\n\u00e9";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void sortLines() {
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        QCOMPARE(SortLines(input), expected);
+    }
+
+    void sortLinesMatchesReference() {
+        RandomGenerator rng;
+        static const QString alphabet = QStringLiteral("aAbB \t\u00e9z\r\n");
+        for (int run = 0; run < 300; ++run) {
+            QString text;
+            const int length = int(rng.next() * 60);
+            for (int i = 0; i < length; ++i)
+                text += alphabet.at(int(rng.next() * alphabet.size()));
+            QCOMPARE(SortLines(text), referenceSortLines(text));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLineStripping)
+#include "tst_linestripping.moc"
