@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QScopedValueRollback>
 
 namespace tavo {
 
@@ -19,6 +20,11 @@ bool forwardToFocus(QAction* action, QWidget* window, QWidget* editor) {
     if (!focus || focus == editor || focus->window() != window) return false;
     const QKeySequence key = action->shortcut();
     if (key.isEmpty()) return false;
+    // A control that does not take the key lets it reach the action's shortcut again:
+    // that nested round does nothing, instead of forwarding the key without end.
+    static bool forwarding = false;
+    if (forwarding) return true;
+    const QScopedValueRollback<bool> busy(forwarding, true);
     const QKeyCombination combination = key[0];
     QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
     QCoreApplication::sendEvent(focus, &press);

@@ -40,7 +40,6 @@ QAction* check(QMenu* menu, const QString& caption, const QString& name) {
 } // namespace
 
 MainMenus::MainMenus(QMenuBar* bar) {
-    // Library joins the bar once it has items.
     mnuFile = bar->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnuFileNew = item(mnuFile, QStringLiteral("New"), QStringLiteral("mnuFileNew"),
@@ -125,6 +124,20 @@ MainMenus::MainMenus(QMenuBar* bar) {
         item(mnuOptions, QStringLiteral("Date/Time Format"), QStringLiteral("mnuDateTimeFormat"));
     mnuColors = item(mnuOptions, QStringLiteral("Colors"), QStringLiteral("mnuColors"));
     mnuFont = item(mnuOptions, QStringLiteral("Font"), QStringLiteral("mnuFont"));
+
+    mnuClipLib = bar->addMenu(QStringLiteral("Library"));
+    mnuClipLib->setObjectName(QStringLiteral("mnuClipLib"));
+    mnuClipLibNewLib =
+        item(mnuClipLib, QStringLiteral("Create New Library"), QStringLiteral("mnuClipLibNewLib"));
+    mnuClipLibDelete =
+        item(mnuClipLib, QStringLiteral("Delete Library"), QStringLiteral("mnuClipLibDelete"));
+    mnuClipLib->addSeparator();
+    mnuClipLibAddClip =
+        item(mnuClipLib, QStringLiteral("Add Clip"), QStringLiteral("mnuClipLibAddClip"));
+    mnuClipLibEditClip =
+        item(mnuClipLib, QStringLiteral("Edit Clip"), QStringLiteral("mnuClipLibEditClip"));
+    mnuClipLibDeleteClip =
+        item(mnuClipLib, QStringLiteral("Delete Clip"), QStringLiteral("mnuClipLibDeleteClip"));
 
     mnuHelp = bar->addMenu(QStringLiteral("Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));

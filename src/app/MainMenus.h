@@ -102,6 +102,14 @@ public:
     QAction* mnuFont = nullptr;
     QAction* mnuDateTimeFormat = nullptr;
 
+    // Also the pop-up menu over the clip list.
+    QMenu* mnuClipLib = nullptr;
+    QAction* mnuClipLibNewLib = nullptr;
+    QAction* mnuClipLibDelete = nullptr;
+    QAction* mnuClipLibAddClip = nullptr;
+    QAction* mnuClipLibEditClip = nullptr;
+    QAction* mnuClipLibDeleteClip = nullptr;
+
     QMenu* mnuHelp = nullptr;
     QAction* mnuReadability = nullptr; // Word Count/Readability
     QAction* mnuAbout = nullptr;

@@ -3,6 +3,7 @@
 #include "app/ComDlgFrontEnds.h"
 #include "app/EditMenuWiring.h"
 #include "app/DocumentTextMenuWiring.h"
+#include "app/ClipPanel.h"
 #include "app/MainMenus.h"
 #include "app/QtUi.h"
 #include "app/ScintillaEditor.h"
@@ -14,6 +15,7 @@
 #include "app/frmCharMap.h"
 #include "app/frmColor.h"
 #include "app/frmSpellCheck.h"
+#include "app/frmClipLib.h"
 #include "app/frmSplash.h"
 #include "app/frmTextEditFind.h"
 #include "app/frmTextEditReplace.h"
@@ -35,6 +37,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -65,6 +68,7 @@ frmMain::frmMain(Registry& registry, QWidget* parent)
     m_menus = std::make_unique<MainMenus>(menuBar());
     wireMenus();
     wireTabs();
+    wireClipLibrary();
 
     MainWindowLogic& logic = *m_logic;
     connect(&logic.status, &StatusPanels::textChanged, this,
@@ -140,15 +144,13 @@ void frmMain::buildWidgets() {
         view->setMarginWidth(margin, 0);
     column->addWidget(view, 1);
 
-    // The clip-library panel docks at the right edge; it stays hidden until it has content.
+    // The clip-library panel docks at the right edge, beside the tabs and the editor.
     auto* outer = new QWidget(this);
     auto* row = new QHBoxLayout(outer);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(central, 1);
-    m_clipPanel = new QFrame(outer);
-    m_clipPanel->setObjectName(QStringLiteral("fraClipLib"));
-    m_clipPanel->setVisible(false);
+    m_clipPanel = new ClipPanel(m_logic->clips, outer);
     row->addWidget(m_clipPanel);
     setCentralWidget(outer);
 
@@ -238,6 +240,32 @@ void frmMain::wireTabs() {
     });
     connect(m_tabs, &QTabBar::currentChanged, this, [&strip](int index) { strip.select(index); });
     connect(m_closeTab, &QPushButton::clicked, this, [this] { m_logic->docs.CloseCurrentTab(); });
+}
+
+void frmMain::wireClipLibrary() {
+    MainMenus& m = *m_menus;
+    ClipLibrary& clips = m_logic->clips;
+    connect(m.mnuClipLibNewLib, &QAction::triggered, &clips, &ClipLibrary::CreateNewLibrary);
+    connect(m.mnuClipLibDelete, &QAction::triggered, &clips, &ClipLibrary::DeleteLibrary);
+    connect(m.mnuClipLibAddClip, &QAction::triggered, &clips, &ClipLibrary::AddClip);
+    connect(m.mnuClipLibEditClip, &QAction::triggered, &clips, &ClipLibrary::EditClip);
+    connect(m.mnuClipLibDeleteClip, &QAction::triggered, &clips, &ClipLibrary::DeleteClip);
+    auto enableClipItems = [&m](bool enabled) {
+        m.mnuClipLibAddClip->setEnabled(enabled);
+        m.mnuClipLibEditClip->setEnabled(enabled);
+        m.mnuClipLibDeleteClip->setEnabled(enabled);
+    };
+    enableClipItems(clips.clipCommandsEnabled());
+    connect(&clips, &ClipLibrary::clipCommandsChanged, this, enableClipItems);
+    connect(m_clipPanel, &ClipPanel::popupRequested, this,
+            [this](const QPoint& at) { m_menus->mnuClipLib->popup(at); });
+    clips.editClipDialog = [this](QString* name, QString* text) {
+        return frmClipLib::ClipEdit(this, name, text);
+    };
+}
+
+void frmMain::setDataFolder(const QString& folder) {
+    m_logic->clips.setFolder(folder);
 }
 
 void frmMain::refreshRecentFiles() {

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QFrame;
+class QAction;
 class QLabel;
 class QPushButton;
 class QTabBar;
@@ -15,6 +16,7 @@ class QsciPrinter;
 
 namespace tavo {
 
+class ClipPanel;
 class MainMenus;
 class MainWindowLogic;
 class QtUi;
@@ -42,6 +44,10 @@ public:
     // The open Find and Replace dialogs, null when closed.
     frmTextEditFind* findDialog() const;
     frmTextEditReplace* replaceDialog() const;
+    ClipPanel& clipPanel() { return *m_clipPanel; }
+
+    // The folder the clip libraries live in; set before startUp.
+    void setDataFolder(const QString& folder);
 
     // Start-up: restores the placement and opens the command line's names (or "Untitled").
     void startUp(const QString& startFolder, const QString& commandLine);
@@ -65,6 +71,7 @@ private:
     void buildWidgets();
     void wireMenus();
     void wireTabs();
+    void wireClipLibrary();
     void refreshRecentFiles();
     void refreshOptions();
     void updateGutter();
@@ -85,7 +92,8 @@ private:
     QTabBar* m_tabs = nullptr;
     QPushButton* m_closeTab = nullptr;
     QLabel* m_panels[3] = {};
-    QFrame* m_clipPanel = nullptr;
+    ClipPanel* m_clipPanel = nullptr;
+    bool m_forwardingKey = false;
     int m_gutterDigits = 0;
     QPointer<frmTextEditFind> m_find;
     QPointer<frmTextEditReplace> m_replace;

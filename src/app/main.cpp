@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         channel.tryBecomePrimary();
     }
 
-    tavo::PrepareDataFolder();
+    const QString dataFolder = tavo::PrepareDataFolder();
     tavo::Registry registry;
     tavo::FreedesktopAssociations associations(
         tavo::FreedesktopAssociations::configHomeFromEnvironment(),
@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
         QCoreApplication::applicationFilePath());
     tavo::frmMain window(registry);
     window.logic().associations = &associations;
+    window.setDataFolder(dataFolder);
     QObject::connect(&channel, &tavo::InstanceChannel::received, &window,
                      [&window](const tavo::HandOff& handOff) { window.receiveHandOff(handOff); });
     window.startUp(startFolder, commandLine);

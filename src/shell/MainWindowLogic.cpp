@@ -23,8 +23,9 @@ MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry,
       files(docs, editor, m_guardedUi, tabs, status, recent),
       edit(editor, m_guardedUi, docs, files), textMenu(edit, editor, m_guardedUi),
       documentText(edit, editor, m_guardedUi), pdf(docs, editor, m_guardedUi, files),
-      search(editor, m_guardedUi), comDlg(docs, editor), tools(editor, docs), m_editor(editor),
-      m_ui(m_guardedUi), m_registry(registry) {
+      search(editor, m_guardedUi), comDlg(docs, editor), tools(editor, docs),
+      clips(editor, m_guardedUi, docs), m_editor(editor), m_ui(m_guardedUi),
+      m_registry(registry) {
     connect(&editor, &Editor::changed, this, &MainWindowLogic::onEditorChanged);
     connect(&editor, &Editor::clicked, this, &MainWindowLogic::DoCounters);
     connect(&editor, &Editor::keyPressed, this, &MainWindowLogic::DoCounters);
@@ -33,6 +34,7 @@ MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry,
         if (button == 2) emit contextMenuRequested(x, y);
     });
     connect(&editor, &Editor::dropped, this, &MainWindowLogic::onDrop);
+    connect(&docs, &DocumentClsHandler::documentSwitched, &clips, &ClipLibrary::GetCurrentClipList);
     connect(&docs, &DocumentClsHandler::documentSwitched, this, &MainWindowLogic::DoCounters);
     connect(&recent, &RecentFiles::changed, this, [this] {
         Settings settings(m_registry);
@@ -46,6 +48,8 @@ MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry,
     m_guardedUi.idleAgain = [this] {
         if (!m_pendingHandOffs.isEmpty()) runPendingHandOffs();
     };
+    files.selectClipList = [this] { clips.GetCurrentClipList(); };
+    edit.copied = [this](const QString& text) { clips.recordCopied(text); };
 }
 
 void MainWindowLogic::onEditorChanged() {
@@ -153,6 +157,7 @@ void MainWindowLogic::startUp(const QString& startFolder, const QString& command
         associations->AssociateExtension(QStringLiteral("tavo"), QStringLiteral("TavoBatch"),
                                          QStringLiteral("Tavo Batch"),
                                          QCoreApplication::applicationFilePath(), QString());
+    clips.ToggleClipPanel(); // the panel starts collapsed
     LoadFontAndColors();
     LoadOptions();
     std::array<QString, RecentFiles::Count> stored;
@@ -160,6 +165,8 @@ void MainWindowLogic::startUp(const QString& startFolder, const QString& command
     for (int i = 1; i <= RecentFiles::Count; ++i)
         stored[i - 1] = settings.recentFile(i);
     recent.LoadRecentFiles(stored);
+    clips.RefreshLibraryList();
+    clips.ShowClipList(QString());
 
     status.setText(1, QString());
     m_editor.setSelLength(0);

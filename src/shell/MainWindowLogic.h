@@ -3,6 +3,7 @@
 // rules. The window itself only wires menus, panels and ports to this.
 #pragma once
 
+#include "cliplib/ClipLibrary.h"
 #include "core/DocumentClsHandler.h"
 #include "core/FileCommands.h"
 #include "core/RecentFiles.h"
@@ -54,6 +55,7 @@ public:
     // Colours, font and printing.
     ComDlg comDlg;
     ToolInserts tools;
+    ClipLibrary clips;
 
     // Where file associations are registered (start-up registers the file-list type); none
     // in tests, so they never touch the user's desktop settings.

@@ -64,7 +64,7 @@ private slots:
         QStringList titles;
         for (QAction* a : w.window.menuBar()->actions())
             titles << a->text();
-        QCOMPARE(titles, QStringList({"&File", "Edit", "Search", "Text", "Options", "Help"}));
+        QCOMPARE(titles, QStringList({"&File", "Edit", "Search", "Text", "Options", "Library", "Help"}));
         QCOMPARE(actionTexts(w.window.menus().mnuFile),
                  QStringList({"New\tCtrl+N", "Open\tCtrl+O", "Refresh from file", "Print", "-",
                               "Save\tCtrl+S", "Save As...", "Save As PDF", "Save File List", "Exit",

@@ -79,7 +79,7 @@ private slots:
         QStringList titles;
         for (QAction* a : w.window.menuBar()->actions())
             titles << a->text();
-        QCOMPARE(titles, QStringList({"&File", "Edit", "Search", "Text", "Options", "Help"}));
+        QCOMPARE(titles, QStringList({"&File", "Edit", "Search", "Text", "Options", "Library", "Help"}));
         QCOMPARE(w.window.menus().mnuFunct->objectName(), QString("mnuFunct"));
     }
 
