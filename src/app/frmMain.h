@@ -93,7 +93,6 @@ private:
     QPushButton* m_closeTab = nullptr;
     QLabel* m_panels[3] = {};
     ClipPanel* m_clipPanel = nullptr;
-    bool m_forwardingKey = false;
     int m_gutterDigits = 0;
     QPointer<frmTextEditFind> m_find;
     QPointer<frmTextEditReplace> m_replace;

@@ -514,8 +514,8 @@ private slots:
         QCOMPARE(f.clips.listItems(), QStringList{"t"});
     }
 
-    // The extension is everything after the first full stop of the path, so a dotted
-    // folder gives one with a folder separator in it; it must not lead outside.
+    // A dotted folder once gave an extension with a folder separator in it; the extension
+    // now comes from the file's name alone, and no library outside is ever chosen.
     void extensionWithFolderIsNoLibrary() {
         ClipFixture f;
         f.start();
@@ -523,7 +523,7 @@ private slots:
         QDir(f.data).mkpath("data/sub");
         f.library("data/sub/file.lib", "x<@#$%>not a library\r\n");
         f.logic.files.OpenFile(f.write("in.data/sub/file", "x"));
-        QCOMPARE(f.logic.docs.gCurrentExt, QString("data/sub/file"));
+        QCOMPARE(f.logic.docs.gCurrentExt, QString());
         QCOMPARE(f.clips.comboText(), QString("<clipboard>"));
         QCOMPARE(f.clips.tpClipLib.fileName(), QString());
     }
