@@ -1,7 +1,9 @@
 // Typing into big documents in the real main window, with the full change handling
-// (changed mark, counters, whole-text undo step), and opening a 10 MB file.
+// (changed mark, counters, whole-text undo step), opening a 10 MB file, and Undo, Redo and
+// tab switches in it.
 #include "app/ScintillaEditor.h"
 #include "app/frmMain.h"
+#include "core/DocumentClsHandler.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/Registry.h"
 
@@ -89,6 +91,63 @@ void typing(frmMain& window, const QString& path, const QByteArray& label) {
     std::printf("rss_after_typing_%s %.0f MB\n", label.data(), residentMegabytes());
 }
 
+// Undo and Redo of one typed character each, through the window's Edit menu commands.
+void undoRedo(frmMain& window, const QString& path, const QByteArray& label) {
+    MainWindowLogic& logic = window.logic();
+    logic.files.OpenFile(path);
+    ScintillaEditor& editor = window.editor();
+    QApplication::processEvents();
+    const int steps = clsDocument::MaxSnapshots - 1;
+    for (int i = 0; i < steps; ++i) {
+        editor.setSelStart(editor.textLength() / 3 + i * 1000);
+        editor.setSelText(QStringLiteral("x"));
+    }
+    QApplication::processEvents();
+    std::vector<double> undos, redos;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < steps; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            logic.UndoCurrent();
+            undos.push_back(timer.nsecsElapsed() / 1e6);
+            QApplication::processEvents();
+        }
+        if (logic.docs.CanUndoCurrent()) std::fprintf(stderr, "undo did not reach the start\n");
+        for (int i = 0; i < steps; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            logic.RedoCurrent();
+            redos.push_back(timer.nsecsElapsed() / 1e6);
+            QApplication::processEvents();
+        }
+        if (logic.docs.CanRedoCurrent()) std::fprintf(stderr, "redo did not reach the end\n");
+    }
+    print("undo_" + label, percentile(undos, 0.5));
+    print("redo_" + label, percentile(redos, 0.5));
+}
+
+// Switching between two big documents by clicking their tabs.
+void tabSwitch(frmMain& window, const QString& first, const QString& second,
+               const QByteArray& label) {
+    MainWindowLogic& logic = window.logic();
+    logic.files.OpenFile(first);
+    const int a = logic.docs.currentSlot();
+    logic.files.OpenFile(second);
+    const int b = logic.docs.currentSlot();
+    QApplication::processEvents();
+    std::vector<double> times;
+    for (int i = 0; i < 20; ++i) {
+        const int slot = i % 2 ? b : a;
+        QElapsedTimer timer;
+        timer.start();
+        logic.docs.SelectDocumentTab(slot); // raises the strip's click, as a user's click does
+        times.push_back(timer.nsecsElapsed() / 1e6);
+        QApplication::processEvents();
+        if (logic.docs.currentSlot() != slot) std::fprintf(stderr, "the tab did not switch\n");
+    }
+    print("tab_switch_" + label, percentile(times, 0.5));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -118,5 +177,9 @@ int main(int argc, char** argv) {
         opens.push_back(timer.nsecsElapsed() / 1e6);
     }
     print("open_10MB_median", percentile(opens, 0.5));
+
+    undoRedo(window, writeFile(dir, QStringLiteral("undo.txt"), 10 << 20), "10MB");
+    tabSwitch(window, writeFile(dir, QStringLiteral("tabA.txt"), 10 << 20),
+              writeFile(dir, QStringLiteral("tabB.txt"), 10 << 20), "10MB");
     return 0;
 }

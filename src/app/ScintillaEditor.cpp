@@ -248,6 +248,28 @@ void ScintillaEditor::setText(const QString& text) {
     finishWrite();
 }
 
+void ScintillaEditor::setTextFrom(const TextSnapshot& text) {
+    const TextSnapshot::Difference d = TextSnapshot::difference(textSnapshot(), text);
+    const QPoint scroll = scrollPos();
+    if (!d.isEmpty()) {
+        const long start = positionOf(int(d.start));
+        const long end = positionOf(int(d.start + d.removed));
+        const QByteArray bytes = d.inserted.toUtf8();
+        send(Sci::SCI_SETTARGETRANGE, start, end);
+        send(Sci::SCI_REPLACETARGET, bytes.size(), reinterpret_cast<long>(bytes.constData()));
+    }
+    send(Sci::SCI_SETSEL, 0, 0);
+    setScrollPos(scroll);
+    // The editor now holds exactly `text` (what was kept came from its own snapshot), unless
+    // the new stretch has a lone surrogate; then the edit tracking builds the next snapshot.
+    if (d.inserted.isValidUtf16()) {
+        m_snapshot = text;
+        m_snapshotEdits = m_edits;
+        m_keptPrefix = m_keptSuffix = send(Sci::SCI_GETLENGTH);
+    }
+    finishWrite();
+}
+
 int ScintillaEditor::textLength() const {
     return isAscii() ? int(send(Sci::SCI_GETLENGTH)) : utf16Length();
 }

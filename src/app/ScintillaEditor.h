@@ -34,6 +34,7 @@ public:
 
     QString text() const override;
     void setText(const QString& text) override;
+    void setTextFrom(const TextSnapshot& text) override;
     int textLength() const override;
     TextSnapshot textSnapshot() const override;
     // How many snapshots had to be rebuilt from the whole text because the tracked edits did

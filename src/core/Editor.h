@@ -52,6 +52,11 @@ public:
     // The whole text as an immutable snapshot, for the undo history. An editor that knows
     // what changed since the last snapshot it gave out shares the rest with that one.
     virtual TextSnapshot textSnapshot() const { return TextSnapshot(text()); }
+    // Writes a whole text as setText does (caret at 0, nothing selected, changed() once,
+    // inside the write), but the editor may keep what it already holds and replace only the
+    // stretch that differs, and the view keeps its scroll position: Undo and Redo then cost
+    // the size of the step, not of the document.
+    virtual void setTextFrom(const TextSnapshot& text) { setText(text.toString()); }
 
     // Selected text; writing replaces the selection (or inserts at the caret), leaves
     // the caret after the new text with nothing selected and raises changed() once.

@@ -11,6 +11,14 @@ void MemoryEditor::setText(const QString& text) {
     emit changed();
 }
 
+void MemoryEditor::setTextFrom(const TextSnapshot& text) {
+    TextSnapshot::Difference d = TextSnapshot::difference(TextSnapshot(m_text), text);
+    m_text.replace(d.start, d.removed, d.inserted);
+    m_selStart = 0;
+    m_selLength = 0;
+    emit changed();
+}
+
 QString MemoryEditor::selText() const {
     return m_text.mid(m_selStart, m_selLength);
 }

@@ -12,6 +12,7 @@ public:
 
     QString text() const override { return m_text; }
     void setText(const QString& text) override;
+    void setTextFrom(const TextSnapshot& text) override;
     int textLength() const override { return int(m_text.size()); }
 
     QString selText() const override;
