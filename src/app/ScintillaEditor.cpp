@@ -48,11 +48,7 @@ bool isMenuKey(int key) {
 
 ScintillaEditor::ScintillaEditor(QObject* parent)
     : Editor(parent), m_view(new ScintillaWidget(*this)) {
-    send(Sci::SCI_SETCODEPAGE, Sci::SC_CP_UTF8);
-    send(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
-    send(Sci::SCI_SETEOLMODE, Sci::SC_EOL_CRLF);
-    send(Sci::SCI_SETUNDOCOLLECTION, 0);
-    send(Sci::SCI_EMPTYUNDOBUFFER);
+    applyDocumentSettings();
     send(Sci::SCI_SETMODEVENTMASK, Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE);
     send(Sci::SCI_USEPOPUP, Sci::SC_POPUP_NEVER);
     send(Sci::SCI_SETSCROLLWIDTH, 1);
@@ -80,7 +76,54 @@ ScintillaEditor::ScintillaEditor(QObject* parent)
 }
 
 ScintillaEditor::~ScintillaEditor() {
+    // The view holds its own reference to the document in view and drops it when it goes.
+    for (auto it = m_buffers.cbegin(); it != m_buffers.cend(); ++it)
+        send(Sci::SCI_RELEASEDOCUMENT, 0, long(it.key()));
     delete m_view.data();
+}
+
+void ScintillaEditor::applyDocumentSettings() {
+    send(Sci::SCI_SETCODEPAGE, Sci::SC_CP_UTF8);
+    send(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
+    send(Sci::SCI_SETEOLMODE, Sci::SC_EOL_CRLF);
+    send(Sci::SCI_SETUNDOCOLLECTION, 0);
+    send(Sci::SCI_EMPTYUNDOBUFFER);
+}
+
+// ---- Buffers -------------------------------------------------------------------------------
+
+quintptr ScintillaEditor::createBuffer() {
+    // Made with one reference, which is this editor's until releaseBuffer.
+    const auto buffer = quintptr(send(Sci::SCI_CREATEDOCUMENT, 0, Sci::SC_DOCUMENTOPTION_DEFAULT));
+    if (buffer) m_buffers.insert(buffer, Buffer());
+    return buffer;
+}
+
+void ScintillaEditor::showBuffer(quintptr buffer) {
+    if (buffer == m_shownBuffer || !m_buffers.contains(buffer)) return;
+    if (m_buffers.contains(m_shownBuffer)) m_buffers[m_shownBuffer].text = textSnapshot();
+    send(Sci::SCI_SETDOCPOINTER, 0, long(buffer));
+    m_shownBuffer = buffer;
+    Buffer& shown = m_buffers[buffer];
+    if (!shown.configured) {
+        applyDocumentSettings();
+        shown.configured = true;
+    }
+    send(Sci::SCI_SETSCROLLWIDTH, 1); // grows again to this document's widest line
+    // Everything remembered about the text belongs to the other document now; the snapshot
+    // kept with this one is its text as it was left.
+    ++m_edits;
+    m_reportedEdits = m_edits;
+    m_textCache.clear();
+    m_snapshot = shown.text;
+    m_snapshotEdits = m_edits;
+    m_keptPrefix = m_keptSuffix = send(Sci::SCI_GETLENGTH);
+}
+
+void ScintillaEditor::releaseBuffer(quintptr buffer) {
+    if (!m_buffers.remove(buffer)) return;
+    send(Sci::SCI_RELEASEDOCUMENT, 0, long(buffer));
+    if (buffer == m_shownBuffer) m_shownBuffer = 0;
 }
 
 QsciScintilla* ScintillaEditor::widget() const {

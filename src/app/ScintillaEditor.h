@@ -15,6 +15,7 @@
 
 #include "core/Editor.h"
 
+#include <QHash>
 #include <QPointer>
 
 class QsciScintilla;
@@ -40,6 +41,12 @@ public:
     // How many snapshots had to be rebuilt from the whole text because the tracked edits did
     // not add up; it stays 0 unless the tracking misses something.
     int snapshotRebuilds() const { return m_snapshotRebuilds; }
+
+    // Each buffer is a Scintilla document of its own; showing one swaps the view's document.
+    quintptr createBuffer() override;
+    void showBuffer(quintptr buffer) override;
+    void releaseBuffer(quintptr buffer) override;
+    int bufferCount() const { return int(m_buffers.size()); }
 
     QString selText() const override;
     void setSelText(const QString& text) override;
@@ -79,6 +86,8 @@ private:
     // Ends a program write: the change is reported exactly once, whatever Scintilla did.
     void finishWrite();
     void applyStyle();
+    // The settings Scintilla keeps per document, for the document in view.
+    void applyDocumentSettings();
     // Scintilla is about to insert at `position`, or to delete `deleted` bytes there.
     void noteEdit(long position, long deleted);
     // The text of the byte range [start, end), which must lie between characters.
@@ -109,6 +118,15 @@ private:
     mutable long m_keptPrefix = 0;
     mutable long m_keptSuffix = 0;
     mutable int m_snapshotRebuilds = 0;
+
+    // The buffers made here, each with the snapshot of its text when it was last in view
+    // (for the one in view, m_snapshot and the edit tracking are what count).
+    struct Buffer {
+        TextSnapshot text;
+        bool configured = false;
+    };
+    QHash<quintptr, Buffer> m_buffers;
+    quintptr m_shownBuffer = 0;
 
     EditorFont m_font;
     RgbColor m_textColor = 0;

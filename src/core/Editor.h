@@ -58,6 +58,16 @@ public:
     // the size of the step, not of the document.
     virtual void setTextFrom(const TextSnapshot& text) { setText(text.toString()); }
 
+    // Buffers: an editor may keep the text of several documents side by side, so that a
+    // switch between documents swaps buffers instead of copying text. createBuffer makes an
+    // empty one (0 when the editor has none: then one text is written over the other).
+    // showBuffer puts one in view as it was left, the caret at 0 and the view at the top; the
+    // one shown before keeps its text. Neither raises changed(). releaseBuffer frees one no
+    // longer needed (the one in view stays in view until another is shown).
+    virtual quintptr createBuffer() { return 0; }
+    virtual void showBuffer(quintptr buffer) { Q_UNUSED(buffer); }
+    virtual void releaseBuffer(quintptr buffer) { Q_UNUSED(buffer); }
+
     // Selected text; writing replaces the selection (or inserts at the caret), leaves
     // the caret after the new text with nothing selected and raises changed() once.
     virtual QString selText() const = 0;

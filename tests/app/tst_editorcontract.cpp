@@ -86,6 +86,8 @@ private slots:
     void setTextFromKeepsTheView();
     void undoHistoryMatchesReference_data();
     void undoHistoryMatchesReference();
+    void buffersKeepTheirOwnText_data();
+    void buffersKeepTheirOwnText();
 };
 
 void TestEditorContract::textRoundTrip_data() {
@@ -886,6 +888,85 @@ void TestEditorContract::undoHistoryMatchesReference() {
     }
     if (auto* sci = qobject_cast<ScintillaEditor*>(editor.get()))
         QCOMPARE(sci->snapshotRebuilds(), 0);
+}
+
+void TestEditorContract::buffersKeepTheirOwnText_data() {
+    QTest::addColumn<QString>("impl");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QString ascii, mixed;
+    for (int i = 0; i < 5000; ++i) {
+        ascii += QStringLiteral("line %1\r\n").arg(i);
+        mixed += QStringLiteral("\u00e9\u4e2d %1 \U0001F600\r\n").arg(i);
+    }
+    addRows("ASCII, then non-ASCII", ascii, mixed);
+    addRows("non-ASCII, then ASCII", mixed, ascii);
+    addRows("short texts", QStringLiteral("abc"), QStringLiteral("x\u00e9y"));
+}
+
+// Each buffer keeps its text while another is in view; showing one writes nothing (no
+// notification) and everything the editor knew about the other text is forgotten.
+void TestEditorContract::buffersKeepTheirOwnText() {
+    QFETCH(QString, impl);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    auto editor = makeEditor(impl);
+    const quintptr a = editor->createBuffer();
+    const quintptr b = editor->createBuffer();
+    QVERIFY(a != 0 && b != 0 && a != b);
+
+    editor->showBuffer(a);
+    QCOMPARE(editor->text(), QString());
+    editor->setText(first);
+    const TextSnapshot firstSnapshot = editor->textSnapshot();
+    editor->showBuffer(b);
+    QCOMPARE(editor->text(), QString());
+    QCOMPARE(editor->textLength(), 0);
+    editor->setText(second);
+    editor->setSelStart(1);
+    editor->setSelText(QStringLiteral("\u00fc"));
+    const QString secondEdited = second.left(1) + QStringLiteral("\u00fc") + second.mid(1);
+    editor->setSelStart(7);
+    editor->setSelLength(2);
+
+    ChangeLog log(*editor);
+    editor->showBuffer(a);
+    QVERIFY(log.seen.isEmpty());
+    QCOMPARE(editor->text(), first);
+    QCOMPARE(editor->textLength(), int(first.size()));
+    QCOMPARE(editor->selStart(), 0);
+    QCOMPARE(editor->selLength(), 0);
+    QCOMPARE(editor->firstVisibleLine(), 0);
+    QVERIFY(editor->textSnapshot() == firstSnapshot);
+    // Offsets are those of this text, not of the one shown before.
+    const int last = int(first.size()) - 2; // before the last CR LF
+    editor->setSelStart(last);
+    QCOMPARE(editor->selStart(), last);
+    QCOMPARE(editor->lineFromChar(last), int(first.count(u'\n')) - (first.endsWith(u'\n') ? 1 : 0));
+    editor->setSelText(QStringLiteral("!"));
+    const QString firstEdited = first.left(last) + u'!' + first.mid(last);
+    QCOMPARE(editor->text(), firstEdited);
+    QCOMPARE(editor->textSnapshot().toString(), firstEdited);
+
+    editor->showBuffer(b);
+    QCOMPARE(editor->text(), secondEdited);
+    QCOMPARE(editor->textSnapshot().toString(), secondEdited);
+    QCOMPARE(log.seen.size(), 1); // the one write in between
+
+    // A released buffer that is not in view is gone; the one in view stays until replaced.
+    editor->releaseBuffer(a);
+    editor->showBuffer(a);
+    QCOMPARE(editor->text(), secondEdited);
+    editor->releaseBuffer(b);
+    QCOMPARE(editor->text(), secondEdited);
+    editor->setSelStart(0);
+    editor->setSelText(QStringLiteral("z"));
+    QCOMPARE(editor->textSnapshot().toString(), u'z' + secondEdited);
+    if (auto* sci = qobject_cast<ScintillaEditor*>(editor.get())) {
+        QCOMPARE(sci->snapshotRebuilds(), 0);
+        QCOMPARE(sci->bufferCount(), 0);
+    }
+    if (auto* mem = qobject_cast<MemoryEditor*>(editor.get())) QCOMPARE(mem->bufferCount(), 0);
 }
 
 QTEST_MAIN(TestEditorContract)

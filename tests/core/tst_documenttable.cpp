@@ -72,6 +72,34 @@ private slots:
         QVERIFY(!f.logic.docs.CanUndoCurrent());
     }
 
+    // Every open document has a buffer of its own in the editor; a switch shows the incoming
+    // one and closing a tab frees its buffer.
+    void documentsKeepTheirOwnBuffers() {
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), QString());
+        f.editor.type("first");
+        f.logic.files.FileNew();
+        f.editor.type("second");
+        const int a = 1, b = 2;
+        QCOMPARE(f.logic.docs.currentSlot(), b);
+        QCOMPARE(f.editor.bufferCount(), 2);
+        QVERIFY(f.logic.docs.doc(a).docBuffer != f.logic.docs.doc(b).docBuffer);
+        QCOMPARE(f.editor.shownBuffer(), f.logic.docs.doc(b).docBuffer);
+
+        f.editor.setScrollPos(QPoint(0, 0));
+        f.logic.tabs.select(f.logic.tabs.indexOfKey("k1"));
+        QCOMPARE(f.editor.shownBuffer(), f.logic.docs.doc(a).docBuffer);
+        QCOMPARE(f.editor.text(), QString("first"));
+        QCOMPARE(f.logic.docs.doc(b).docText.toString(), QString("second"));
+
+        f.ui.messageAnswers = {7}; // changed: do not save
+        f.logic.docs.CloseCurrentTab();
+        QCOMPARE(f.editor.text(), QString("second"));
+        QCOMPARE(f.editor.bufferCount(), 1);
+        QCOMPARE(f.logic.docs.doc(a).docBuffer, quintptr(0));
+        QCOMPARE(f.editor.shownBuffer(), f.logic.docs.doc(b).docBuffer);
+    }
+
     void selectionNeverStoredStartsAtZero() {
         LogicFixture f;
         f.logic.startUp(f.dir.path(), QString());
