@@ -102,6 +102,7 @@ quintptr ScintillaEditor::createBuffer() {
 void ScintillaEditor::showBuffer(quintptr buffer) {
     if (buffer == m_shownBuffer || !m_buffers.contains(buffer)) return;
     if (m_buffers.contains(m_shownBuffer)) m_buffers[m_shownBuffer].text = textSnapshot();
+    if (m_indexStale) utf16Length(); // mends the outgoing document's index while in view
     send(Sci::SCI_SETDOCPOINTER, 0, long(buffer));
     m_shownBuffer = buffer;
     Buffer& shown = m_buffers[buffer];
@@ -144,6 +145,21 @@ void ScintillaEditor::noteEdit(long position, long deleted) {
     ++m_edits;
     // The document still has its length from before the change.
     const long length = send(Sci::SCI_GETLENGTH);
+    // Scintilla's UTF-16 line index goes wrong when an edit splits a CR LF or makes one out
+    // of a lone CR and LF: such an edit has it rebuilt before it is next used. The inserted
+    // text is not known here, so any insert beside a lone CR or LF counts (loaded text has
+    // CR LF breaks only, and Enter inserts CR LF: this is rare).
+    const auto byte = [this, length](long at) {
+        return at >= 0 && at < length ? char(send(Sci::SCI_GETCHARAT, at)) : '\0';
+    };
+    const char before = byte(position - 1), after = byte(position + deleted);
+    if (deleted > 0) {
+        if ((before == '\r' && (after == '\n' || byte(position) == '\n')) ||
+            (after == '\n' && byte(position + deleted - 1) == '\r'))
+            m_indexStale = true;
+    } else if (before == '\r' || after == '\n') {
+        m_indexStale = true;
+    }
     m_keptPrefix = std::min(m_keptPrefix, std::max(position, 0L));
     m_keptSuffix = std::min(m_keptSuffix, std::max(length - position - deleted, 0L));
     // A copy of the old text would only hold memory now.
@@ -158,6 +174,12 @@ void ScintillaEditor::finishWrite() {
 // ---- Offsets -------------------------------------------------------------------------------
 
 int ScintillaEditor::utf16Length() const {
+    // Every use of the index asks for this first (through isAscii).
+    if (m_indexStale) {
+        send(Sci::SCI_RELEASELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
+        send(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
+        m_indexStale = false;
+    }
     // The index's entry for the line after the last one is the whole count.
     return int(send(Sci::SCI_INDEXPOSITIONFROMLINE, send(Sci::SCI_GETLINECOUNT),
                     Sci::SC_LINECHARACTERINDEX_UTF16));

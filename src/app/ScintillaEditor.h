@@ -111,6 +111,7 @@ private:
     mutable QString m_textCache;
     mutable quint64 m_asciiEdits = ~quint64(0);
     mutable bool m_ascii = true;
+    mutable bool m_indexStale = false;
     // The last snapshot given out (taken when m_edits was m_snapshotEdits), and how many bytes
     // at the start and at the end of the text have stayed as they were in it since.
     mutable TextSnapshot m_snapshot;

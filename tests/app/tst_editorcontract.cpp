@@ -88,6 +88,8 @@ private slots:
     void undoHistoryMatchesReference();
     void buffersKeepTheirOwnText_data();
     void buffersKeepTheirOwnText();
+    void crLfSplitOrJoinedKeepsOffsets_data();
+    void crLfSplitOrJoinedKeepsOffsets();
 };
 
 void TestEditorContract::textRoundTrip_data() {
@@ -967,6 +969,52 @@ void TestEditorContract::buffersKeepTheirOwnText() {
         QCOMPARE(sci->bufferCount(), 0);
     }
     if (auto* mem = qobject_cast<MemoryEditor*>(editor.get())) QCOMPARE(mem->bufferCount(), 0);
+}
+
+void TestEditorContract::crLfSplitOrJoinedKeepsOffsets_data() {
+    QTest::addColumn<QString>("impl");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("inserted");
+    const QString crlf = QStringLiteral("\u00e9a\r\nb\r\nc\u00e9\r\nd");
+    addRows("insert between CR and LF", crlf, 3, 0, QStringLiteral("!"));
+    addRows("line break between CR and LF", crlf, 3, 0, QStringLiteral("\r\n"));
+    addRows("delete the LF of a CR LF", crlf, 3, 1, QString());
+    addRows("delete the CR of a CR LF", crlf, 2, 1, QString());
+    addRows("replace the CR of a CR LF", crlf, 2, 1, QStringLiteral("x"));
+    const QString apart = QStringLiteral("\u00e9a\r!\nb\r\nc");
+    addRows("delete what parts CR and LF", apart, 3, 1, QString());
+    addRows("LF after a lone CR", QStringLiteral("\u00e9a\rb\r\nc"), 3, 0, QStringLiteral("\nx"));
+    addRows("CR before a lone LF", QStringLiteral("\u00e9a\nb\r\nc"), 2, 0, QStringLiteral("x\r"));
+}
+
+// An edit that splits a CR LF or joins a CR and an LF into one changes which lines there are:
+// offsets, line starts and the undo snapshot all follow.
+void TestEditorContract::crLfSplitOrJoinedKeepsOffsets() {
+    QFETCH(QString, impl);
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(int, removed);
+    QFETCH(QString, inserted);
+    auto editor = makeEditor(impl);
+    editor->setText(text);
+    editor->textSnapshot();
+    editor->setSelStart(start);
+    editor->setSelLength(removed);
+    editor->setSelText(inserted);
+    const QString want = text.left(start) + inserted + text.mid(start + removed);
+    MemoryEditor model;
+    model.setText(want);
+    QCOMPARE(editor->text(), want);
+    QCOMPARE(editor->textLength(), int(want.size()));
+    QCOMPARE(editor->selStart(), start + int(inserted.size()));
+    QCOMPARE(editor->textSnapshot().toString(), want);
+    QCOMPARE(editor->lineCount(), model.lineCount());
+    for (int line = 0; line < model.lineCount(); ++line)
+        QCOMPARE(editor->lineIndex(line), model.lineIndex(line));
+    for (int offset = 0; offset <= want.size(); ++offset)
+        QCOMPARE(editor->lineFromChar(offset), model.lineFromChar(offset));
 }
 
 QTEST_MAIN(TestEditorContract)
