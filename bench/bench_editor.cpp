@@ -47,6 +47,14 @@ double residentMegabytes() {
     return 0;
 }
 
+bool failed = false;
+
+// A benchmark whose program did not do what it measures fails the run.
+void fail(const char* message) {
+    std::fprintf(stderr, "%s", message);
+    failed = true;
+}
+
 void print(const QByteArray& name, double ms) {
     std::printf("%s %.2f ms\n", name.data(), ms);
 }
@@ -60,7 +68,7 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, qsizetype bytes
 
 void typing(frmMain& window, const QString& path, const QByteArray& label) {
     MainWindowLogic& logic = window.logic();
-    logic.files.OpenFile(path);
+    if (!path.isEmpty()) logic.files.OpenFile(path); // else: into the document in view
     ScintillaEditor& editor = window.editor();
     editor.setSelStart(editor.textLength() / 2);
     QsciScintilla* w = editor.widget();
@@ -80,9 +88,8 @@ void typing(frmMain& window, const QString& path, const QByteArray& label) {
         QApplication::processEvents(); // repaint outside the measured keystroke
     }
     if (!logic.docs.CanUndoCurrent() || logic.status.text(1) != QLatin1String("X"))
-        std::fprintf(stderr, "typing was not seen by the change handling\n");
-    if (editor.snapshotRebuilds() != 0)
-        std::fprintf(stderr, "undo snapshots were rebuilt from the whole text\n");
+        fail("typing was not seen by the change handling\n");
+    if (editor.snapshotRebuilds() != 0) fail("undo snapshots were rebuilt from the whole text\n");
     print("keystroke_" + label + "_median", percentile(times, 0.5));
     print("keystroke_" + label + "_p95", percentile(times, 0.95));
     // The first keys after opening pay for whatever the load left to do.
@@ -112,7 +119,7 @@ void undoRedo(frmMain& window, const QString& path, const QByteArray& label) {
             undos.push_back(timer.nsecsElapsed() / 1e6);
             QApplication::processEvents();
         }
-        if (logic.docs.CanUndoCurrent()) std::fprintf(stderr, "undo did not reach the start\n");
+        if (logic.docs.CanUndoCurrent()) fail("undo did not reach the start\n");
         for (int i = 0; i < steps; ++i) {
             QElapsedTimer timer;
             timer.start();
@@ -120,7 +127,7 @@ void undoRedo(frmMain& window, const QString& path, const QByteArray& label) {
             redos.push_back(timer.nsecsElapsed() / 1e6);
             QApplication::processEvents();
         }
-        if (logic.docs.CanRedoCurrent()) std::fprintf(stderr, "redo did not reach the end\n");
+        if (logic.docs.CanRedoCurrent()) fail("redo did not reach the end\n");
     }
     print("undo_" + label, percentile(undos, 0.5));
     print("redo_" + label, percentile(redos, 0.5));
@@ -143,7 +150,7 @@ void tabSwitch(frmMain& window, const QString& first, const QString& second,
         logic.docs.SelectDocumentTab(slot); // raises the strip's click, as a user's click does
         times.push_back(timer.nsecsElapsed() / 1e6);
         QApplication::processEvents();
-        if (logic.docs.currentSlot() != slot) std::fprintf(stderr, "the tab did not switch\n");
+        if (logic.docs.currentSlot() != slot) fail("the tab did not switch\n");
     }
     print("tab_switch_" + label, percentile(times, 0.5));
 }
@@ -160,6 +167,20 @@ int main(int argc, char** argv) {
     window.startUp(dir.path(), QString());
     window.show();
     QApplication::processEvents();
+
+    // A 100 MB file first, while the process holds nothing else: opening it, what stays
+    // resident, and typing into it.
+    const QString hundredMB = writeFile(dir, QStringLiteral("100mb.txt"), 100 << 20);
+    {
+        QElapsedTimer timer;
+        timer.start();
+        window.logic().files.OpenFile(hundredMB);
+        QApplication::processEvents();
+        print("open_100MB", timer.nsecsElapsed() / 1e6);
+        if (window.editor().textLength() < (100 << 20)) fail("the 100 MB file did not open\n");
+        std::printf("rss_after_open_100MB %.0f MB\n", residentMegabytes());
+        typing(window, QString(), "100MB");
+    }
 
     const QString oneMB = writeFile(dir, QStringLiteral("1mb.txt"), 1 << 20);
     const QString tenMB = writeFile(dir, QStringLiteral("10mb.txt"), 10 << 20);
@@ -181,5 +202,6 @@ int main(int argc, char** argv) {
     undoRedo(window, writeFile(dir, QStringLiteral("undo.txt"), 10 << 20), "10MB");
     tabSwitch(window, writeFile(dir, QStringLiteral("tabA.txt"), 10 << 20),
               writeFile(dir, QStringLiteral("tabB.txt"), 10 << 20), "10MB");
-    return 0;
+
+    return failed ? 1 : 0;
 }
