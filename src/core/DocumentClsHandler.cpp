@@ -32,6 +32,7 @@ int DocumentClsHandler::FindFreeSlot() {
 
 void DocumentClsHandler::NewDocument(const QString& fullPath, const LoadedText* loaded) {
     const int slot = FindFreeSlot();
+    clsDocument& outgoing = *gDocs[gCurrentDoc];
     gCurrentDoc = slot;
     clsDocument& d = *gDocs[slot];
     d.docFileNameFull = fullPath;
@@ -50,6 +51,11 @@ void DocumentClsHandler::NewDocument(const QString& fullPath, const LoadedText* 
     if (!d.docBuffer) d.docBuffer = m_editor.createBuffer();
     m_editor.showBuffer(d.docBuffer);
     d.docScrollPos = QPoint();
+    // A slot closed while in view gave up its buffer only now that another is shown.
+    if (&outgoing != &d && outgoing.isClosed() && outgoing.docBuffer) {
+        m_editor.releaseBuffer(outgoing.docBuffer);
+        outgoing.docBuffer = 0;
+    }
 
     d.URUpdating = true; // the starting text is no step of its own: it is the history's base
     m_editor.setText(d.docText.toString());

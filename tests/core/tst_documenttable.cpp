@@ -100,6 +100,24 @@ private slots:
         QCOMPARE(f.editor.shownBuffer(), f.logic.docs.doc(b).docBuffer);
     }
 
+    // The last tab closed (as Refresh from file does) keeps its buffer in view until the next
+    // document is made, in whichever closed slot that goes.
+    void lastClosedDocumentFreesItsBufferLater() {
+        LogicFixture f;
+        for (int i = 0; i < 3; ++i)
+            f.logic.files.FileNew();    // slots 1..3
+        f.logic.docs.CloseCurrentTab(); // 3
+        f.logic.docs.CloseCurrentTab(); // 2
+        QCOMPARE(f.editor.bufferCount(), 1);
+        f.logic.docs.CloseDocument(1);
+        QCOMPARE(f.logic.tabs.count(), 0);
+        QCOMPARE(f.editor.bufferCount(), 1);
+        f.logic.files.FileNew();
+        QCOMPARE(f.logic.docs.currentSlot(), 3);
+        QCOMPARE(f.editor.bufferCount(), 1);
+        QCOMPARE(f.logic.docs.doc(1).docBuffer, quintptr(0));
+    }
+
     void selectionNeverStoredStartsAtZero() {
         LogicFixture f;
         f.logic.startUp(f.dir.path(), QString());
