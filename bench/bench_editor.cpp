@@ -1,7 +1,9 @@
 // Typing into big documents in the real main window, with the full change handling
-// (changed mark, counters, whole-text undo step), and opening a 10 MB file.
+// (changed mark, counters, whole-text undo step), opening a 10 MB file, and Undo, Redo and
+// tab switches in it.
 #include "app/ScintillaEditor.h"
 #include "app/frmMain.h"
+#include "core/DocumentClsHandler.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/Registry.h"
 
@@ -45,6 +47,14 @@ double residentMegabytes() {
     return 0;
 }
 
+bool failed = false;
+
+// A benchmark whose program did not do what it measures fails the run.
+void fail(const char* message) {
+    std::fprintf(stderr, "%s", message);
+    failed = true;
+}
+
 void print(const QByteArray& name, double ms) {
     std::printf("%s %.2f ms\n", name.data(), ms);
 }
@@ -58,7 +68,7 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, qsizetype bytes
 
 void typing(frmMain& window, const QString& path, const QByteArray& label) {
     MainWindowLogic& logic = window.logic();
-    logic.files.OpenFile(path);
+    if (!path.isEmpty()) logic.files.OpenFile(path); // else: into the document in view
     ScintillaEditor& editor = window.editor();
     editor.setSelStart(editor.textLength() / 2);
     QsciScintilla* w = editor.widget();
@@ -78,15 +88,71 @@ void typing(frmMain& window, const QString& path, const QByteArray& label) {
         QApplication::processEvents(); // repaint outside the measured keystroke
     }
     if (!logic.docs.CanUndoCurrent() || logic.status.text(1) != QLatin1String("X"))
-        std::fprintf(stderr, "typing was not seen by the change handling\n");
-    if (editor.snapshotRebuilds() != 0)
-        std::fprintf(stderr, "undo snapshots were rebuilt from the whole text\n");
+        fail("typing was not seen by the change handling\n");
+    if (editor.snapshotRebuilds() != 0) fail("undo snapshots were rebuilt from the whole text\n");
     print("keystroke_" + label + "_median", percentile(times, 0.5));
     print("keystroke_" + label + "_p95", percentile(times, 0.95));
     // The first keys after opening pay for whatever the load left to do.
     print("keystroke_" + label + "_first10_median",
           percentile(std::vector<double>(times.begin(), times.begin() + 10), 0.5));
     std::printf("rss_after_typing_%s %.0f MB\n", label.data(), residentMegabytes());
+}
+
+// Undo and Redo of one typed character each, through the window's Edit menu commands.
+void undoRedo(frmMain& window, const QString& path, const QByteArray& label) {
+    MainWindowLogic& logic = window.logic();
+    logic.files.OpenFile(path);
+    ScintillaEditor& editor = window.editor();
+    QApplication::processEvents();
+    const int steps = clsDocument::MaxSnapshots - 1;
+    for (int i = 0; i < steps; ++i) {
+        editor.setSelStart(editor.textLength() / 3 + i * 1000);
+        editor.setSelText(QStringLiteral("x"));
+    }
+    QApplication::processEvents();
+    std::vector<double> undos, redos;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < steps; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            logic.UndoCurrent();
+            undos.push_back(timer.nsecsElapsed() / 1e6);
+            QApplication::processEvents();
+        }
+        if (logic.docs.CanUndoCurrent()) fail("undo did not reach the start\n");
+        for (int i = 0; i < steps; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            logic.RedoCurrent();
+            redos.push_back(timer.nsecsElapsed() / 1e6);
+            QApplication::processEvents();
+        }
+        if (logic.docs.CanRedoCurrent()) fail("redo did not reach the end\n");
+    }
+    print("undo_" + label, percentile(undos, 0.5));
+    print("redo_" + label, percentile(redos, 0.5));
+}
+
+// Switching between two big documents by clicking their tabs.
+void tabSwitch(frmMain& window, const QString& first, const QString& second,
+               const QByteArray& label) {
+    MainWindowLogic& logic = window.logic();
+    logic.files.OpenFile(first);
+    const int a = logic.docs.currentSlot();
+    logic.files.OpenFile(second);
+    const int b = logic.docs.currentSlot();
+    QApplication::processEvents();
+    std::vector<double> times;
+    for (int i = 0; i < 20; ++i) {
+        const int slot = i % 2 ? b : a;
+        QElapsedTimer timer;
+        timer.start();
+        logic.docs.SelectDocumentTab(slot); // raises the strip's click, as a user's click does
+        times.push_back(timer.nsecsElapsed() / 1e6);
+        QApplication::processEvents();
+        if (logic.docs.currentSlot() != slot) fail("the tab did not switch\n");
+    }
+    print("tab_switch_" + label, percentile(times, 0.5));
 }
 
 } // namespace
@@ -101,6 +167,20 @@ int main(int argc, char** argv) {
     window.startUp(dir.path(), QString());
     window.show();
     QApplication::processEvents();
+
+    // A 100 MB file first, while the process holds nothing else: opening it, what stays
+    // resident, and typing into it.
+    const QString hundredMB = writeFile(dir, QStringLiteral("100mb.txt"), 100 << 20);
+    {
+        QElapsedTimer timer;
+        timer.start();
+        window.logic().files.OpenFile(hundredMB);
+        QApplication::processEvents();
+        print("open_100MB", timer.nsecsElapsed() / 1e6);
+        if (window.editor().textLength() < (100 << 20)) fail("the 100 MB file did not open\n");
+        std::printf("rss_after_open_100MB %.0f MB\n", residentMegabytes());
+        typing(window, QString(), "100MB");
+    }
 
     const QString oneMB = writeFile(dir, QStringLiteral("1mb.txt"), 1 << 20);
     const QString tenMB = writeFile(dir, QStringLiteral("10mb.txt"), 10 << 20);
@@ -118,5 +198,10 @@ int main(int argc, char** argv) {
         opens.push_back(timer.nsecsElapsed() / 1e6);
     }
     print("open_10MB_median", percentile(opens, 0.5));
-    return 0;
+
+    undoRedo(window, writeFile(dir, QStringLiteral("undo.txt"), 10 << 20), "10MB");
+    tabSwitch(window, writeFile(dir, QStringLiteral("tabA.txt"), 10 << 20),
+              writeFile(dir, QStringLiteral("tabB.txt"), 10 << 20), "10MB");
+
+    return failed ? 1 : 0;
 }

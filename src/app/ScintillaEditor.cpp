@@ -49,11 +49,7 @@ bool isMenuKey(int key) {
 
 ScintillaEditor::ScintillaEditor(QObject* parent)
     : Editor(parent), m_view(new ScintillaWidget(*this)) {
-    send(Sci::SCI_SETCODEPAGE, Sci::SC_CP_UTF8);
-    send(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
-    send(Sci::SCI_SETEOLMODE, Sci::SC_EOL_CRLF);
-    send(Sci::SCI_SETUNDOCOLLECTION, 0);
-    send(Sci::SCI_EMPTYUNDOBUFFER);
+    applyDocumentSettings();
     send(Sci::SCI_SETMODEVENTMASK, Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE);
     send(Sci::SCI_USEPOPUP, Sci::SC_POPUP_NEVER);
     send(Sci::SCI_SETSCROLLWIDTH, 1);
@@ -81,7 +77,55 @@ ScintillaEditor::ScintillaEditor(QObject* parent)
 }
 
 ScintillaEditor::~ScintillaEditor() {
+    // The view holds its own reference to the document in view and drops it when it goes.
+    for (auto it = m_buffers.cbegin(); it != m_buffers.cend(); ++it)
+        send(Sci::SCI_RELEASEDOCUMENT, 0, long(it.key()));
     delete m_view.data();
+}
+
+void ScintillaEditor::applyDocumentSettings() {
+    send(Sci::SCI_SETCODEPAGE, Sci::SC_CP_UTF8);
+    send(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
+    send(Sci::SCI_SETEOLMODE, Sci::SC_EOL_CRLF);
+    send(Sci::SCI_SETUNDOCOLLECTION, 0);
+    send(Sci::SCI_EMPTYUNDOBUFFER);
+}
+
+// ---- Buffers -------------------------------------------------------------------------------
+
+quintptr ScintillaEditor::createBuffer() {
+    // Made with one reference, which is this editor's until releaseBuffer.
+    const auto buffer = quintptr(send(Sci::SCI_CREATEDOCUMENT, 0, Sci::SC_DOCUMENTOPTION_DEFAULT));
+    if (buffer) m_buffers.insert(buffer, Buffer());
+    return buffer;
+}
+
+void ScintillaEditor::showBuffer(quintptr buffer) {
+    if (buffer == m_shownBuffer || !m_buffers.contains(buffer)) return;
+    if (m_buffers.contains(m_shownBuffer)) m_buffers[m_shownBuffer].text = textSnapshot();
+    if (m_indexStale) utf16Length(); // mends the outgoing document's index while in view
+    send(Sci::SCI_SETDOCPOINTER, 0, long(buffer));
+    m_shownBuffer = buffer;
+    Buffer& shown = m_buffers[buffer];
+    if (!shown.configured) {
+        applyDocumentSettings();
+        shown.configured = true;
+    }
+    send(Sci::SCI_SETSCROLLWIDTH, 1); // grows again to this document's widest line
+    // Everything remembered about the text belongs to the other document now; the snapshot
+    // kept with this one is its text as it was left.
+    ++m_edits;
+    m_reportedEdits = m_edits;
+    m_textCache.clear();
+    m_snapshot = shown.text;
+    m_snapshotEdits = m_edits;
+    m_keptPrefix = m_keptSuffix = send(Sci::SCI_GETLENGTH);
+}
+
+void ScintillaEditor::releaseBuffer(quintptr buffer) {
+    if (!m_buffers.remove(buffer)) return;
+    send(Sci::SCI_RELEASEDOCUMENT, 0, long(buffer));
+    if (buffer == m_shownBuffer) m_shownBuffer = 0;
 }
 
 QsciScintilla* ScintillaEditor::widget() const {
@@ -102,6 +146,21 @@ void ScintillaEditor::noteEdit(long position, long deleted) {
     ++m_edits;
     // The document still has its length from before the change.
     const long length = send(Sci::SCI_GETLENGTH);
+    // Scintilla's UTF-16 line index goes wrong when an edit splits a CR LF or makes one out
+    // of a lone CR and LF: such an edit has it rebuilt before it is next used. The inserted
+    // text is not known here, so any insert beside a lone CR or LF counts (loaded text has
+    // CR LF breaks only, and Enter inserts CR LF: this is rare).
+    const auto byte = [this, length](long at) {
+        return at >= 0 && at < length ? char(send(Sci::SCI_GETCHARAT, at)) : '\0';
+    };
+    const char before = byte(position - 1), after = byte(position + deleted);
+    if (deleted > 0) {
+        if ((before == '\r' && (after == '\n' || byte(position) == '\n')) ||
+            (after == '\n' && byte(position + deleted - 1) == '\r'))
+            m_indexStale = true;
+    } else if (before == '\r' || after == '\n') {
+        m_indexStale = true;
+    }
     m_keptPrefix = std::min(m_keptPrefix, std::max(position, 0L));
     m_keptSuffix = std::min(m_keptSuffix, std::max(length - position - deleted, 0L));
     // A copy of the old text would only hold memory now.
@@ -116,6 +175,12 @@ void ScintillaEditor::finishWrite() {
 // ---- Offsets -------------------------------------------------------------------------------
 
 int ScintillaEditor::utf16Length() const {
+    // Every use of the index asks for this first (through isAscii).
+    if (m_indexStale) {
+        send(Sci::SCI_RELEASELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
+        send(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
+        m_indexStale = false;
+    }
     // The index's entry for the line after the last one is the whole count.
     return int(send(Sci::SCI_INDEXPOSITIONFROMLINE, send(Sci::SCI_GETLINECOUNT),
                     Sci::SC_LINECHARACTERINDEX_UTF16));
@@ -245,6 +310,28 @@ void ScintillaEditor::setText(const QString& text) {
         m_snapshot = TextSnapshot(text); // shares the string's memory
         m_snapshotEdits = m_edits;
         m_keptPrefix = m_keptSuffix = bytes.size();
+    }
+    finishWrite();
+}
+
+void ScintillaEditor::setTextFrom(const TextSnapshot& text) {
+    const TextSnapshot::Difference d = TextSnapshot::difference(textSnapshot(), text);
+    const QPoint scroll = scrollPos();
+    if (!d.isEmpty()) {
+        const long start = positionOf(int(d.start));
+        const long end = positionOf(int(d.start + d.removed));
+        const QByteArray bytes = d.inserted.toUtf8();
+        send(Sci::SCI_SETTARGETRANGE, start, end);
+        send(Sci::SCI_REPLACETARGET, bytes.size(), reinterpret_cast<long>(bytes.constData()));
+    }
+    send(Sci::SCI_SETSEL, 0, 0);
+    setScrollPos(scroll);
+    // The editor now holds exactly `text` (what was kept came from its own snapshot), unless
+    // the new stretch has a lone surrogate; then the edit tracking builds the next snapshot.
+    if (d.inserted.isValidUtf16()) {
+        m_snapshot = text;
+        m_snapshotEdits = m_edits;
+        m_keptPrefix = m_keptSuffix = send(Sci::SCI_GETLENGTH);
     }
     finishWrite();
 }

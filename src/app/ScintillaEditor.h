@@ -15,6 +15,7 @@
 
 #include "core/Editor.h"
 
+#include <QHash>
 #include <QPointer>
 
 class QsciScintilla;
@@ -34,11 +35,18 @@ public:
 
     QString text() const override;
     void setText(const QString& text) override;
+    void setTextFrom(const TextSnapshot& text) override;
     int textLength() const override;
     TextSnapshot textSnapshot() const override;
     // How many snapshots had to be rebuilt from the whole text because the tracked edits did
     // not add up; it stays 0 unless the tracking misses something.
     int snapshotRebuilds() const { return m_snapshotRebuilds; }
+
+    // Each buffer is a Scintilla document of its own; showing one swaps the view's document.
+    quintptr createBuffer() override;
+    void showBuffer(quintptr buffer) override;
+    void releaseBuffer(quintptr buffer) override;
+    int bufferCount() const { return int(m_buffers.size()); }
 
     QString selText() const override;
     void setSelText(const QString& text) override;
@@ -78,6 +86,8 @@ private:
     // Ends a program write: the change is reported exactly once, whatever Scintilla did.
     void finishWrite();
     void applyStyle();
+    // The settings Scintilla keeps per document, for the document in view.
+    void applyDocumentSettings();
     // Scintilla is about to insert at `position`, or to delete `deleted` bytes there.
     void noteEdit(long position, long deleted);
     // The text of the byte range [start, end), which must lie between characters.
@@ -101,6 +111,7 @@ private:
     mutable QString m_textCache;
     mutable quint64 m_asciiEdits = ~quint64(0);
     mutable bool m_ascii = true;
+    mutable bool m_indexStale = false;
     // The last snapshot given out (taken when m_edits was m_snapshotEdits), and how many bytes
     // at the start and at the end of the text have stayed as they were in it since.
     mutable TextSnapshot m_snapshot;
@@ -108,6 +119,15 @@ private:
     mutable long m_keptPrefix = 0;
     mutable long m_keptSuffix = 0;
     mutable int m_snapshotRebuilds = 0;
+
+    // The buffers made here, each with the snapshot of its text when it was last in view
+    // (for the one in view, m_snapshot and the edit tracking are what count).
+    struct Buffer {
+        TextSnapshot text;
+        bool configured = false;
+    };
+    QHash<quintptr, Buffer> m_buffers;
+    quintptr m_shownBuffer = 0;
 
     EditorFont m_font;
     RgbColor m_textColor = 0;

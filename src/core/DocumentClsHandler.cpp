@@ -16,6 +16,8 @@ DocumentClsHandler::DocumentClsHandler(Editor& editor, UiPort& ui, TabStrip& tab
 }
 
 void DocumentClsHandler::InitDocuments() {
+    for (const auto& d : gDocs)
+        if (d->docBuffer) m_editor.releaseBuffer(d->docBuffer);
     gDocs.clear();
     gDocs.push_back(std::make_unique<clsDocument>());
     gCurrentDoc = 0;
@@ -30,6 +32,7 @@ int DocumentClsHandler::FindFreeSlot() {
 
 void DocumentClsHandler::NewDocument(const QString& fullPath, const LoadedText* loaded) {
     const int slot = FindFreeSlot();
+    clsDocument& outgoing = *gDocs[gCurrentDoc];
     gCurrentDoc = slot;
     clsDocument& d = *gDocs[slot];
     d.docFileNameFull = fullPath;
@@ -41,6 +44,17 @@ void DocumentClsHandler::NewDocument(const QString& fullPath, const LoadedText* 
         d.docFormat = loaded->format;
     } else {
         d.docText = fullPath.isEmpty() ? QString() : ReadTextFile(m_ui, fullPath, &d.docFormat);
+    }
+
+    // A document of its own in the editor; the outgoing one keeps its text in its buffer. A
+    // slot closed while in view (no tab left) still has its buffer, and reuses it.
+    if (!d.docBuffer) d.docBuffer = m_editor.createBuffer();
+    m_editor.showBuffer(d.docBuffer);
+    d.docScrollPos = QPoint();
+    // A slot closed while in view gave up its buffer only now that another is shown.
+    if (&outgoing != &d && outgoing.isClosed() && outgoing.docBuffer) {
+        m_editor.releaseBuffer(outgoing.docBuffer);
+        outgoing.docBuffer = 0;
     }
 
     d.URUpdating = true; // the starting text is no step of its own: it is the history's base
@@ -71,16 +85,21 @@ void DocumentClsHandler::SwitchToDocument(int slot) {
     out.docSellength = m_editor.selLength();
     out.docSelStart = m_editor.selStart();
     out.docText = m_editor.textSnapshot();
+    out.docScrollPos = m_editor.scrollPos();
 
     gCurrentDoc = slot;
     clsDocument& in = *gDocs[slot];
     gCurrentFile = in.docFileNameFull;
     gCurrentExt = FileExtension(gCurrentFile);
     const bool wasChanged = in.docTextChanged;
-    // The write raises the change handling; the text equals docText, so no step is kept.
-    m_editor.setText(in.docText.toString());
+    // With the document's own buffer in view the write finds nothing to replace; without one
+    // it replaces the text. Either way it raises the change handling once, and the text
+    // equals docText, so no step is kept.
+    m_editor.showBuffer(in.docBuffer);
+    m_editor.setTextFrom(in.docText);
     m_editor.setSelStart(in.docSelStart);
     m_editor.setSelLength(in.docSellength);
+    m_editor.setScrollPos(in.docScrollPos); // after the selection, which may scroll
     SelectDocumentTab(slot);
     in.docTextChanged = wasChanged;
     m_status.setText(1, wasChanged ? QStringLiteral("X") : QString());
@@ -116,6 +135,10 @@ void DocumentClsHandler::CloseDocument(int slot) {
     // until the caller creates the next document, which reuses it.
     const int next = slotOfTab(m_tabs.selectedIndex());
     if (next >= 0) SwitchToDocument(next);
+    if (slot != gCurrentDoc && d.docBuffer) {
+        m_editor.releaseBuffer(d.docBuffer);
+        d.docBuffer = 0;
+    }
 }
 
 void DocumentClsHandler::SwitchAndAskSave(int slot) {

@@ -52,6 +52,21 @@ public:
     // The whole text as an immutable snapshot, for the undo history. An editor that knows
     // what changed since the last snapshot it gave out shares the rest with that one.
     virtual TextSnapshot textSnapshot() const { return TextSnapshot(text()); }
+    // Writes a whole text as setText does (caret at 0, nothing selected, changed() once,
+    // inside the write), but the editor may keep what it already holds and replace only the
+    // stretch that differs, and the view keeps its scroll position: Undo and Redo then cost
+    // the size of the step, not of the document.
+    virtual void setTextFrom(const TextSnapshot& text) { setText(text.toString()); }
+
+    // Buffers: an editor may keep the text of several documents side by side, so that a
+    // switch between documents swaps buffers instead of copying text. createBuffer makes an
+    // empty one (0 when the editor has none: then one text is written over the other).
+    // showBuffer puts one in view as it was left, the caret at 0 and the view at the top; the
+    // one shown before keeps its text. Neither raises changed(). releaseBuffer frees one no
+    // longer needed (the one in view stays in view until another is shown).
+    virtual quintptr createBuffer() { return 0; }
+    virtual void showBuffer(quintptr buffer) { Q_UNUSED(buffer); }
+    virtual void releaseBuffer(quintptr buffer) { Q_UNUSED(buffer); }
 
     // Selected text; writing replaces the selection (or inserts at the caret), leaves
     // the caret after the new text with nothing selected and raises changed() once.

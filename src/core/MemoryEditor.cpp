@@ -11,6 +11,32 @@ void MemoryEditor::setText(const QString& text) {
     emit changed();
 }
 
+void MemoryEditor::setTextFrom(const TextSnapshot& text) {
+    TextSnapshot::Difference d = TextSnapshot::difference(TextSnapshot(m_text), text);
+    m_text.replace(d.start, d.removed, d.inserted);
+    m_selStart = 0;
+    m_selLength = 0;
+    emit changed();
+}
+
+quintptr MemoryEditor::createBuffer() {
+    m_buffers.insert(++m_lastBuffer, QString());
+    return m_lastBuffer;
+}
+
+void MemoryEditor::showBuffer(quintptr buffer) {
+    if (buffer == m_shown || !m_buffers.contains(buffer)) return;
+    if (m_buffers.contains(m_shown)) m_buffers[m_shown] = m_text;
+    m_text = m_buffers.value(buffer);
+    m_shown = buffer;
+    m_selStart = m_selLength = 0;
+    m_firstVisible = m_scrollX = 0;
+}
+
+void MemoryEditor::releaseBuffer(quintptr buffer) {
+    m_buffers.remove(buffer);
+}
+
 QString MemoryEditor::selText() const {
     return m_text.mid(m_selStart, m_selLength);
 }

@@ -3,6 +3,8 @@
 
 #include "core/Editor.h"
 
+#include <QHash>
+
 namespace tavo {
 
 class MemoryEditor : public Editor {
@@ -12,7 +14,14 @@ public:
 
     QString text() const override { return m_text; }
     void setText(const QString& text) override;
+    void setTextFrom(const TextSnapshot& text) override;
     int textLength() const override { return int(m_text.size()); }
+
+    quintptr createBuffer() override;
+    void showBuffer(quintptr buffer) override;
+    void releaseBuffer(quintptr buffer) override;
+    int bufferCount() const { return int(m_buffers.size()); }
+    quintptr shownBuffer() const { return m_shown; }
 
     QString selText() const override;
     void setSelText(const QString& text) override;
@@ -52,6 +61,11 @@ private:
     QList<int> lineStarts() const;
 
     QString m_text;
+    // The texts of the buffers not in view; the one in view (m_shown, 0 for none) has an
+    // entry too, brought up to date when another is shown.
+    QHash<quintptr, QString> m_buffers;
+    quintptr m_shown = 0;
+    quintptr m_lastBuffer = 0;
     int m_selStart = 0;
     int m_selLength = 0;
     int m_firstVisible = 0;

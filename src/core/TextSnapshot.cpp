@@ -1,6 +1,7 @@
 #include "core/TextSnapshot.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace tavo {
 
@@ -92,6 +93,95 @@ QString TextSnapshot::toString() const {
     for (const Piece& piece : m_pieces)
         result.append(piece.view());
     return result;
+}
+
+QChar TextSnapshot::at(qsizetype index) const {
+    for (const Piece& piece : m_pieces) {
+        if (index < piece.size) return piece.text.at(piece.from + index);
+        index -= piece.size;
+    }
+    return QChar();
+}
+
+QString TextSnapshot::mid(qsizetype from, qsizetype length) const {
+    QString result;
+    result.reserve(length);
+    for (const Piece& piece : m_pieces) {
+        if (length <= 0) break;
+        if (from >= piece.size) {
+            from -= piece.size;
+            continue;
+        }
+        const qsizetype n = std::min(piece.size - from, length);
+        result.append(piece.view().sliced(from, n));
+        length -= n;
+        from = 0;
+    }
+    return result;
+}
+
+qsizetype TextSnapshot::commonPrefix(const TextSnapshot& a, const TextSnapshot& b) {
+    qsizetype done = 0, ia = 0, oa = 0, ib = 0, ob = 0;
+    while (ia < a.m_pieces.size() && ib < b.m_pieces.size()) {
+        const Piece& pa = a.m_pieces[ia];
+        const Piece& pb = b.m_pieces[ib];
+        const qsizetype n = std::min(pa.size - oa, pb.size - ob);
+        const QChar* x = pa.view().data() + oa;
+        const QChar* y = pb.view().data() + ob;
+        if (x != y) { // not the same memory: look
+            const qsizetype same = std::mismatch(x, x + n, y).first - x;
+            if (same < n) return done + same;
+        }
+        done += n;
+        oa += n;
+        ob += n;
+        if (oa == pa.size) ++ia, oa = 0;
+        if (ob == pb.size) ++ib, ob = 0;
+    }
+    return done;
+}
+
+qsizetype TextSnapshot::commonSuffix(const TextSnapshot& a, const TextSnapshot& b,
+                                     qsizetype limit) {
+    // ra, rb: units already taken from the end of pieces ia, ib.
+    qsizetype done = 0, ia = a.m_pieces.size() - 1, ra = 0, ib = b.m_pieces.size() - 1, rb = 0;
+    while (ia >= 0 && ib >= 0 && done < limit) {
+        const Piece& pa = a.m_pieces[ia];
+        const Piece& pb = b.m_pieces[ib];
+        const qsizetype n = std::min({pa.size - ra, pb.size - rb, limit - done});
+        const QChar* xEnd = pa.view().data() + pa.size - ra;
+        const QChar* yEnd = pb.view().data() + pb.size - rb;
+        if (xEnd != yEnd) {
+            const auto rx = std::make_reverse_iterator(xEnd);
+            const qsizetype same =
+                std::mismatch(rx, rx + n, std::make_reverse_iterator(yEnd)).first - rx;
+            if (same < n) return done + same;
+        }
+        done += n;
+        ra += n;
+        rb += n;
+        if (ra == pa.size) --ia, ra = 0;
+        if (rb == pb.size) --ib, rb = 0;
+    }
+    return done;
+}
+
+TextSnapshot::Difference TextSnapshot::difference(const TextSnapshot& from,
+                                                  const TextSnapshot& to) {
+    qsizetype prefix = commonPrefix(from, to);
+    if (prefix == from.size() && prefix == to.size()) return {prefix, 0, QString()};
+    qsizetype suffix = commonSuffix(from, to, std::min(from.size(), to.size()) - prefix);
+    // The units beside each cut are shared by both texts; stepping back over one keeps a
+    // character or a line break whole (an editor counting bytes cannot cut inside either).
+    if (prefix > 0) {
+        const QChar c = from.at(prefix - 1);
+        if (c.isHighSurrogate() || c == u'\r') --prefix;
+    }
+    if (suffix > 0) {
+        const QChar c = from.at(from.size() - suffix);
+        if (c.isLowSurrogate() || c == u'\n') --suffix;
+    }
+    return {prefix, from.size() - prefix - suffix, to.mid(prefix, to.size() - prefix - suffix)};
 }
 
 bool operator==(const TextSnapshot& a, const TextSnapshot& b) {

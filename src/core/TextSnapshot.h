@@ -34,6 +34,23 @@ public:
     // The whole text; no copy when it is still the string it was made from.
     QString toString() const;
 
+    // The stretch of `from` that must be replaced to make `to`: `to` is the first `start`
+    // units of `from`, then `inserted`, then what follows the `removed` units after them.
+    // Stretches shared by both are skipped without being looked at, so the cost follows the
+    // size of the change. The cut never splits a surrogate pair or a CR LF.
+    struct Difference {
+        qsizetype start = 0;
+        qsizetype removed = 0;
+        QString inserted;
+        bool isEmpty() const { return removed == 0 && inserted.isEmpty(); }
+    };
+    static Difference difference(const TextSnapshot& from, const TextSnapshot& to);
+
+    // The unit at `index` (0 <= index < size()).
+    QChar at(qsizetype index) const;
+    // `length` units from `from`, copied.
+    QString mid(qsizetype from, qsizetype length) const;
+
     // Same units as QString's ==: only the parts not shared by both are compared.
     friend bool operator==(const TextSnapshot& a, const TextSnapshot& b);
     friend bool operator!=(const TextSnapshot& a, const TextSnapshot& b) { return !(a == b); }
@@ -45,6 +62,10 @@ private:
         qsizetype size = 0;
         QStringView view() const { return QStringView(text).mid(from, size); }
     };
+
+    // How many units at the start (the end) of both are equal, at most `limit`.
+    static qsizetype commonPrefix(const TextSnapshot& a, const TextSnapshot& b);
+    static qsizetype commonSuffix(const TextSnapshot& a, const TextSnapshot& b, qsizetype limit);
 
     // Appends `text` split into pieces of near-equal size, all sharing its memory.
     void appendSplit(const QString& text);

@@ -33,7 +33,8 @@ void clsDocument::Redo(Editor& editor) {
 void clsDocument::writeCurrent(Editor& editor) {
     docText = m_stack.at(m_index);
     URUpdating = true;
-    editor.setText(docText.toString());
+    // Neighbouring steps share all but the edit: only that stretch is written.
+    editor.setTextFrom(docText);
     URUpdating = false;
 }
 

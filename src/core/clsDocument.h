@@ -6,6 +6,7 @@
 #include "core/TextFile.h"
 #include "core/TextSnapshot.h"
 
+#include <QPoint>
 #include <QString>
 
 namespace tavo {
@@ -25,6 +26,10 @@ public:
     TextSnapshot docText; // shares its memory with the undo history
     TextFormat docFormat; // how the file was read, so it is saved back the same way
     bool URUpdating = false;
+    // The editor's buffer holding this document's text (0 when the editor keeps none), and
+    // where its view was when it was last switched away from.
+    quintptr docBuffer = 0;
+    QPoint docScrollPos;
 
     static inline const QString ClosedMark = QStringLiteral("\\\\\\");
     bool isClosed() const { return docFileName == ClosedMark; }

@@ -4,6 +4,7 @@
 
 #include "app/ScintillaEditor.h"
 #include "core/MemoryEditor.h"
+#include "core/clsDocument.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -80,6 +81,15 @@ private slots:
     void colorsHaveRedInTheLowByte();
     void snapshotsFollowEdits_data();
     void snapshotsFollowEdits();
+    void setTextFromWritesTheDifference_data();
+    void setTextFromWritesTheDifference();
+    void setTextFromKeepsTheView();
+    void undoHistoryMatchesReference_data();
+    void undoHistoryMatchesReference();
+    void buffersKeepTheirOwnText_data();
+    void buffersKeepTheirOwnText();
+    void crLfSplitOrJoinedKeepsOffsets_data();
+    void crLfSplitOrJoinedKeepsOffsets();
 };
 
 void TestEditorContract::textRoundTrip_data() {
@@ -694,6 +704,317 @@ void TestEditorContract::snapshotsFollowEdits() {
     editor.setSelStart(1);
     editor.setSelText(QStringLiteral("\u00e9"));
     QCOMPARE(editor.textSnapshot().toString(), editor.text());
+}
+
+void TestEditorContract::setTextFromWritesTheDifference_data() {
+    QTest::addColumn<QString>("impl");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("prefix");
+    QTest::addColumn<QString>("middle");
+    QTest::addColumn<int>("suffix");
+    QTest::addColumn<bool>("shared"); // the new text is a splice of the editor's snapshot
+    const QString mixed = QStringLiteral("caf\u00e9\r\n\U0001F600 \u4e2d\r\nend");
+    QString big;
+    for (int i = 0; i < 20000; ++i)
+        big += QStringLiteral("line %1 \u00e9\r\n").arg(i);
+    const int half = int(big.size() / 2);
+    addRows("insert", QStringLiteral("abcd"), 2, QStringLiteral("XY"), 2, true);
+    addRows("delete", QStringLiteral("abcd"), 1, QString(), 1, true);
+    addRows("replace everything", QStringLiteral("abcd"), 0, QStringLiteral("xyz"), 0, true);
+    addRows("to empty", QStringLiteral("abcd"), 0, QString(), 0, true);
+    addRows("from empty", QString(), 0, QStringLiteral("new"), 0, true);
+    addRows("same text", QStringLiteral("abcd"), 4, QString(), 0, true);
+    addRows("same text, not shared", QStringLiteral("abcd"), 4, QString(), 0, false);
+    addRows("non-ASCII after an astral character", mixed, 8, QStringLiteral("\u00fc"), 9, true);
+    addRows("astral character replaced", mixed, 6, QStringLiteral("\U0001F601"), 11, true);
+    addRows("CR LF split", mixed, 5, QStringLiteral("\u4e2d"), 14, false);
+    addRows("big, one character", big, half, QStringLiteral("\u00fc"), half - 1, true);
+    addRows("big, not shared", big, half, QStringLiteral("Z"), half, false);
+    addRows("big, ends changed", big, 1, QStringLiteral("\U0001F600"), 1, true);
+}
+
+// Writing a snapshot looks like writing the whole text, however little of it the editor
+// replaces: one notification inside the write, the caret at 0 and the new text read back.
+void TestEditorContract::setTextFromWritesTheDifference() {
+    QFETCH(QString, impl);
+    QFETCH(QString, before);
+    QFETCH(int, prefix);
+    QFETCH(QString, middle);
+    QFETCH(int, suffix);
+    QFETCH(bool, shared);
+    auto editor = makeEditor(impl);
+    editor->setText(before);
+    editor->setSelStart(2);
+    editor->setSelLength(1);
+    const QString want = before.left(prefix) + middle + before.right(suffix);
+    const TextSnapshot target =
+        shared ? TextSnapshot(editor->textSnapshot(), prefix, middle, suffix) : TextSnapshot(want);
+    QCOMPARE(target.toString(), want);
+    ChangeLog log(*editor);
+
+    editor->setTextFrom(target);
+
+    QCOMPARE(log.seen, QStringList{want});
+    QCOMPARE(editor->text(), want);
+    QCOMPARE(editor->textLength(), int(want.size()));
+    QCOMPARE(editor->selStart(), 0);
+    QCOMPARE(editor->selLength(), 0);
+    QVERIFY(editor->textSnapshot() == target);
+    // Edits after the write are tracked from what it left.
+    editor->setSelStart(int(want.size()));
+    editor->setSelText(QStringLiteral("\u00e9!"));
+    QCOMPARE(editor->text(), want + QStringLiteral("\u00e9!"));
+    QCOMPARE(editor->textSnapshot().toString(), want + QStringLiteral("\u00e9!"));
+    if (auto* sci = qobject_cast<ScintillaEditor*>(editor.get()))
+        QCOMPARE(sci->snapshotRebuilds(), 0);
+}
+
+// Undo in a long document leaves the view where it was, not at the top.
+void TestEditorContract::setTextFromKeepsTheView() {
+    ScintillaEditor editor;
+    editor.widget()->resize(400, 300);
+    editor.widget()->show();
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += QStringLiteral("line %1\r\n").arg(i);
+    editor.setText(text);
+    editor.setScrollPos(QPoint(0, 1000));
+    QApplication::processEvents();
+    QCOMPARE(editor.firstVisibleLine(), 1000);
+    const int at = editor.lineIndex(1010);
+    editor.setTextFrom(
+        TextSnapshot(editor.textSnapshot(), at, QStringLiteral("new "), text.size() - at));
+    QApplication::processEvents();
+    QCOMPARE(editor.firstVisibleLine(), 1000);
+    QCOMPARE(editor.selStart(), 0);
+    QCOMPARE(editor.selLength(), 0);
+    QVERIFY(editor.text().mid(at).startsWith(QStringLiteral("new line 1010")));
+}
+
+void TestEditorContract::undoHistoryMatchesReference_data() {
+    QTest::addColumn<QString>("impl");
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("startSize");
+    for (quint32 seed = 1; seed <= 4; ++seed) {
+        addRows(qPrintable(QStringLiteral("small, seed %1").arg(seed)), seed, 10);
+        addRows(qPrintable(QStringLiteral("big, seed %1").arg(seed)), seed, 50000);
+    }
+}
+
+// Random edits, undos and redos on a document wired to the editor as the document table
+// wires it, checked against a plain list of the texts each step recorded.
+void TestEditorContract::undoHistoryMatchesReference() {
+    QFETCH(QString, impl);
+    QFETCH(quint32, seed);
+    QFETCH(int, startSize);
+    QRandomGenerator rng(seed);
+    const QStringList tokens{"a", "b", " ", "\r\n", "\u00e9", "\u4e2d", "\U0001F600"};
+    const auto randomText = [&](int count) {
+        QString s;
+        for (int i = 0; i < count; ++i)
+            s += tokens.at(rng.bounded(int(tokens.size())));
+        return s;
+    };
+    // Between characters: not inside a surrogate pair nor a CR LF.
+    const auto randomOffset = [&](const QString& s) {
+        int at = int(rng.bounded(int(s.size()) + 1));
+        while (at > 0 && at < s.size() &&
+               (s[at].isLowSurrogate() || (s[at - 1] == u'\r' && s[at] == u'\n')))
+            --at;
+        return at;
+    };
+
+    auto editor = makeEditor(impl);
+    clsDocument doc;
+    int changes = 0;
+    QObject::connect(editor.get(), &Editor::changed, editor.get(), [&] {
+        ++changes;
+        doc.AddToUndoStack(*editor);
+    });
+    const QString start = randomText(startSize);
+    doc.URUpdating = true;
+    editor->setText(start);
+    doc.URUpdating = false;
+    doc.StartHistory(*editor);
+
+    QStringList ref{start}; // the recorded texts, oldest first
+    int index = 1;
+    QString current = start;
+    for (int step = 0; step < 300; ++step) {
+        const int op = rng.bounded(10);
+        const int before = changes;
+        bool writes = false;
+        if (op < 2) {
+            writes = index > 1;
+            doc.Undo(*editor);
+            if (writes) current = ref[--index - 1];
+        } else if (op < 4) {
+            writes = index != ref.size();
+            doc.Redo(*editor);
+            if (writes) current = ref[++index - 1];
+        } else {
+            const int from = randomOffset(current);
+            int to = from;
+            if (op < 6) to = randomOffset(current.left(std::min<int>(from + 4, current.size())));
+            to = std::max(from, to);
+            const QString inserted = op == 9 ? QString() : randomText(rng.bounded(3));
+            editor->setSelStart(from);
+            editor->setSelLength(to - from);
+            editor->setSelText(inserted);
+            const QString next = current.left(from) + inserted + current.mid(to);
+            if (next != current) {
+                ref = ref.mid(0, index);
+                if (ref.size() == clsDocument::MaxSnapshots) ref.removeFirst();
+                ref.append(next);
+                index = int(ref.size());
+                current = next;
+            }
+            QCOMPARE(changes, before + 1);
+        }
+        // Undo and Redo write only when there is a step to go to, and then leave the caret
+        // at the start with nothing selected.
+        if (op < 4) {
+            QCOMPARE(changes, before + (writes ? 1 : 0));
+            if (writes) {
+                QCOMPARE(editor->selStart(), 0);
+                QCOMPARE(editor->selLength(), 0);
+            }
+        }
+        QCOMPARE(editor->text(), current);
+        QCOMPARE(editor->textSnapshot().toString(), current);
+        QCOMPARE(doc.docText.toString(), current);
+        QCOMPARE(doc.undoIndex(), index);
+        QCOMPARE(doc.snapshotCount(), int(ref.size()));
+        QCOMPARE(doc.CanUndo(), index > 1);
+        QCOMPARE(doc.CanRedo(), index != ref.size());
+    }
+    if (auto* sci = qobject_cast<ScintillaEditor*>(editor.get()))
+        QCOMPARE(sci->snapshotRebuilds(), 0);
+}
+
+void TestEditorContract::buffersKeepTheirOwnText_data() {
+    QTest::addColumn<QString>("impl");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QString ascii, mixed;
+    for (int i = 0; i < 5000; ++i) {
+        ascii += QStringLiteral("line %1\r\n").arg(i);
+        mixed += QStringLiteral("\u00e9\u4e2d %1 \U0001F600\r\n").arg(i);
+    }
+    addRows("ASCII, then non-ASCII", ascii, mixed);
+    addRows("non-ASCII, then ASCII", mixed, ascii);
+    addRows("short texts", QStringLiteral("abc"), QStringLiteral("x\u00e9y"));
+}
+
+// Each buffer keeps its text while another is in view; showing one writes nothing (no
+// notification) and everything the editor knew about the other text is forgotten.
+void TestEditorContract::buffersKeepTheirOwnText() {
+    QFETCH(QString, impl);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    auto editor = makeEditor(impl);
+    const quintptr a = editor->createBuffer();
+    const quintptr b = editor->createBuffer();
+    QVERIFY(a != 0 && b != 0 && a != b);
+
+    editor->showBuffer(a);
+    QCOMPARE(editor->text(), QString());
+    editor->setText(first);
+    const TextSnapshot firstSnapshot = editor->textSnapshot();
+    editor->showBuffer(b);
+    QCOMPARE(editor->text(), QString());
+    QCOMPARE(editor->textLength(), 0);
+    editor->setText(second);
+    editor->setSelStart(1);
+    editor->setSelText(QStringLiteral("\u00fc"));
+    const QString secondEdited = second.left(1) + QStringLiteral("\u00fc") + second.mid(1);
+    editor->setSelStart(7);
+    editor->setSelLength(2);
+
+    ChangeLog log(*editor);
+    editor->showBuffer(a);
+    QVERIFY(log.seen.isEmpty());
+    QCOMPARE(editor->text(), first);
+    QCOMPARE(editor->textLength(), int(first.size()));
+    QCOMPARE(editor->selStart(), 0);
+    QCOMPARE(editor->selLength(), 0);
+    QCOMPARE(editor->firstVisibleLine(), 0);
+    QVERIFY(editor->textSnapshot() == firstSnapshot);
+    // Offsets are those of this text, not of the one shown before.
+    const int last = int(first.size()) - 2; // before the last CR LF
+    editor->setSelStart(last);
+    QCOMPARE(editor->selStart(), last);
+    QCOMPARE(editor->lineFromChar(last), int(first.count(u'\n')) - (first.endsWith(u'\n') ? 1 : 0));
+    editor->setSelText(QStringLiteral("!"));
+    const QString firstEdited = first.left(last) + u'!' + first.mid(last);
+    QCOMPARE(editor->text(), firstEdited);
+    QCOMPARE(editor->textSnapshot().toString(), firstEdited);
+
+    editor->showBuffer(b);
+    QCOMPARE(editor->text(), secondEdited);
+    QCOMPARE(editor->textSnapshot().toString(), secondEdited);
+    QCOMPARE(log.seen.size(), 1); // the one write in between
+
+    // A released buffer that is not in view is gone; the one in view stays until replaced.
+    editor->releaseBuffer(a);
+    editor->showBuffer(a);
+    QCOMPARE(editor->text(), secondEdited);
+    editor->releaseBuffer(b);
+    QCOMPARE(editor->text(), secondEdited);
+    editor->setSelStart(0);
+    editor->setSelText(QStringLiteral("z"));
+    QCOMPARE(editor->textSnapshot().toString(), u'z' + secondEdited);
+    if (auto* sci = qobject_cast<ScintillaEditor*>(editor.get())) {
+        QCOMPARE(sci->snapshotRebuilds(), 0);
+        QCOMPARE(sci->bufferCount(), 0);
+    }
+    if (auto* mem = qobject_cast<MemoryEditor*>(editor.get())) QCOMPARE(mem->bufferCount(), 0);
+}
+
+void TestEditorContract::crLfSplitOrJoinedKeepsOffsets_data() {
+    QTest::addColumn<QString>("impl");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("inserted");
+    const QString crlf = QStringLiteral("\u00e9a\r\nb\r\nc\u00e9\r\nd");
+    addRows("insert between CR and LF", crlf, 3, 0, QStringLiteral("!"));
+    addRows("line break between CR and LF", crlf, 3, 0, QStringLiteral("\r\n"));
+    addRows("delete the LF of a CR LF", crlf, 3, 1, QString());
+    addRows("delete the CR of a CR LF", crlf, 2, 1, QString());
+    addRows("replace the CR of a CR LF", crlf, 2, 1, QStringLiteral("x"));
+    const QString apart = QStringLiteral("\u00e9a\r!\nb\r\nc");
+    addRows("delete what parts CR and LF", apart, 3, 1, QString());
+    addRows("LF after a lone CR", QStringLiteral("\u00e9a\rb\r\nc"), 3, 0, QStringLiteral("\nx"));
+    addRows("CR before a lone LF", QStringLiteral("\u00e9a\nb\r\nc"), 2, 0, QStringLiteral("x\r"));
+}
+
+// An edit that splits a CR LF or joins a CR and an LF into one changes which lines there are:
+// offsets, line starts and the undo snapshot all follow.
+void TestEditorContract::crLfSplitOrJoinedKeepsOffsets() {
+    QFETCH(QString, impl);
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(int, removed);
+    QFETCH(QString, inserted);
+    auto editor = makeEditor(impl);
+    editor->setText(text);
+    editor->textSnapshot();
+    editor->setSelStart(start);
+    editor->setSelLength(removed);
+    editor->setSelText(inserted);
+    const QString want = text.left(start) + inserted + text.mid(start + removed);
+    MemoryEditor model;
+    model.setText(want);
+    QCOMPARE(editor->text(), want);
+    QCOMPARE(editor->textLength(), int(want.size()));
+    QCOMPARE(editor->selStart(), start + int(inserted.size()));
+    QCOMPARE(editor->textSnapshot().toString(), want);
+    QCOMPARE(editor->lineCount(), model.lineCount());
+    for (int line = 0; line < model.lineCount(); ++line)
+        QCOMPARE(editor->lineIndex(line), model.lineIndex(line));
+    for (int offset = 0; offset <= want.size(); ++offset)
+        QCOMPARE(editor->lineFromChar(offset), model.lineFromChar(offset));
 }
 
 QTEST_MAIN(TestEditorContract)

@@ -72,6 +72,52 @@ private slots:
         QVERIFY(!f.logic.docs.CanUndoCurrent());
     }
 
+    // Every open document has a buffer of its own in the editor; a switch shows the incoming
+    // one and closing a tab frees its buffer.
+    void documentsKeepTheirOwnBuffers() {
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), QString());
+        f.editor.type("first");
+        f.logic.files.FileNew();
+        f.editor.type("second");
+        const int a = 1, b = 2;
+        QCOMPARE(f.logic.docs.currentSlot(), b);
+        QCOMPARE(f.editor.bufferCount(), 2);
+        QVERIFY(f.logic.docs.doc(a).docBuffer != f.logic.docs.doc(b).docBuffer);
+        QCOMPARE(f.editor.shownBuffer(), f.logic.docs.doc(b).docBuffer);
+
+        f.editor.setScrollPos(QPoint(0, 0));
+        f.logic.tabs.select(f.logic.tabs.indexOfKey("k1"));
+        QCOMPARE(f.editor.shownBuffer(), f.logic.docs.doc(a).docBuffer);
+        QCOMPARE(f.editor.text(), QString("first"));
+        QCOMPARE(f.logic.docs.doc(b).docText.toString(), QString("second"));
+
+        f.ui.messageAnswers = {7}; // changed: do not save
+        f.logic.docs.CloseCurrentTab();
+        QCOMPARE(f.editor.text(), QString("second"));
+        QCOMPARE(f.editor.bufferCount(), 1);
+        QCOMPARE(f.logic.docs.doc(a).docBuffer, quintptr(0));
+        QCOMPARE(f.editor.shownBuffer(), f.logic.docs.doc(b).docBuffer);
+    }
+
+    // The last tab closed (as Refresh from file does) keeps its buffer in view until the next
+    // document is made, in whichever closed slot that goes.
+    void lastClosedDocumentFreesItsBufferLater() {
+        LogicFixture f;
+        for (int i = 0; i < 3; ++i)
+            f.logic.files.FileNew();    // slots 1..3
+        f.logic.docs.CloseCurrentTab(); // 3
+        f.logic.docs.CloseCurrentTab(); // 2
+        QCOMPARE(f.editor.bufferCount(), 1);
+        f.logic.docs.CloseDocument(1);
+        QCOMPARE(f.logic.tabs.count(), 0);
+        QCOMPARE(f.editor.bufferCount(), 1);
+        f.logic.files.FileNew();
+        QCOMPARE(f.logic.docs.currentSlot(), 3);
+        QCOMPARE(f.editor.bufferCount(), 1);
+        QCOMPARE(f.logic.docs.doc(1).docBuffer, quintptr(0));
+    }
+
     void selectionNeverStoredStartsAtZero() {
         LogicFixture f;
         f.logic.startUp(f.dir.path(), QString());

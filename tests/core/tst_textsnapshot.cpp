@@ -27,6 +27,33 @@ bool piecesBounded(const TextSnapshot& t) {
     return t.pieceCount() <= 2 * t.size() / P + 1;
 }
 
+// The stretch to replace, found by looking at every unit: the model for difference().
+TextSnapshot::Difference plainDifference(const QString& from, const QString& to) {
+    qsizetype prefix = 0;
+    while (prefix < from.size() && prefix < to.size() && from[prefix] == to[prefix])
+        ++prefix;
+    if (prefix == from.size() && prefix == to.size()) return {prefix, 0, QString()};
+    qsizetype suffix = 0;
+    const qsizetype limit = std::min(from.size(), to.size()) - prefix;
+    while (suffix < limit && from[from.size() - 1 - suffix] == to[to.size() - 1 - suffix])
+        ++suffix;
+    if (prefix > 0 && (from[prefix - 1].isHighSurrogate() || from[prefix - 1] == u'\r')) --prefix;
+    if (suffix > 0 &&
+        (from[from.size() - suffix].isLowSurrogate() || from[from.size() - suffix] == u'\n'))
+        --suffix;
+    return {prefix, from.size() - prefix - suffix, to.mid(prefix, to.size() - prefix - suffix)};
+}
+
+void checkDifference(const TextSnapshot& from, const QString& fromText, const TextSnapshot& to,
+                     const QString& toText) {
+    const TextSnapshot::Difference d = TextSnapshot::difference(from, to);
+    const TextSnapshot::Difference want = plainDifference(fromText, toText);
+    QCOMPARE(d.start, want.start);
+    QCOMPARE(d.removed, want.removed);
+    QCOMPARE(d.inserted, want.inserted);
+    QCOMPARE(QString(fromText).replace(d.start, d.removed, d.inserted), toText);
+}
+
 } // namespace
 
 class TestTextSnapshot : public QObject {
@@ -160,6 +187,60 @@ private slots:
         QCOMPARE(snap.toString(), ref);
     }
 
+    void difference_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        const QString big = pattern(5 * P + 17);
+        QTest::newRow("equal") << QString("abc") << QString("abc");
+        QTest::newRow("both empty") << QString() << QString();
+        QTest::newRow("from empty") << QString() << QString("abc");
+        QTest::newRow("to empty") << QString("abc") << QString();
+        QTest::newRow("insert in the middle") << QString("abcd") << QString("abXcd");
+        QTest::newRow("delete in the middle") << QString("abcd") << QString("ad");
+        QTest::newRow("replace the first unit") << QString("abcd") << QString("Xbcd");
+        QTest::newRow("replace the last unit") << QString("abcd") << QString("abcX");
+        QTest::newRow("repeated unit") << QString("aaaa") << QString("aaaaa");
+        QTest::newRow("all different") << QString("abc") << QString("xyz");
+        QTest::newRow("astral character changed")
+            << QStringLiteral("x\U0001F600y") << QStringLiteral("x\U0001F601y");
+        QTest::newRow("astral character, same low half")
+            << QStringLiteral("x\U0001F600y") << QStringLiteral("x\U0001F400y");
+        QTest::newRow("CR LF split by an insert") << QString("a\r\nb") << QString("a\rX\nb");
+        QTest::newRow("LF added after a CR") << QString("a\rb") << QString("a\r\nb");
+        QTest::newRow("CR added before an LF") << QString("a\nb") << QString("a\r\nb");
+        QTest::newRow("big, edit in the middle")
+            << big << spliced(big, big.size() / 2, QString("X"), big.size() - big.size() / 2);
+        QTest::newRow("big, different ends")
+            << big << QString("X") + big.mid(1, big.size() - 2) + QString("Y");
+    }
+    void difference() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        // As plain strings (no piece shared) and as a splice of `from` (pieces shared).
+        checkDifference(TextSnapshot(from), from, TextSnapshot(to), to);
+        const TextSnapshot::Difference d = plainDifference(from, to);
+        const TextSnapshot a(from);
+        const TextSnapshot b(a, d.start, d.inserted, from.size() - d.start - d.removed);
+        QCOMPARE(b.toString(), to);
+        checkDifference(a, from, b, to);
+        checkDifference(b, to, a, from);
+    }
+
+    // A one-unit edit in a big text: the shared pieces are skipped, so the stretch found is
+    // the edit, read off the unshared pieces alone.
+    void differenceOfSharedPieces() {
+        const QString base = pattern(40 * P);
+        const TextSnapshot a(base);
+        const TextSnapshot b(a, 20 * P + 5, QString("Z"), 20 * P - 6);
+        const TextSnapshot::Difference d = TextSnapshot::difference(a, b);
+        QCOMPARE(d.start, 20 * P + 5);
+        QCOMPARE(d.removed, qsizetype(1));
+        QCOMPARE(d.inserted, QString("Z"));
+        QCOMPARE(b.at(20 * P + 5), QChar(u'Z'));
+        QCOMPARE(b.mid(20 * P + 3, 4),
+                 base.mid(20 * P + 3, 2) + QString("Z") + base.mid(20 * P + 6, 1));
+    }
+
     // Random chains of splices, every step checked against the same edits on a QString;
     // comparisons between the steps of a chain exercise the shared-piece shortcut.
     void randomSplices() {
@@ -202,6 +283,7 @@ private slots:
                 const auto& other = history.at(rng.bounded(int(history.size())));
                 QCOMPARE(snap == other.first, ref == other.second);
                 QCOMPARE(snap == history.last().first, ref == history.last().second);
+                checkDifference(other.first, other.second, snap, ref);
                 history.append({snap, ref});
                 if (history.size() > 10) history.removeFirst();
             }
