@@ -1,5 +1,5 @@
 // tavo-text pdf, run on the built binary.
-#include "PdfInspection.h"
+#include "PdfChecks.h"
 #include "TavoText.h"
 #include "pdf/PdfWriter.h"
 

@@ -1,7 +1,7 @@
 // File > "Save As PDF" without the window: the dialog's items and defaults, the names it
 // proposes, how its entries become the writer's options, and writing the file.
 #include "LogicFixture.h"
-#include "PdfInspection.h"
+#include "PdfChecks.h"
 #include "pdf/SaveAsPdfChoices.h"
 
 #include <QtTest>

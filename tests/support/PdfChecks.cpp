@@ -1,4 +1,4 @@
-#include "PdfInspection.h"
+#include "PdfChecks.h"
 
 #include "core/TextFile.h"
 
