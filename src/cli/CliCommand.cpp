@@ -1,16 +1,34 @@
 #include "cli/CliCommand.h"
 
+#include "core/SafeFile.h"
+
 #include <QFile>
+
+#include <sys/stat.h>
 
 #include <cstdio>
 
 namespace tavo::cli {
 
+namespace {
+bool isRegularFile(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+} // namespace
+
 const LoadedText& CliRun::input() {
     if (!m_input) {
-        QFile in;
         QByteArray bytes;
-        if (in.open(stdin, QIODevice::ReadOnly)) bytes = in.readAll();
+        // A file given with "<" is read in one go at its known size; a pipe bit by bit.
+        const FileResult whole =
+            isRegularFile(0) ? SafeFile::read(QStringLiteral("/dev/stdin")) : FileResult();
+        if (whole.ok) {
+            bytes = whole.bytes;
+        } else {
+            QFile in;
+            if (in.open(stdin, QIODevice::ReadOnly)) bytes = in.readAll();
+        }
         m_input = TextFile::decode(bytes);
     }
     return *m_input;

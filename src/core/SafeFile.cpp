@@ -188,12 +188,13 @@ FileResult replaceFile(const QString& target, const SafeFile::ByteSource& source
 
 FileResult readFd(int fd, qint64 expected) {
     const qint64 limit = SafeFile::maxReadSize();
-    QByteArray bytes;
-    bytes.reserve(qMin(expected, limit) + 1);
+    // Room for the size the file reports and one byte more, so one read usually takes it
+    // all and the end shows at once; files that report no size (those under /proc) still
+    // have content, and the buffer grows for them.
+    QByteArray bytes(qMin(expected, limit) + 1, Qt::Uninitialized);
     qint64 total = 0;
-    // Files that report no size (those under /proc) still have content: read to the end.
     for (;;) {
-        if (bytes.size() - total < 65536) bytes.resize(qMax<qint64>(total + 65536, total * 2));
+        if (total == bytes.size()) bytes.resize(qMax<qint64>(total + 65536, total * 2));
         const ssize_t n = ::read(fd, bytes.data() + total, size_t(bytes.size() - total));
         if (n < 0) {
             if (errno == EINTR) continue;
