@@ -1,3 +1,4 @@
+#include "WhenModal.h"
 #include "app/DialogPlacement.h"
 #include "app/QtUi.h"
 #include "app/frmInputbox.h"
@@ -21,19 +22,6 @@
 using namespace tavo;
 
 namespace {
-
-// Runs act on the modal dialog of type D once its modal loop is running. Gives up after a
-// while (the dialog was never shown), which the test then notices through its result.
-template <class D> void whenModal(std::function<void(D*)> act, int triesLeft = 500) {
-    QTimer::singleShot(triesLeft == 500 ? 0 : 10, [act, triesLeft] {
-        auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (d && d->isVisible()) {
-            act(d);
-        } else if (triesLeft > 0) {
-            whenModal<D>(act, triesLeft - 1);
-        }
-    });
-}
 
 template <class W = QPushButton> W* child(QWidget* parent, const char* name) {
     W* w = parent->findChild<W*>(QString::fromLatin1(name));

@@ -1,5 +1,6 @@
 // Strip > HTML, Compress > HTML, Numbers to text, Encode, Decode and Word Count/Readability
 // from the real window's menus, answering the program's own boxes.
+#include "WhenModal.h"
 #include "app/MainMenus.h"
 #include "app/ScintillaEditor.h"
 #include "app/frmInputbox.h"
@@ -19,18 +20,6 @@
 using namespace tavo;
 
 namespace {
-
-// Runs act on the modal dialog of type D once its modal loop is running.
-template <class D> void whenModal(std::function<void(D*)> act, int triesLeft = 500) {
-    QTimer::singleShot(triesLeft == 500 ? 0 : 10, [act, triesLeft] {
-        auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (d && d->isVisible()) {
-            act(d);
-        } else if (triesLeft > 0) {
-            whenModal<D>(act, triesLeft - 1);
-        }
-    });
-}
 
 void press(QWidget* box, const QString& caption) {
     for (QPushButton* b : box->findChildren<QPushButton*>())

@@ -1,6 +1,7 @@
 // The spell-check dialog on real widgets (offscreen): its controls, the key filter, and a
 // whole spell check started from Edit > Spell Check with the main window disabled
 // meanwhile.
+#include "WhenModal.h"
 #include "app/MainMenus.h"
 #include "app/ScintillaEditor.h"
 #include "app/frmMain.h"
@@ -26,18 +27,6 @@
 using namespace tavo;
 
 namespace {
-
-// Runs act on the modal dialog of type D once its modal loop is running.
-template <class D> void whenModal(std::function<void(D*)> act, int triesLeft = 500) {
-    QTimer::singleShot(triesLeft == 500 ? 0 : 10, [act, triesLeft] {
-        auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (d && d->isVisible()) {
-            act(d);
-        } else if (triesLeft > 0) {
-            whenModal<D>(act, triesLeft - 1);
-        }
-    });
-}
 
 QStringList itemsOf(QListWidget* list) {
     QStringList out;
