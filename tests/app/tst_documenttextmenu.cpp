@@ -1,5 +1,6 @@
 // Strip > HTML, Compress > HTML, Numbers to text, Encode, Decode and Word Count/Readability
 // from the real window's menus, answering the program's own boxes.
+#include "MainWindowFixture.h"
 #include "WhenModal.h"
 #include "app/MainMenus.h"
 #include "app/ScintillaEditor.h"
@@ -48,16 +49,7 @@ void answerInput(const QString& answer, std::function<void()> then = nullptr) {
     });
 }
 
-struct Window {
-    QTemporaryDir dir;
-    Registry registry{dir.filePath("tavo.ini")};
-    frmMain window{registry};
-
-    Window() {
-        window.startUp(dir.path(), QString());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-    }
+struct Window : MainWindowFixture {
     ScintillaEditor& editor() { return window.editor(); }
     MainMenus& menus() { return window.menus(); }
 };

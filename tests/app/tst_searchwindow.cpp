@@ -1,4 +1,5 @@
 // The Search menu and the Find and Replace dialogs on real widgets (offscreen).
+#include "MainWindowFixture.h"
 #include "app/MainMenus.h"
 #include "app/ScintillaEditor.h"
 #include "app/frmMain.h"
@@ -19,16 +20,7 @@
 using namespace tavo;
 
 namespace {
-struct Window {
-    QTemporaryDir dir;
-    Registry registry{dir.filePath("tavo.ini")};
-    frmMain window{registry};
-
-    Window() {
-        window.startUp(dir.path(), QString());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-    }
+struct Window : MainWindowFixture {
     Editor& editor() { return window.editor(); }
     void show(const QString& text, int selStart, int selLength = 0) {
         editor().setText(text);

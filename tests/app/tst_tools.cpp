@@ -1,6 +1,7 @@
 // The character map, Color dialog and printing on real widgets (offscreen): clicking
 // cells, the hint, Insert into the real editor, the close-applies rule, and a selection
 // printed through the PDF printing device holding exactly the selected text.
+#include "MainWindowFixture.h"
 #include "app/MainMenus.h"
 #include "app/ScintillaEditor.h"
 #include "app/frmCharMap.h"
@@ -25,17 +26,7 @@
 using namespace tavo;
 
 namespace {
-struct Window {
-    QTemporaryDir dir;
-    Registry registry{dir.filePath("tavo.ini")};
-    frmMain window{registry};
-
-    Window() {
-        window.startUp(dir.path(), QString());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-    }
-};
+using Window = MainWindowFixture;
 
 QPoint cellCentre(int code) {
     return CharMap::CellRect(code).center();
