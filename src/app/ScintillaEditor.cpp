@@ -95,7 +95,8 @@ void ScintillaEditor::applyDocumentSettings() {
 
 quintptr ScintillaEditor::createBuffer() {
     // Made with one reference, which is this editor's until releaseBuffer.
-    const auto buffer = quintptr(send(Sci::SCI_CREATEDOCUMENT, 0, Sci::SC_DOCUMENTOPTION_DEFAULT));
+    const auto buffer =
+        quintptr(send(Sci::SCI_CREATEDOCUMENT, 0, Sci::SC_DOCUMENTOPTION_STYLES_NONE));
     if (buffer) m_buffers.insert(buffer, Buffer());
     return buffer;
 }
@@ -296,10 +297,28 @@ TextSnapshot ScintillaEditor::textSnapshot() const {
 }
 
 void ScintillaEditor::setText(const QString& text) {
-    const QByteArray bytes = text.toUtf8();
     send(Sci::SCI_CLEARALL);
-    // Appending with an explicit length keeps NUL characters.
-    send(Sci::SCI_APPENDTEXT, bytes.size(), reinterpret_cast<long>(bytes.constData()));
+    // UTF-8 takes at least one byte per UTF-16 unit: room for that much up front saves
+    // Scintilla growing its buffer again and again, and the text goes in a slice at a time
+    // so no second whole copy of a large text is ever made.
+    send(Sci::SCI_ALLOCATE, text.size() + 1);
+    // The UTF-16 line index is built in one pass afterwards: far cheaper than keeping it up
+    // to date through every slice.
+    send(Sci::SCI_RELEASELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
+    constexpr qsizetype Slice = qsizetype(1) << 20;
+    qsizetype bytes = 0;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = std::min(text.size(), at + Slice);
+        // Never part a surrogate pair or a CR LF: each slice must read as it does in place.
+        if (end < text.size() && (text.at(end - 1).isHighSurrogate() || text.at(end - 1) == u'\r'))
+            ++end;
+        const QByteArray slice = QStringView(text).sliced(at, end - at).toUtf8();
+        // Appending with an explicit length keeps NUL characters.
+        send(Sci::SCI_APPENDTEXT, slice.size(), reinterpret_cast<long>(slice.constData()));
+        bytes += slice.size();
+        at = end;
+    }
+    send(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
     send(Sci::SCI_SETSEL, 0, 0);
     send(Sci::SCI_SETXOFFSET, 0);
     // The text reads back exactly as written unless it holds a lone surrogate, which UTF-8
@@ -309,7 +328,7 @@ void ScintillaEditor::setText(const QString& text) {
         m_textCacheEdits = m_edits;
         m_snapshot = TextSnapshot(text); // shares the string's memory
         m_snapshotEdits = m_edits;
-        m_keptPrefix = m_keptSuffix = bytes.size();
+        m_keptPrefix = m_keptSuffix = bytes;
     }
     finishWrite();
 }

@@ -1,5 +1,7 @@
 #include "core/SafeFile.h"
 
+#include "core/HugePages.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
@@ -192,6 +194,7 @@ FileResult readFd(int fd, qint64 expected) {
     // all and the end shows at once; files that report no size (those under /proc) still
     // have content, and the buffer grows for them.
     QByteArray bytes(qMin(expected, limit) + 1, Qt::Uninitialized);
+    adviseHugePages(bytes.data(), bytes.size());
     qint64 total = 0;
     for (;;) {
         if (total == bytes.size()) bytes.resize(qMax<qint64>(total + 65536, total * 2));

@@ -1,5 +1,6 @@
 #include "core/TextFile.h"
 
+#include "core/HugePages.h"
 #include "core/SafeFile.h"
 
 #include <memory>
@@ -354,6 +355,7 @@ LoadedText TextFile::decode(const QByteArray& bytes) {
 
     // Room for the Windows-1252 reading, the longest possible; UTF-8 needs at most as much.
     QString text(bytes.size() + widened, Qt::Uninitialized);
+    adviseHugePages(text.data(), text.size() * qsizetype(sizeof(QChar)));
     auto* const out = reinterpret_cast<char16_t*>(text.data());
     TextEncoding encoding = TextEncoding::Utf8;
     const uchar* start = data;

@@ -106,6 +106,12 @@ void TestEditorContract::textRoundTrip_data() {
     addRows("astral", QStringLiteral("x\U0001F600y"), 1);
     addRows("byte-order mark", QStringLiteral("\ufeffbom"), 1);
     addRows("mixed", QStringLiteral("\U0001F600\r\n\u00e9\n\u4e2d\r\0z"), 4);
+    // A large text goes into the control a slice of 2^20 units at a time: a surrogate pair
+    // or a CR LF at a slice's end must not be parted.
+    const QString upToSliceEnd((1 << 20) - 1, u'a');
+    addRows("pair at a slice end", upToSliceEnd + QStringLiteral("\U0001F600b"), 1);
+    addRows("CR LF at a slice end", upToSliceEnd + QStringLiteral("\r\nb"), 2);
+    addRows("many short lines", QStringLiteral("\u00e9\U0001F600\r\n").repeated(300000), 300001);
 }
 
 void TestEditorContract::textRoundTrip() {
