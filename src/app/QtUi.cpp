@@ -1,16 +1,25 @@
 #include "app/QtUi.h"
 
 #include "app/DialogPlacement.h"
+#include "app/StatusProgress.h"
 #include "app/frmInputbox.h"
 #include "app/frmMsgBox.h"
 #include "app/frmSaveChanges.h"
+#include "core/Progress.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMimeData>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <chrono>
+#include <future>
 
 namespace tavo {
 
@@ -98,6 +107,37 @@ void QtUi::setBusyCursor(bool busy) {
 
 void QtUi::processEvents() {
     QCoreApplication::processEvents();
+}
+
+void QtUi::runWithProgress(const QString& label, Progress& progress,
+                           const std::function<void()>& work) {
+    std::future<void> done = std::async(std::launch::async, work);
+    // Most work ends before anything needs showing: then no event runs in between.
+    if (done.wait_for(std::chrono::milliseconds(Progress::ShowAfterMs)) !=
+        std::future_status::ready) {
+        const bool wasBusy = m_busy;
+        setBusyCursor(false); // the Cancel button must look clickable
+        auto* window = qobject_cast<QMainWindow*>(m_owner.data());
+        StatusProgress panel(label);
+        if (window)
+            window->statusBar()->addPermanentWidget(&panel);
+        else
+            panel.show();
+        panel.setPercent(progress.percent());
+        QObject::connect(&panel, &StatusProgress::cancelRequested, &panel,
+                         [&progress] { progress.cancel(); });
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            panel.setPercent(progress.percent());
+            if (done.wait_for(std::chrono::seconds(0)) == std::future_status::ready) loop.quit();
+        });
+        poll.start(40);
+        loop.exec();
+        if (window) window->statusBar()->removeWidget(&panel);
+        setBusyCursor(wasBusy);
+    }
+    done.get(); // passes on anything the work threw
 }
 
 } // namespace tavo

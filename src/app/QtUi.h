@@ -27,6 +27,10 @@ public:
 
     void setBusyCursor(bool busy) override;
     void processEvents() override;
+    // Work that has not ended after Progress::ShowAfterMs gets a StatusProgress in the main
+    // window's status bar; until then the window simply waits.
+    void runWithProgress(const QString& label, Progress& progress,
+                         const std::function<void()>& work) override;
 
 private:
     QWidget* owner() const;

@@ -3,6 +3,7 @@
 #include "core/DocumentClsHandler.h"
 #include "core/Editor.h"
 #include "core/FileFuncs.h"
+#include "core/Progress.h"
 #include "core/RecentFiles.h"
 #include "core/StatusPanels.h"
 #include "core/TabStrip.h"
@@ -61,19 +62,31 @@ void FileCommands::OpenFile(const QString& fileName) {
     LoadedText loaded;
     const bool exists = QFileInfo::exists(name);
     if (exists) {
-        m_ui.setBusyCursor(true);
-        loaded = TextFile::load(name);
-        m_ui.setBusyCursor(false);
+        loaded = loadWithProgress(name);
+        if (loaded.cancelled) return; // the user's choice: nothing to report
         if (!loaded.ok) {
             showOpenError(name, loaded);
             return;
         }
     }
+    openDocument(name, exists ? &loaded : nullptr);
+}
 
+LoadedText FileCommands::loadWithProgress(const QString& path) {
+    Progress progress;
+    LoadedText loaded;
+    m_ui.runWithProgress(QStringLiteral("Opening ") + QFileInfo(path).fileName(), progress,
+                         [&] { loaded = TextFile::load(path, &progress); });
+    return loaded;
+}
+
+void FileCommands::openDocument(const QString& name, const LoadedText* loaded) {
     m_docs.gCurrentFile.clear();
     m_status.setText(3, QString());
     m_status.setText(3, QStringLiteral("Loading..."));
-    m_docs.NewDocument(name, exists ? &loaded : nullptr);
+    m_ui.setBusyCursor(true);
+    m_docs.NewDocument(name, loaded);
+    m_ui.setBusyCursor(false);
     m_docs.gCurrentExt = FileExtension(name);
     call(selectClipList);
     m_docs.SetCurrentChanged(false);
@@ -146,16 +159,15 @@ void FileCommands::RefreshFromFile() {
         return;
     const QString path = m_docs.gCurrentFile;
     // Read first: when the file cannot be read any more, the document and its tab stay.
-    m_ui.setBusyCursor(true);
-    const LoadedText loaded = TextFile::load(path);
-    m_ui.setBusyCursor(false);
+    const LoadedText loaded = loadWithProgress(path);
+    if (loaded.cancelled) return;
     if (!loaded.ok) {
         showOpenError(path, loaded);
         return;
     }
     m_docs.SetCurrentChanged(false);
     m_docs.CloseDocument(m_docs.currentSlot());
-    OpenFile(path);
+    openDocument(path, &loaded);
 }
 
 void FileCommands::SaveAs() {

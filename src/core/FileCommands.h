@@ -49,6 +49,10 @@ public:
 
 private:
     void showOpenError(const QString& name, const LoadedText& loaded);
+    // Reads and decodes a file on the UI port's worker, with progress and Cancel.
+    LoadedText loadWithProgress(const QString& path);
+    // The new tab for a file read already (or for a name with no file yet: loaded null).
+    void openDocument(const QString& name, const LoadedText* loaded);
     void call(const std::function<void()>& hook) {
         if (hook) hook();
     }

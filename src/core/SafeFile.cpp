@@ -1,6 +1,7 @@
 #include "core/SafeFile.h"
 
 #include "core/HugePages.h"
+#include "core/Progress.h"
 
 #include <QDir>
 #include <QFile>
@@ -188,7 +189,16 @@ FileResult replaceFile(const QString& target, const SafeFile::ByteSource& source
     return success();
 }
 
-FileResult readFd(int fd, qint64 expected) {
+FileResult cancelledRead() {
+    FileResult r = failure(QFileDevice::AbortError, QStringLiteral("Cancelled."));
+    r.cancelled = true;
+    return r;
+}
+
+FileResult readFd(int fd, qint64 expected, Progress* progress) {
+    // Slices small enough to show progress and to stop soon after Cancel.
+    constexpr qint64 Slice = qint64(16) << 20;
+    if (progress) progress->total = qMax<qint64>(expected, 1);
     const qint64 limit = SafeFile::maxReadSize();
     // Room for the size the file reports and one byte more, so one read usually takes it
     // all and the end shows at once; files that report no size (those under /proc) still
@@ -198,13 +208,17 @@ FileResult readFd(int fd, qint64 expected) {
     qint64 total = 0;
     for (;;) {
         if (total == bytes.size()) bytes.resize(qMax<qint64>(total + 65536, total * 2));
-        const ssize_t n = ::read(fd, bytes.data() + total, size_t(bytes.size() - total));
+        if (progress && progress->cancelled()) return cancelledRead();
+        const qint64 room = bytes.size() - total;
+        const ssize_t n =
+            ::read(fd, bytes.data() + total, size_t(progress ? qMin(room, Slice) : room));
         if (n < 0) {
             if (errno == EINTR) continue;
             return systemFailure(QFileDevice::ReadError, errno);
         }
         if (n == 0) break;
         total += n;
+        if (progress) progress->done = total;
         if (total > limit)
             return failure(QFileDevice::ResourceError,
                            QStringLiteral("The file is too large to open (the limit is %1 MB).")
@@ -240,7 +254,7 @@ qint64 SafeFile::maxReadSize() {
 
 #ifdef Q_OS_UNIX
 
-FileResult SafeFile::read(const QString& path) {
+FileResult SafeFile::read(const QString& path, Progress* progress) {
     // Non-blocking, so a pipe that nobody writes cannot hang the window before the type
     // check below refuses it.
     const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -268,7 +282,7 @@ FileResult SafeFile::read(const QString& path) {
                            .arg(st.st_size >> 20)
                            .arg(maxReadSize() >> 20));
     }
-    FileResult r = readFd(fd, st.st_size);
+    FileResult r = readFd(fd, st.st_size, progress);
     ::close(fd);
     return r;
 }
@@ -347,7 +361,8 @@ FileResult SafeFile::backUp(const QString& path) {
 
 #else
 
-FileResult SafeFile::read(const QString& path) {
+FileResult SafeFile::read(const QString& path, Progress* progress) {
+    Q_UNUSED(progress);
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
         return failure(QFileDevice::OpenError, QStringLiteral("It is not a regular file."));

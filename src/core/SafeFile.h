@@ -13,17 +13,21 @@ namespace tavo {
 
 struct FileResult {
     bool ok = false;
-    QByteArray bytes;  // what was read, for read()
-    QString error;     // a description for the user when !ok
-    int errorCode = 0; // a QFileDevice::FileError number when !ok
+    QByteArray bytes;       // what was read, for read()
+    QString error;          // a description for the user when !ok
+    int errorCode = 0;      // a QFileDevice::FileError number when !ok
+    bool cancelled = false; // !ok because the user stopped it
 };
+
+struct Progress;
 
 class SafeFile {
 public:
     // Reads a whole regular file (a symbolic link to one is fine) without blocking:
     // folders, pipes, devices and sockets are refused with a description, and so is a file
-    // larger than maxReadSize().
-    static FileResult read(const QString& path);
+    // larger than maxReadSize(). With `progress`, it counts the bytes read and stops when
+    // cancelled.
+    static FileResult read(const QString& path, Progress* progress = nullptr);
 
     // Replaces the file with exactly these bytes. Normally a temporary file beside it is
     // written, synced and renamed over it, so the old file stays whole on any failure; the

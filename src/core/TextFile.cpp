@@ -1,6 +1,7 @@
 #include "core/TextFile.h"
 
 #include "core/HugePages.h"
+#include "core/Progress.h"
 #include "core/SafeFile.h"
 
 #include <memory>
@@ -337,7 +338,38 @@ SaveResult TextFile::writeBytes(const QString& path, const QByteArray& bytes) {
     return {r.ok, r.error, r.errorCode};
 }
 
-LoadedText TextFile::decode(const QByteArray& bytes) {
+namespace {
+
+// Runs a decoder over [p, end) in slices, so that progress shows and Cancel is seen. A slice
+// never ends inside a UTF-8 sequence (it ends before continuation bytes), so each decodes as
+// it would in one piece. Returns the end of the output, nullptr where the decoder failed,
+// and leaves *cancelled set when stopped.
+template <typename Decoder>
+char16_t* decodeInSlices(Decoder decoder, const uchar* p, const uchar* end, char16_t* o, uchar brk,
+                         Progress* progress, bool* cancelled) {
+    if (!progress) return decoder(p, end, o, brk);
+    constexpr qsizetype Slice = qsizetype(8) << 20;
+    const qint64 before = progress->done;
+    const uchar* const start = p;
+    while (p < end) {
+        if (progress->cancelled()) {
+            *cancelled = true;
+            return nullptr;
+        }
+        const uchar* stop = end - p > Slice ? p + Slice : end;
+        for (int back = 0; back < 3 && stop < end && (*stop & 0xC0) == 0x80; ++back)
+            --stop;
+        o = decoder(p, stop, o, brk);
+        if (!o) return nullptr;
+        p = stop;
+        progress->done = before + (p - start);
+    }
+    return o;
+}
+
+} // namespace
+
+LoadedText TextFile::decode(const QByteArray& bytes, Progress* progress) {
     const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
     const uchar* const end = data + bytes.size();
 
@@ -363,10 +395,19 @@ LoadedText TextFile::decode(const QByteArray& bytes) {
         encoding = TextEncoding::Utf8Bom;
         start += 3;
     }
-    char16_t* outEnd = decodeUtf8(start, end, out, brk);
-    if (!outEnd) {
+    bool cancelled = false;
+    const qint64 doneBefore = progress ? progress->done.load() : 0;
+    char16_t* outEnd = decodeInSlices(decodeUtf8, start, end, out, brk, progress, &cancelled);
+    if (!outEnd && !cancelled) {
         encoding = TextEncoding::Windows1252;
-        outEnd = decodeCp1252(data, end, out, brk);
+        if (progress) progress->done = doneBefore;
+        outEnd = decodeInSlices(decodeCp1252, data, end, out, brk, progress, &cancelled);
+    }
+    if (cancelled) {
+        LoadedText stopped;
+        stopped.cancelled = true;
+        stopped.error = QStringLiteral("Cancelled.");
+        return stopped;
     }
     text.resize(outEnd - out);
     if (text.capacity() - text.size() > text.size() / 4) text.squeeze();
@@ -396,10 +437,16 @@ bool TextFile::canEncode(const QString& text, TextEncoding encoding) {
     return true;
 }
 
-LoadedText TextFile::load(const QString& path) {
-    const FileResult r = SafeFile::read(path);
-    if (!r.ok) return {false, QString(), TextFormat(), r.error, r.errorCode};
-    return decode(r.bytes);
+LoadedText TextFile::load(const QString& path, Progress* progress) {
+    FileResult r = SafeFile::read(path, progress);
+    if (!r.ok) return {false, QString(), TextFormat(), r.error, r.errorCode, r.cancelled};
+    if (progress) {
+        // Reading was the first half; decoding is the second.
+        progress->total = 2 * r.bytes.size();
+        progress->done = r.bytes.size();
+    }
+    const QByteArray bytes = std::move(r.bytes);
+    return decode(bytes, progress);
 }
 
 SaveResult TextFile::save(const QString& path, const QString& text, const TextFormat& format,

@@ -31,8 +31,9 @@ struct LoadedText {
     bool ok = false;
     QString text;
     TextFormat format;
-    QString error;     // the file layer's description when !ok
-    int errorCode = 0; // the file layer's number (QFileDevice::FileError) when !ok
+    QString error;          // the file layer's description when !ok
+    int errorCode = 0;      // the file layer's number (QFileDevice::FileError) when !ok
+    bool cancelled = false; // !ok because the user stopped it
 };
 
 struct SaveResult {
@@ -41,10 +42,14 @@ struct SaveResult {
     int errorCode = 0; // the file layer's number (QFileDevice::FileError) when !ok
 };
 
+struct Progress;
+
 class TextFile {
 public:
-    // Never fails: bytes that are not strict UTF-8 are read as Windows-1252.
-    static LoadedText decode(const QByteArray& bytes);
+    // Never fails: bytes that are not strict UTF-8 are read as Windows-1252. With `progress`,
+    // it counts the bytes decoded on top of what is already done, and stops (cancelled,
+    // not ok) when asked to.
+    static LoadedText decode(const QByteArray& bytes, Progress* progress = nullptr);
     // The bytes a text is saved as. Characters the encoding cannot hold become '?' and
     // *lossless turns false; callers check canEncode first so that never happens silently.
     static QByteArray encode(const QString& text, const TextFormat& format,
@@ -56,8 +61,9 @@ public:
     static QChar cp1252Char(uchar byte);
 
     // Reads a regular file (see SafeFile::read: pipes, devices, folders and files too large
-    // to hold are refused with a description).
-    static LoadedText load(const QString& path);
+    // to hold are refused with a description). With `progress` (reading and decoding count
+    // half each), it can run on a worker thread and be cancelled.
+    static LoadedText load(const QString& path, Progress* progress = nullptr);
     // Replaces the file with exactly these bytes, never leaving it damaged (SafeFile::write).
     static SaveResult writeBytes(const QString& path, const QByteArray& bytes);
     // Saves the text in the given format through writeBytes. With makeBackup, an existing

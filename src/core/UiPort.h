@@ -6,7 +6,11 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace tavo {
+
+struct Progress;
 
 struct InputBoxRequest {
     QString prompt;
@@ -55,6 +59,16 @@ public:
     virtual void setBusyCursor(bool busy) { Q_UNUSED(busy); }
     // Lets pending window events run inside long loops.
     virtual void processEvents() {}
+    // Runs `work`, which reports to `progress` and stops when it is cancelled, and returns
+    // when it has ended. A window runs it on a worker thread, so `work` must not touch the
+    // user interface, and shows `label`, the progress and a Cancel button once it takes
+    // longer than Progress::ShowAfterMs.
+    virtual void runWithProgress(const QString& label, Progress& progress,
+                                 const std::function<void()>& work) {
+        Q_UNUSED(label);
+        Q_UNUSED(progress);
+        work();
+    }
 };
 
 } // namespace tavo

@@ -25,4 +25,9 @@ void GuardedUi::processEvents() {
     });
 }
 
+void GuardedUi::runWithProgress(const QString& label, Progress& progress,
+                                const std::function<void()>& work) {
+    guarded([&] { m_inner.runWithProgress(label, progress, work); });
+}
+
 } // namespace tavo

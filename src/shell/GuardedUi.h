@@ -26,6 +26,8 @@ public:
     bool clipboardHasText() override { return m_inner.clipboardHasText(); }
     void setBusyCursor(bool busy) override { m_inner.setBusyCursor(busy); }
     void processEvents() override;
+    void runWithProgress(const QString& label, Progress& progress,
+                         const std::function<void()>& work) override;
 
 private:
     template <typename F> auto guarded(F&& call) {

@@ -239,6 +239,29 @@ private slots:
         QVERIFY(f.logic.docs.IsCurrentChanged());
     }
 
+    // Cancel while a file is read: no tab, no message, and a refresh keeps the document.
+    void cancelledReadOpensNothing() {
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), QString());
+        const QString path = f.write("big.txt", "stored");
+        f.ui.cancelJobs = true;
+        f.logic.files.OpenFile(path);
+        QCOMPARE(f.ui.jobLabels, QStringList{"Opening big.txt"});
+        QCOMPARE(f.logic.tabs.count(), 1);
+        QVERIFY(f.ui.messages.isEmpty());
+        QVERIFY(f.logic.docs.gCurrentFile.isEmpty());
+
+        f.ui.cancelJobs = false;
+        f.logic.files.OpenFile(path);
+        f.editor.setText("edited");
+        f.ui.cancelJobs = true;
+        f.ui.messageAnswers << 6;
+        f.logic.files.RefreshFromFile();
+        QCOMPARE(f.editor.text(), QString("edited"));
+        QCOMPARE(f.ui.messages.size(), 1); // only the question
+        QCOMPARE(f.logic.docs.gCurrentFile, path);
+    }
+
     void refreshReloadsStoredText() {
         LogicFixture f;
         f.logic.files.OpenFile(f.write("r.txt", "stored"));

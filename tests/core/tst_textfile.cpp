@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "core/Progress.h"
+#include "core/SafeFile.h"
 #include "core/TextFile.h"
 
 #include <QRandomGenerator>
@@ -11,6 +13,9 @@
 #endif
 
 using tavo::LineBreakStyle;
+using tavo::LoadedText;
+using tavo::Progress;
+using tavo::SafeFile;
 using tavo::TextEncoding;
 using tavo::TextFile;
 using tavo::TextFormat;
@@ -109,6 +114,9 @@ private slots:
     void failedWriteLeavesFileUntouched_data();
     void failedWriteLeavesFileUntouched();
     void loadMissingFileFails();
+    void progressDecodeMatchesWhole_data();
+    void progressDecodeMatchesWhole();
+    void cancelledLoadGivesNoText();
 };
 
 void TestTextFile::roundTrip_data() {
@@ -631,6 +639,66 @@ void TestTextFile::savedBytesAcrossSliceEdges() {
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.readAll() == TextFile::encode(seam, format));
+}
+
+// With progress, the text is decoded in slices of 8 MB; each slice must end between
+// characters so the result is the one of a single pass, encoding choice included.
+void TestTextFile::progressDecodeMatchesWhole_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    const qsizetype slice = qsizetype(8) << 20;
+    const auto around = [slice](qsizetype before, const QByteArray& middle,
+                                const QByteArray& tail) {
+        return QByteArray(slice - before, 'a') + middle + QByteArray(100, '\n') + tail;
+    };
+    for (int before = 1; before <= 4; ++before) {
+        QTest::addRow("4-byte character, %d before the edge", before)
+            << around(before, "\xF0\x9F\x98\x80", "z");
+        QTest::addRow("3-byte character, %d before the edge", before)
+            << around(before, "\xE4\xB8\xAD", "z");
+    }
+    QTest::newRow("LF at the edge") << around(1, "\nb", "z");
+    QTest::newRow("invalid at the end: Windows-1252") << around(2, "\xC3\xA9", "\xE9");
+    QTest::newRow("cut sequence at the edge: Windows-1252") << around(1,
+                                                                      "\xE4"
+                                                                      "b",
+                                                                      "z");
+    QTest::newRow("stray continuations at the edge") << around(2, "\x80\x80\x80\x80\x80", "z");
+}
+
+void TestTextFile::progressDecodeMatchesWhole() {
+    QFETCH(QByteArray, bytes);
+    const LoadedText whole = TextFile::decode(bytes);
+    Progress progress;
+    progress.total = bytes.size();
+    const LoadedText sliced = TextFile::decode(bytes, &progress);
+    QVERIFY(sliced.ok);
+    QVERIFY(sliced.text == whole.text);
+    QCOMPARE(int(sliced.format.encoding), int(whole.format.encoding));
+    QCOMPARE(int(sliced.format.lineBreaks), int(whole.format.lineBreaks));
+    QCOMPARE(progress.percent(), 100);
+}
+
+void TestTextFile::cancelledLoadGivesNoText() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.txt");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(qsizetype(20) << 20, 'x'));
+    file.close();
+
+    Progress progress;
+    progress.cancel();
+    const LoadedText loaded = TextFile::load(path, &progress);
+    QVERIFY(!loaded.ok);
+    QVERIFY(loaded.cancelled);
+    QVERIFY(loaded.text.isEmpty());
+    QVERIFY(SafeFile::read(path, &progress).cancelled);
+    // Without Cancel the same file loads, and the progress ends full.
+    Progress full;
+    const LoadedText read = TextFile::load(path, &full);
+    QVERIFY(read.ok);
+    QCOMPARE(read.text.size(), qsizetype(20) << 20);
+    QCOMPARE(full.percent(), 100);
 }
 
 QTEST_GUILESS_MAIN(TestTextFile)

@@ -1,5 +1,7 @@
 #include "ScriptedUi.h"
 
+#include "core/Progress.h"
+
 int ScriptedUi::messageBox(const QString& prompt, int flags, const QString& caption) {
     messages.append({prompt, flags, caption});
     if (whileAsking) whileAsking();
@@ -28,4 +30,11 @@ int ScriptedUi::askSaveChanges(const QList<tavo::SaveChangesEntry>& entries,
 void ScriptedUi::setBusyCursor(bool on) {
     busyBalance += on ? 1 : -1;
     busy = on;
+}
+
+void ScriptedUi::runWithProgress(const QString& label, tavo::Progress& progress,
+                                 const std::function<void()>& work) {
+    jobLabels.append(label);
+    if (cancelJobs) progress.cancel();
+    work();
 }

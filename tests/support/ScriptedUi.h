@@ -53,4 +53,10 @@ public:
     void setClipboardText(const QString& text) override { clipboard = text; }
     void setBusyCursor(bool on) override;
     void processEvents() override { ++processEventsCalls; }
+
+    // Long jobs run in place; with cancelJobs, as if Cancel had been pressed first.
+    QStringList jobLabels;
+    bool cancelJobs = false;
+    void runWithProgress(const QString& label, tavo::Progress& progress,
+                         const std::function<void()>& work) override;
 };
