@@ -2,7 +2,6 @@
 
 #include "core/SafeFile.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +32,21 @@ bool enumFromName(const QString& name, const char* const (&names)[N], E* out) {
     return false;
 }
 
+// Fletcher-style sums of the bytes: far cheaper than a cryptographic hash on 100 MB, and a
+// cut, changed or moved byte changes them. The rename is what keeps a copy whole; this only
+// catches a copy damaged afterwards.
+struct Checksum {
+    quint64 a = 1;
+    quint64 b = 0;
+    void add(QByteArrayView bytes) {
+        for (const char c : bytes) {
+            a += uchar(c);
+            b += a;
+        }
+    }
+    QByteArray text() const { return QByteArray::number(a, 16) + '-' + QByteArray::number(b, 16); }
+};
+
 QByteArray headerOf(const RecoveryRecord& r) {
     QJsonObject o;
     o[QStringLiteral("path")] = r.path;
@@ -54,7 +68,7 @@ SafeFile::ByteSource copySource(const RecoveryRecord& record, const TextSnapshot
         qsizetype pos = 0;
         qint64 bytes = 0;
         int stage = 0; // 0 header, 1 text, 2 trailer, 3 done
-        QCryptographicHash hash{QCryptographicHash::Md5};
+        Checksum sum;
     };
     auto s = std::make_shared<State>();
     s->header = headerOf(record);
@@ -70,13 +84,12 @@ SafeFile::ByteSource copySource(const RecoveryRecord& record, const TextSnapshot
             s->buffer = s->text.mid(s->pos, end - s->pos).toUtf8();
             s->pos = end;
             s->bytes += s->buffer.size();
-            s->hash.addData(s->buffer);
+            s->sum.add(s->buffer);
             return s->buffer;
         }
         if (s->stage == 1) {
             s->stage = 2;
-            s->buffer = '\n' + EndTag + QByteArray::number(s->bytes) + ' ' +
-                        s->hash.result().toHex() + '\n';
+            s->buffer = '\n' + EndTag + QByteArray::number(s->bytes) + ' ' + s->sum.text() + '\n';
             return s->buffer;
         }
         s->stage = 3;
@@ -175,8 +188,9 @@ RecoveryCopy RecoveryStore::read(const QString& id) const {
         textStart + length + 1 != trailerStart)
         return fail(id, damaged);
     const QByteArrayView text(bytes.constData() + textStart, length);
-    if (QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex() != fields.at(2))
-        return fail(id, damaged);
+    Checksum sum;
+    sum.add(text);
+    if (sum.text() != fields.at(2)) return fail(id, damaged);
 
     QJsonParseError parseError;
     const QJsonDocument header =

@@ -7,7 +7,7 @@
 //   TAVO-RECOVERY 1\n
 //   {one line of JSON: path, encoding, line breaks, caret, tab}\n
 //   the text as UTF-8 (CR LF inside, as the program holds it)\n
-//   END <bytes of the text> <MD5 of the text>\n
+//   END <bytes of the text> <checksum of the text>\n
 // The reader checks the length and the checksum, so a copy damaged by other means is
 // refused rather than restored as garbage.
 #pragma once
