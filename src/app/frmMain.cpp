@@ -1,9 +1,9 @@
 #include "app/frmMain.h"
 
-#include "app/ComDlgFrontEnds.h"
-#include "app/EditMenuWiring.h"
-#include "app/DocumentTextMenuWiring.h"
 #include "app/ClipPanel.h"
+#include "app/ComDlgFrontEnds.h"
+#include "app/DocumentTextMenuWiring.h"
+#include "app/EditMenuWiring.h"
 #include "app/MainMenus.h"
 #include "app/QtUi.h"
 #include "app/ScintillaEditor.h"
@@ -11,11 +11,11 @@
 #include "app/ToolWindows.h"
 #include "app/WindowFuncs.h"
 #include "app/frmAssociations.h"
-#include "app/frmSaveAsPDF.h"
 #include "app/frmCharMap.h"
-#include "app/frmColor.h"
-#include "app/frmSpellCheck.h"
 #include "app/frmClipLib.h"
+#include "app/frmColor.h"
+#include "app/frmSaveAsPDF.h"
+#include "app/frmSpellCheck.h"
 #include "app/frmSplash.h"
 #include "app/frmTextEditFind.h"
 #include "app/frmTextEditReplace.h"
@@ -73,6 +73,8 @@ frmMain::frmMain(Registry& registry, QWidget* parent)
     MainWindowLogic& logic = *m_logic;
     connect(&logic.status, &StatusPanels::textChanged, this,
             [this](int number, const QString& text) { panel(number)->setText(text); });
+    connect(&logic.status, &StatusPanels::notice, this,
+            [this](const QString& text) { statusBar()->showMessage(text, 15000); });
     connect(&logic, &MainWindowLogic::undoRedoChanged, this, [this](bool canUndo, bool canRedo) {
         m_menus->mnuUndo->setEnabled(canUndo);
         m_menus->mnuRedo->setEnabled(canRedo);
@@ -433,10 +435,12 @@ void frmMain::closeEvent(QCloseEvent* event) {
     m_logic->SaveSettings();
     SavePlacement();
     CloseOtherWindows(this);
-    if (exit)
+    if (exit) {
+        m_logic->recovery.endSession(); // a normal end leaves no recovery copy behind
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 } // namespace tavo

@@ -2,6 +2,7 @@
 // to the running one and ends without a window.
 #include "app/LocalInstanceChannel.h"
 #include "app/frmMain.h"
+#include "core/RecoveryStore.h"
 #include "shell/CommandLine.h"
 #include "shell/DataFolder.h"
 #include "shell/FreedesktopAssociations.h"
@@ -27,11 +28,12 @@ int main(int argc, char** argv) {
     const QString commandLine = tavo::CommandLineFromArguments(app.arguments().mid(1));
 
     tavo::LocalInstanceChannel channel;
-    if (!channel.tryBecomePrimary()) {
+    bool primary = channel.tryBecomePrimary();
+    if (!primary) {
         if (channel.sendToPrimary({startFolder, commandLine})) return 0;
         // The running instance could not be reached (it may have just ended): rather than
         // drop this start's files, become the instance, or run on its own.
-        channel.tryBecomePrimary();
+        primary = channel.tryBecomePrimary();
     }
 
     const QString dataFolder = tavo::PrepareDataFolder();
@@ -45,6 +47,9 @@ int main(int argc, char** argv) {
     window.setDataFolder(dataFolder);
     QObject::connect(&channel, &tavo::InstanceChannel::received, &window,
                      [&window](const tavo::HandOff& handOff) { window.receiveHandOff(handOff); });
+    // Recovery copies belong to the one instance that holds the lock: copies found by it were
+    // left by an instance that is gone, and no other process writes beside its own.
+    if (primary) window.logic().recovery.setFolder(tavo::RecoveryStore::defaultFolder());
     window.startUp(startFolder, commandLine);
     window.show();
     return app.exec();

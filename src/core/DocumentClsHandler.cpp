@@ -130,6 +130,7 @@ void DocumentClsHandler::CloseDocument(int slot) {
     d.docSelStart = 0;
     d.docTextChanged = false;
     d.docFormat = TextFormat();
+    emit changesSettled(slot);
     m_tabs.removeKey(TabKey(slot));
     // With no tab left (Refresh from file on the only tab) the closed slot stays current
     // until the caller creates the next document, which reuses it.
@@ -139,6 +140,13 @@ void DocumentClsHandler::CloseDocument(int slot) {
         m_editor.releaseBuffer(d.docBuffer);
         d.docBuffer = 0;
     }
+}
+
+void DocumentClsHandler::SetCurrentChanged(bool changed) {
+    clsDocument& d = *gDocs.at(gCurrentDoc);
+    const bool settled = d.docTextChanged && !changed;
+    d.docTextChanged = changed;
+    if (settled) emit changesSettled(gCurrentDoc);
 }
 
 void DocumentClsHandler::SwitchAndAskSave(int slot) {

@@ -44,7 +44,7 @@ public:
     void CloseDocument(int slot);
     void SwitchAndAskSave(int slot);
     bool IsCurrentChanged() const { return gDocs.at(gCurrentDoc)->docTextChanged; }
-    void SetCurrentChanged(bool changed) { gDocs.at(gCurrentDoc)->docTextChanged = changed; }
+    void SetCurrentChanged(bool changed);
     void AddUndoStep();
     void UndoCurrent();
     void RedoCurrent();
@@ -63,6 +63,9 @@ public:
 signals:
     // After every switch of the current document: the main window refreshes its counters.
     void documentSwitched();
+    // The document in `slot` holds no unsaved change any more: it was saved, closed (the
+    // changes kept or dropped) or read again. Its recovery copy has had its day.
+    void changesSettled(int slot);
 
 private:
     void tabClicked();

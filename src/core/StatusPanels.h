@@ -20,11 +20,21 @@ public:
         emit textChanged(panel, text);
     }
 
+    // A passing message for the status bar (a background task that failed), shown over the
+    // panels for a while.
+    void showNotice(const QString& text) {
+        m_notice = text;
+        emit notice(text);
+    }
+    QString lastNotice() const { return m_notice; }
+
 signals:
     void textChanged(int panel, const QString& text);
+    void notice(const QString& text);
 
 private:
     std::array<QString, 3> m_texts{QString(), QString(), QStringLiteral("<none>")};
+    QString m_notice;
 };
 
 } // namespace tavo

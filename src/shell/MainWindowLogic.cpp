@@ -21,10 +21,10 @@ constexpr int NoWrap = 1000000; // twips: wider than any line
 MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry, QObject* parent)
     : QObject(parent), m_guardedUi(ui), docs(editor, m_guardedUi, tabs, status),
       files(docs, editor, m_guardedUi, tabs, status, recent),
-      edit(editor, m_guardedUi, docs, files), textMenu(edit, editor, m_guardedUi),
-      documentText(edit, editor, m_guardedUi), pdf(docs, editor, m_guardedUi, files),
-      search(editor, m_guardedUi), comDlg(docs, editor), tools(editor, docs),
-      clips(editor, m_guardedUi, docs), m_editor(editor), m_ui(m_guardedUi),
+      recovery(docs, editor, tabs, status, m_guardedUi), edit(editor, m_guardedUi, docs, files),
+      textMenu(edit, editor, m_guardedUi), documentText(edit, editor, m_guardedUi),
+      pdf(docs, editor, m_guardedUi, files), search(editor, m_guardedUi), comDlg(docs, editor),
+      tools(editor, docs), clips(editor, m_guardedUi, docs), m_editor(editor), m_ui(m_guardedUi),
       m_registry(registry) {
     connect(&editor, &Editor::changed, this, &MainWindowLogic::onEditorChanged);
     connect(&editor, &Editor::clicked, this, &MainWindowLogic::DoCounters);
@@ -110,6 +110,7 @@ void MainWindowLogic::LoadOptions() {
     if (m_wordWrap) m_editor.setRightMargin(0);
     files.gCreateBakFiles = settings.option(Settings::CreateBakFiles);
     m_lineNumbers = settings.option(Settings::LineNumbers);
+    recovery.setEnabled(settings.option(Settings::KeepRecoveryCopies));
     const QString format = settings.read(Settings::DateTimeFormat);
     if (!format.isEmpty()) tools.gDateTimeFormat = format;
     emit optionsChanged();
@@ -171,6 +172,8 @@ void MainWindowLogic::startUp(const QString& startFolder, const QString& command
     status.setText(1, QString());
     m_editor.setSelLength(0);
     docs.SetCurrentChanged(false);
+    // Before the command line's files: one of them may be a restored document already.
+    recovery.offerRestore();
     if (!commandLine.trimmed().isEmpty())
         for (const QString& name : ParseCommandLine(commandLine))
             OpenCommandLineName(name, startFolder);

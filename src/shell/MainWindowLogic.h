@@ -9,10 +9,11 @@
 #include "core/RecentFiles.h"
 #include "core/StatusPanels.h"
 #include "core/TabStrip.h"
-#include "shell/GuardedUi.h"
-#include "shell/HandOff.h"
 #include "pdf/PdfExport.h"
 #include "search/SearchEngine.h"
+#include "shell/CrashRecovery.h"
+#include "shell/GuardedUi.h"
+#include "shell/HandOff.h"
 #include "text/DocumentTextCommands.h"
 #include "text/EditCommands.h"
 #include "text/TextMenuCommands.h"
@@ -46,6 +47,8 @@ public:
     RecentFiles recent;
     DocumentClsHandler docs;
     FileCommands files;
+    // Recovery copies of unsaved text; keeps none until main() gives it a folder.
+    CrashRecovery recovery;
     EditCommands edit;
     TextMenuCommands textMenu;
     DocumentTextCommands documentText; // HTML, numbers, keyphrase, word count

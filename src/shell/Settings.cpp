@@ -12,6 +12,7 @@ QList<SettingDef> Settings::applicationValues() {
                            TextColor,      BackColor};
     for (const SettingDef& recent : RecentFiles)
         defs.append(recent);
+    defs.append(KeepRecoveryCopies);
     return defs;
 }
 
@@ -54,6 +55,11 @@ Settings::Settings(Registry& registry, const QString& applicationKey)
 
 QString Settings::read(const SettingDef& setting) const {
     return m_registry.ReadSetting(m_key, setting.key());
+}
+
+bool Settings::option(const SettingDef& setting) const {
+    const QString stored = read(setting);
+    return IsOn(stored.isEmpty() ? setting.fallback() : stored);
 }
 
 void Settings::write(const SettingDef& setting, const QString& value) {

@@ -56,6 +56,8 @@ public:
     static constexpr SettingDef BackColor{"c-back", "0"};
     // The extensions ticked in Options > Associations: ";txt;html;" (";" when none).
     static constexpr SettingDef Associations{"assoc", ""};
+    // Recovery copies of unsaved text ("False" keeps none).
+    static constexpr SettingDef KeepRecoveryCopies{"recovery", "True"};
     static constexpr int RecentFileCount = 5;
     static constexpr SettingDef RecentFiles[RecentFileCount] = {
         {"MRU1", ""}, {"MRU2", ""}, {"MRU3", ""}, {"MRU4", ""}, {"MRU5", ""}};
@@ -92,7 +94,8 @@ public:
     QString read(const SettingDef& setting) const;
     void write(const SettingDef& setting, const QString& value);
 
-    bool option(const SettingDef& setting) const { return IsOn(read(setting)); }
+    // A missing value reads as the declared default.
+    bool option(const SettingDef& setting) const;
     void setOption(const SettingDef& setting, bool on) { write(setting, BoolText(on)); }
 
     // The stored format, or the default one when none is stored.

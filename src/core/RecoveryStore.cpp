@@ -1,0 +1,235 @@
+#include "core/RecoveryStore.h"
+
+#include "core/SafeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <memory>
+
+namespace tavo {
+
+namespace {
+
+const QByteArray Magic = QByteArrayLiteral("TAVO-RECOVERY 1\n");
+const QByteArray EndTag = QByteArrayLiteral("END ");
+constexpr qsizetype SliceUnits = 256 * 1024;
+
+const char* const EncodingNames[] = {"utf-8", "utf-8-bom", "windows-1252"};
+const char* const BreakNames[] = {"none", "crlf", "lf", "cr", "mixed"};
+
+template <typename E, size_t N>
+bool enumFromName(const QString& name, const char* const (&names)[N], E* out) {
+    for (size_t i = 0; i < N; ++i)
+        if (name == QLatin1String(names[i])) {
+            *out = E(i);
+            return true;
+        }
+    return false;
+}
+
+// Fletcher-style sums of the bytes: far cheaper than a cryptographic hash on 100 MB, and a
+// cut, changed or moved byte changes them. The rename is what keeps a copy whole; this only
+// catches a copy damaged afterwards.
+struct Checksum {
+    quint64 a = 1;
+    quint64 b = 0;
+    void add(QByteArrayView bytes) {
+        for (const char c : bytes) {
+            a += uchar(c);
+            b += a;
+        }
+    }
+    QByteArray text() const { return QByteArray::number(a, 16) + '-' + QByteArray::number(b, 16); }
+};
+
+QByteArray headerOf(const RecoveryRecord& r) {
+    QJsonObject o;
+    o[QStringLiteral("path")] = r.path;
+    o[QStringLiteral("encoding")] = QLatin1String(EncodingNames[int(r.format.encoding)]);
+    o[QStringLiteral("lineBreaks")] = QLatin1String(BreakNames[int(r.format.lineBreaks)]);
+    o[QStringLiteral("selStart")] = r.selStart;
+    o[QStringLiteral("selLength")] = r.selLength;
+    o[QStringLiteral("tab")] = r.tabIndex;
+    return Magic + QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
+}
+
+// The copy's bytes piece by piece: header, the text a slice at a time (never splitting a
+// surrogate pair), then the trailer with the length and checksum counted on the way.
+SafeFile::ByteSource copySource(const RecoveryRecord& record, const TextSnapshot& text) {
+    struct State {
+        QByteArray header;
+        TextSnapshot text;
+        QByteArray buffer;
+        qsizetype pos = 0;
+        qint64 bytes = 0;
+        int stage = 0; // 0 header, 1 text, 2 trailer, 3 done
+        Checksum sum;
+    };
+    auto s = std::make_shared<State>();
+    s->header = headerOf(record);
+    s->text = text;
+    return [s]() -> QByteArrayView {
+        if (s->stage == 0) {
+            s->stage = 1;
+            return s->header;
+        }
+        if (s->stage == 1 && s->pos < s->text.size()) {
+            qsizetype end = qMin(s->pos + SliceUnits, s->text.size());
+            if (end < s->text.size() && s->text.at(end - 1).isHighSurrogate()) ++end;
+            s->buffer = s->text.mid(s->pos, end - s->pos).toUtf8();
+            s->pos = end;
+            s->bytes += s->buffer.size();
+            s->sum.add(s->buffer);
+            return s->buffer;
+        }
+        if (s->stage == 1) {
+            s->stage = 2;
+            s->buffer = '\n' + EndTag + QByteArray::number(s->bytes) + ' ' + s->sum.text() + '\n';
+            return s->buffer;
+        }
+        s->stage = 3;
+        return {};
+    };
+}
+
+RecoveryCopy fail(const QString& id, const QString& error) {
+    RecoveryCopy c;
+    c.id = id;
+    c.error = error;
+    return c;
+}
+
+} // namespace
+
+QString RecoveryStore::defaultFolder() {
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    // Relative values are invalid by the base-directory rules and are ignored.
+    if (state.isEmpty() || QFileInfo(state).isRelative())
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    return QDir::cleanPath(state + QStringLiteral("/tavo/recovery"));
+}
+
+bool RecoveryStore::isValidId(const QString& id) {
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9-]{1,64}$"));
+    return pattern.match(id).hasMatch();
+}
+
+QString RecoveryStore::filePath(const QString& id) const {
+    return QDir(m_folder).filePath(id + Suffix);
+}
+
+bool RecoveryStore::prepare(QString* error) const {
+    if (m_folder.isEmpty() || !QDir().mkpath(m_folder)) {
+        if (error) *error = QStringLiteral("The folder %1 cannot be created.").arg(m_folder);
+        return false;
+    }
+    // Unsaved text is nobody else's business.
+    QFile::setPermissions(m_folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return true;
+}
+
+SaveResult RecoveryStore::write(const QString& id, const RecoveryRecord& record,
+                                const TextSnapshot& text) const {
+    if (!isValidId(id)) return {false, QStringLiteral("Not a recovery copy name."), 0};
+    QString error;
+    if (!prepare(&error)) return {false, error, int(QFileDevice::OpenError)};
+    const QString path = filePath(id);
+    const FileResult r = SafeFile::write(path, copySource(record, text));
+    if (!r.ok) return {false, r.error, r.errorCode};
+    // A new file gets the usual mode; a replaced one keeps this one.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return {true, QString(), 0};
+}
+
+QByteArray RecoveryStore::encode(const RecoveryRecord& record, const QString& text) {
+    const SafeFile::ByteSource source = copySource(record, text);
+    QByteArray out;
+    for (QByteArrayView piece = source(); !piece.isEmpty(); piece = source())
+        out += piece;
+    return out;
+}
+
+QStringList RecoveryStore::ids() const {
+    if (m_folder.isEmpty()) return {};
+    QStringList out;
+    const QStringList names = QDir(m_folder).entryList({QStringLiteral("*") + Suffix},
+                                                       QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& name : names) {
+        const QString id = name.chopped(Suffix.size());
+        if (isValidId(id)) out.append(id);
+    }
+    return out;
+}
+
+RecoveryCopy RecoveryStore::read(const QString& id) const {
+    if (!isValidId(id)) return fail(id, QStringLiteral("Not a recovery copy name."));
+    const FileResult file = SafeFile::read(filePath(id));
+    if (!file.ok) return fail(id, file.error);
+    const QByteArray& bytes = file.bytes;
+    const QString damaged = QStringLiteral("The copy is incomplete or damaged.");
+    if (!bytes.startsWith(Magic) || !bytes.endsWith('\n')) return fail(id, damaged);
+
+    const qsizetype headerEnd = bytes.indexOf('\n', Magic.size());
+    const qsizetype trailerStart = bytes.lastIndexOf('\n', bytes.size() - 2) + 1;
+    if (headerEnd < 0 || trailerStart <= headerEnd + 1) return fail(id, damaged);
+    const QByteArray trailer = bytes.mid(trailerStart, bytes.size() - 1 - trailerStart);
+    const QList<QByteArray> fields = trailer.split(' ');
+    bool lengthOk = false;
+    const qint64 length = fields.size() == 3 ? fields.at(1).toLongLong(&lengthOk) : -1;
+    const qsizetype textStart = headerEnd + 1;
+    // The text is followed by exactly one '\n' before the trailer.
+    if (!trailer.startsWith(EndTag) || !lengthOk || length < 0 ||
+        textStart + length + 1 != trailerStart)
+        return fail(id, damaged);
+    const QByteArrayView text(bytes.constData() + textStart, length);
+    Checksum sum;
+    sum.add(text);
+    if (sum.text() != fields.at(2)) return fail(id, damaged);
+
+    QJsonParseError parseError;
+    const QJsonDocument header =
+        QJsonDocument::fromJson(bytes.mid(Magic.size(), headerEnd - Magic.size()), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !header.isObject())
+        return fail(id, damaged);
+    const QJsonObject o = header.object();
+    RecoveryCopy copy;
+    copy.id = id;
+    copy.record.path = o.value(QStringLiteral("path")).toString();
+    if (!enumFromName(o.value(QStringLiteral("encoding")).toString(), EncodingNames,
+                      &copy.record.format.encoding) ||
+        !enumFromName(o.value(QStringLiteral("lineBreaks")).toString(), BreakNames,
+                      &copy.record.format.lineBreaks))
+        return fail(id, damaged);
+    copy.record.selStart = o.value(QStringLiteral("selStart")).toInt();
+    copy.record.selLength = o.value(QStringLiteral("selLength")).toInt();
+    copy.record.tabIndex = o.value(QStringLiteral("tab")).toInt();
+    copy.text = QString::fromUtf8(text);
+    copy.ok = true;
+    return copy;
+}
+
+bool RecoveryStore::remove(const QString& id) const {
+    if (!isValidId(id) || m_folder.isEmpty()) return false;
+    const QString path = filePath(id);
+    return QFile::remove(path) || !QFileInfo::exists(path);
+}
+
+int RecoveryStore::removeLeftovers() const {
+    if (m_folder.isEmpty()) return 0;
+    QDir dir(m_folder);
+    int removed = 0;
+    const QStringList names = dir.entryList(
+        {QStringLiteral("*") + Suffix + SafeFile::temporaryPrefix(QString()) + QStringLiteral("*")},
+        QDir::Files | QDir::Hidden);
+    for (const QString& name : names)
+        if (dir.remove(name)) ++removed;
+    return removed;
+}
+
+} // namespace tavo

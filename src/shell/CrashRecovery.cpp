@@ -1,0 +1,245 @@
+#include "shell/CrashRecovery.h"
+
+#include "core/DocumentClsHandler.h"
+#include "core/Editor.h"
+#include "core/FileFuncs.h"
+#include "core/StatusPanels.h"
+#include "core/TabStrip.h"
+#include "tools/InputMessageBox.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QRunnable>
+
+#include <algorithm>
+
+namespace tavo {
+
+namespace {
+const QString CrLf = QStringLiteral("\r\n");
+} // namespace
+
+CrashRecovery::CrashRecovery(DocumentClsHandler& docs, Editor& editor, TabStrip& tabs,
+                             StatusPanels& status, UiPort& ui, QObject* parent)
+    : QObject(parent), m_docs(docs), m_editor(editor), m_tabs(tabs), m_status(status), m_ui(ui) {
+    m_session = QString::number(QDateTime::currentMSecsSinceEpoch(), 36) + QLatin1Char('-') +
+                QString::number(QCoreApplication::applicationPid(), 36);
+    m_pool.setMaxThreadCount(1);
+    m_quiet.setSingleShot(true);
+    m_quiet.setInterval(QuietDelay);
+    m_longest.setSingleShot(true);
+    m_longest.setInterval(LongestDelay);
+    connect(&m_quiet, &QTimer::timeout, this, &CrashRecovery::writeDue);
+    connect(&m_longest, &QTimer::timeout, this, &CrashRecovery::writeDue);
+    connect(&editor, &Editor::changed, this, &CrashRecovery::onEditorChanged);
+    connect(&docs, &DocumentClsHandler::changesSettled, this, &CrashRecovery::onSettled);
+}
+
+CrashRecovery::~CrashRecovery() {
+    m_pool.waitForDone();
+}
+
+void CrashRecovery::setFolder(const QString& folder) {
+    m_store.setFolder(folder);
+}
+
+void CrashRecovery::setEnabled(bool on) {
+    m_enabled = on;
+    if (!on) {
+        m_quiet.stop();
+        m_longest.stop();
+    }
+}
+
+bool CrashRecovery::isActive() const {
+    return m_enabled && !m_ended && !m_store.folder().isEmpty();
+}
+
+void CrashRecovery::setDelays(int quietMs, int longestMs) {
+    m_quiet.setInterval(quietMs);
+    m_longest.setInterval(longestMs);
+}
+
+QString CrashRecovery::newId() {
+    return m_session + QLatin1Char('-') + QString::number(++m_nextId);
+}
+
+QString CrashRecovery::copyId(int slot) const {
+    const auto it = m_entries.constFind(slot);
+    return it == m_entries.constEnd() ? QString() : it->id;
+}
+
+void CrashRecovery::onEditorChanged() {
+    // Only the timers: the snapshot is taken when they fire, not at every key.
+    if (!isActive()) return;
+    m_quiet.start();
+    if (!m_longest.isActive()) m_longest.start();
+}
+
+void CrashRecovery::onSettled(int slot) {
+    dropEntry(slot);
+}
+
+void CrashRecovery::dropEntry(int slot) {
+    const auto it = m_entries.find(slot);
+    if (it == m_entries.end()) return;
+    const QString id = it->id;
+    const bool queued = it->queued;
+    m_entries.erase(it);
+    if (!queued) return;
+    // Queued behind any write of the same copy, so it cannot come back afterwards.
+    const RecoveryStore store = m_store;
+    m_pool.start([store, id] { store.remove(id); });
+}
+
+void CrashRecovery::writeNow() {
+    writeDue();
+}
+
+void CrashRecovery::writeDue() {
+    m_quiet.stop();
+    m_longest.stop();
+    if (!isActive()) return;
+    const int current = m_docs.currentSlot();
+    for (int slot = 1; slot < m_docs.slotCount(); ++slot) {
+        const clsDocument& d = m_docs.doc(slot);
+        if (d.isClosed() || !d.docTextChanged) {
+            dropEntry(slot);
+            continue;
+        }
+        // The current document's text is in the editor; the others' in their records.
+        const bool inView = slot == current;
+        RecoveryRecord record;
+        record.path = d.docFileNameFull;
+        record.format = d.docFormat;
+        record.selStart = inView ? m_editor.selStart() : d.docSelStart;
+        record.selLength = inView ? m_editor.selLength() : d.docSellength;
+        record.tabIndex = m_tabs.indexOfKey(DocumentClsHandler::TabKey(slot));
+        const TextSnapshot text = inView ? m_editor.textSnapshot() : d.docText;
+
+        Entry& entry = m_entries[slot];
+        if (entry.id.isEmpty()) entry.id = newId();
+        // Shared pieces compare without being looked at, so an unchanged text costs little.
+        if (entry.queued && entry.record == record && entry.text == text) continue;
+        entry.queued = true;
+        entry.text = text;
+        entry.record = record;
+        const RecoveryStore store = m_store;
+        const QString id = entry.id;
+        m_pool.start([this, store, id, record, text] {
+            const SaveResult r = store.write(id, record, text);
+            QMetaObject::invokeMethod(
+                this, [this, id, r] { onWritten(id, r.ok, r.error); }, Qt::QueuedConnection);
+        });
+    }
+}
+
+void CrashRecovery::onWritten(const QString& id, bool ok, const QString& error) {
+    if (ok) {
+        m_failureShown = false;
+    } else {
+        // Written again at the next change.
+        for (Entry& entry : m_entries)
+            if (entry.id == id) entry.queued = false;
+        // Once, not at every attempt: the status bar, not a box that stops the typing.
+        if (!m_failureShown) {
+            m_failureShown = true;
+            m_status.showNotice(QStringLiteral("Unsaved text could not be kept for recovery: ") +
+                                error);
+        }
+    }
+    emit copyWritten(id, ok, error);
+}
+
+void CrashRecovery::waitForWrites() {
+    m_pool.waitForDone();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void CrashRecovery::endSession() {
+    m_quiet.stop();
+    m_longest.stop();
+    const QList<int> held = m_entries.keys();
+    for (int slot : held)
+        dropEntry(slot);
+    m_ended = true;
+    m_pool.waitForDone();
+}
+
+int CrashRecovery::offerRestore() {
+    if (!isActive()) return 0;
+    m_store.removeLeftovers();
+    QList<RecoveryCopy> copies;
+    QStringList unreadable;
+    for (const QString& id : m_store.ids()) {
+        RecoveryCopy copy = m_store.read(id);
+        if (copy.ok)
+            copies.append(std::move(copy));
+        else
+            unreadable.append(id + RecoveryStore::Suffix + QStringLiteral(": ") + copy.error);
+    }
+    if (!unreadable.isEmpty()) {
+        // Never deleted behind the user's back: they may hold the only copy of something.
+        ShowMessageBox(m_ui,
+                       QStringLiteral("These recovery copies cannot be read and were kept in ") +
+                           QDir::toNativeSeparators(m_store.folder()) + QLatin1Char(':') + CrLf +
+                           unreadable.join(CrLf),
+                       48, QString());
+    }
+    if (copies.isEmpty()) return 0;
+
+    const QString count = QString::number(copies.size());
+    const int answer = ShowMessageBox(
+        m_ui,
+        QStringLiteral("Tavo was not closed properly. Restore the unsaved text of %1 document(s)?")
+            .arg(count),
+        36, QString());
+    if (answer == AnswerNo) {
+        const int sure = ShowMessageBox(
+            m_ui, QStringLiteral("Remove the unsaved text of %1 document(s) for good?").arg(count),
+            52, QString());
+        if (sure == AnswerYes)
+            for (const RecoveryCopy& copy : copies)
+                m_store.remove(copy.id);
+        return 0;
+    }
+    // Closed without an answer: nothing is decided, the copies wait for the next start.
+    if (answer != AnswerYes) return 0;
+
+    // Every new tab goes in at the left: the rightmost first puts them back in their order.
+    std::stable_sort(copies.begin(), copies.end(),
+                     [](const RecoveryCopy& a, const RecoveryCopy& b) {
+                         return a.record.tabIndex > b.record.tabIndex;
+                     });
+    for (const RecoveryCopy& copy : copies) {
+        // The file on disk is not read or touched: the copy is the newer text.
+        LoadedText loaded;
+        loaded.ok = true;
+        loaded.text = copy.text;
+        loaded.format = copy.record.format;
+        m_docs.NewDocument(copy.record.path, &loaded);
+        m_docs.gCurrentFile = copy.record.path;
+        m_docs.gCurrentExt = FileExtension(copy.record.path);
+        m_docs.SetCurrentChanged(true);
+        m_status.setText(1, QStringLiteral("X"));
+        m_status.setText(3, copy.record.path);
+        const int size = int(copy.text.size());
+        const int start = std::clamp(copy.record.selStart, 0, size);
+        m_editor.setSelStart(start);
+        m_editor.setSelLength(std::clamp(copy.record.selLength, 0, size - start));
+        // The copy on disk already holds this text: the document takes it over, so there is
+        // no moment without one.
+        Entry& entry = m_entries[m_docs.currentSlot()];
+        entry.id = copy.id;
+        entry.queued = true;
+        entry.text = m_editor.textSnapshot();
+        entry.record = copy.record;
+    }
+    // The tab places may have shifted; the next write records them.
+    m_quiet.stop();
+    m_longest.stop();
+    return int(copies.size());
+}
+
+} // namespace tavo
