@@ -32,6 +32,11 @@ void EditorAccessibleEvents::readInserted() {
     edit.bytes = 0;
 }
 
+void EditorAccessibleEvents::beforeDocumentSwap() {
+    report();
+    m_caret = m_anchor = -1;
+}
+
 void EditorAccessibleEvents::report() {
     if (!QAccessible::isActive() || !m_editor.m_view) {
         m_pending.clear();

@@ -26,6 +26,9 @@ public:
     // Sends the edits noted since the last call, in order, then a caret event (and a selection
     // event) when the caret, the selection or the text changed.
     void report();
+    // The view is about to show another document: what is pending goes out now, and the next
+    // report tells the caret wherever it is.
+    void beforeDocumentSwap();
 
 private:
     struct Edit {

@@ -106,6 +106,7 @@ void ScintillaEditor::showBuffer(quintptr buffer) {
     if (buffer == m_shownBuffer || !m_buffers.contains(buffer)) return;
     if (m_buffers.contains(m_shownBuffer)) m_buffers[m_shownBuffer].text = textSnapshot();
     if (m_indexStale) utf16Length(); // mends the outgoing document's index while in view
+    m_accessibleEvents->beforeDocumentSwap();
     send(Sci::SCI_SETDOCPOINTER, 0, long(buffer));
     m_shownBuffer = buffer;
     Buffer& shown = m_buffers[buffer];

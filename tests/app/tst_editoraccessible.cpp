@@ -100,6 +100,7 @@ private slots:
     void cleanup();
 
     void editorHasItsOwnAccessibleObject();
+    void baseClassFactoryNeverGetsTheEditor();
     void characterCountAndRanges_data();
     void characterCountAndRanges();
     void textAtBeforeAfter_data();
@@ -111,6 +112,7 @@ private slots:
     void editsAndMovesRaiseEvents_data();
     void editsAndMovesRaiseEvents();
     void nothingIsSentWhileInactive();
+    void bufferSwitchTellsTheCaret();
 
 private:
     std::unique_ptr<ScintillaEditor> m_editor;
@@ -158,6 +160,32 @@ void TestEditorAccessible::editorHasItsOwnAccessibleObject() {
     m_editor->widget()->setReadOnly(true);
     QVERIFY(!m_iface->state().editable);
     QVERIFY(m_iface->state().readOnly);
+}
+
+namespace {
+
+// Answers for QScintilla's classes, as QScintilla's own factory does.
+QAccessibleInterface* baseClassFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String("QsciScintillaBase") &&
+        className != QLatin1String("QsciScintilla"))
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Client);
+}
+
+} // namespace
+
+void TestEditorAccessible::baseClassFactoryNeverGetsTheEditor() {
+    // Installed last, so asked first for every class name; the editor's class comes first in
+    // the class chain, though.
+    QAccessible::installFactory(baseClassFactory);
+    QsciScintilla plain;
+    ScintillaEditor editor;
+    QAccessibleInterface* plainIface = QAccessible::queryAccessibleInterface(&plain);
+    QAccessibleInterface* editorIface = QAccessible::queryAccessibleInterface(editor.widget());
+    QAccessible::removeFactory(baseClassFactory);
+
+    QCOMPARE(plainIface->role(), QAccessible::Client);
+    QVERIFY(dynamic_cast<EditorAccessible*>(editorIface));
 }
 
 void TestEditorAccessible::characterCountAndRanges_data() {
@@ -429,6 +457,25 @@ void TestEditorAccessible::nothingIsSentWhileInactive() {
     // Nothing is left over from the key typed while nobody listened; the caret, unknown to the
     // new listener, is told first.
     QCOMPARE(events, (QList<Event>{caret(11), inserted(11, "y"), caret(12)}));
+}
+
+void TestEditorAccessible::bufferSwitchTellsTheCaret() {
+    const quintptr first = m_editor->createBuffer();
+    const quintptr second = m_editor->createBuffer();
+    m_editor->showBuffer(first);
+    m_editor->setText(QStringLiteral("abc"));
+    m_editor->showBuffer(second);
+    m_editor->setText(QStringLiteral("\u00e9\u00e9\u00e9"));
+    m_text->setCursorPosition(0);
+    m_editor->showBuffer(first); // shown with the caret at the start, where it just was
+    events.clear();
+
+    QTest::keyClick(m_editor->widget(), Qt::Key_Shift);
+
+    // The caret is in another text now: told even though its position is the same.
+    QCOMPARE(events, QList<Event>{caret(0)});
+    QCOMPARE(m_text->characterCount(), 3);
+    QCOMPARE(m_text->text(0, 3), QStringLiteral("abc"));
 }
 
 QTEST_MAIN(TestEditorAccessible)
