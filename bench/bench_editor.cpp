@@ -125,10 +125,29 @@ void typingHeard(frmMain& window, const QString& path, const QByteArray& label) 
     typedEvents = 0;
     const std::vector<double> times = typeKeys(window, path);
     if (typedEvents < int(times.size())) fail("the typed keys were not told to the listener\n");
+
+    // What a screen reader asks after each key: the caret, the length, and the character, word
+    // and line there.
+    QAccessibleTextInterface* text =
+        QAccessible::queryAccessibleInterface(window.editor().widget())->textInterface();
+    std::vector<double> queries;
+    for (int i = 0; i < 200; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const int caret = text->cursorPosition();
+        int start = 0, end = 0;
+        qsizetype got = text->characterCount();
+        for (auto type :
+             {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::LineBoundary})
+            got += text->textAtOffset(caret - i, type, &start, &end).size();
+        queries.push_back(timer.nsecsElapsed() / 1e6);
+        if (got <= 0) fail("the text at the caret was not found\n");
+    }
     setAccessibilityActive(false);
     QAccessible::installUpdateHandler(previous);
     print("keystroke_" + label + "_a11y", percentile(times, 0.5));
     print("keystroke_" + label + "_a11y_p95", percentile(times, 0.95));
+    print("a11y_text_at_caret_" + label, percentile(queries, 0.5));
 }
 
 // Undo and Redo of one typed character each, through the window's Edit menu commands.
