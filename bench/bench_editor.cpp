@@ -1,6 +1,7 @@
 // Typing into big documents in the real main window, with the full change handling
-// (changed mark, counters, whole-text undo step), opening a 10 MB file, and Undo, Redo and
-// tab switches in it.
+// (changed mark, counters, whole-text undo step), also with a screen reader listening,
+// opening a 10 MB file, and Undo, Redo and tab switches in it.
+#include "../tests/support/AccessibilitySwitch.h"
 #include "app/ScintillaEditor.h"
 #include "app/frmMain.h"
 #include "core/DocumentClsHandler.h"
@@ -9,6 +10,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,10 +25,14 @@ using namespace tavo;
 
 namespace {
 
-QByteArray makeFile(qsizetype bytes) {
+const QByteArray kAsciiLine("The quick brown fox jumps over the lazy dog 0123456789 abcd\n");
+// Two- and three-byte characters: offsets go through the editor's UTF-16 line index.
+const QByteArray
+    kUtf8Line("Th\xc3\xa9 quick brown \xe7\x8b\x90 jumps over the lazy dog 0123456789\n");
+
+QByteArray makeFile(qsizetype bytes, const QByteArray& line = kAsciiLine) {
     QByteArray text;
     text.reserve(bytes + 100);
-    const QByteArray line("The quick brown fox jumps over the lazy dog 0123456789 abcd\n");
     while (text.size() < bytes)
         text += line;
     return text;
@@ -59,14 +65,16 @@ void print(const QByteArray& name, double ms) {
     std::printf("%s %.2f ms\n", name.data(), ms);
 }
 
-QString writeFile(const QTemporaryDir& dir, const QString& name, qsizetype bytes) {
+QString writeFile(const QTemporaryDir& dir, const QString& name, qsizetype bytes,
+                  const QByteArray& line = kAsciiLine) {
     QFile f(dir.filePath(name));
     f.open(QIODevice::WriteOnly);
-    f.write(makeFile(bytes));
+    f.write(makeFile(bytes, line));
     return f.fileName();
 }
 
-void typing(frmMain& window, const QString& path, const QByteArray& label) {
+// Types keys into the middle of the document one by one; returns how long each took.
+std::vector<double> typeKeys(frmMain& window, const QString& path) {
     MainWindowLogic& logic = window.logic();
     if (!path.isEmpty()) logic.files.OpenFile(path); // else: into the document in view
     ScintillaEditor& editor = window.editor();
@@ -90,12 +98,56 @@ void typing(frmMain& window, const QString& path, const QByteArray& label) {
     if (!logic.docs.CanUndoCurrent() || logic.status.text(1) != QLatin1String("X"))
         fail("typing was not seen by the change handling\n");
     if (editor.snapshotRebuilds() != 0) fail("undo snapshots were rebuilt from the whole text\n");
+    return times;
+}
+
+void typing(frmMain& window, const QString& path, const QByteArray& label) {
+    const std::vector<double> times = typeKeys(window, path);
     print("keystroke_" + label + "_median", percentile(times, 0.5));
     print("keystroke_" + label + "_p95", percentile(times, 0.95));
     // The first keys after opening pay for whatever the load left to do.
     print("keystroke_" + label + "_first10_median",
           percentile(std::vector<double>(times.begin(), times.begin() + 10), 0.5));
     std::printf("rss_after_typing_%s %.0f MB\n", label.data(), residentMegabytes());
+}
+
+int typedEvents = 0;
+
+void countTyped(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::TextInserted) ++typedEvents;
+}
+
+// The same typing while a screen reader listens: every key is told as inserted text and a
+// caret move.
+void typingHeard(frmMain& window, const QString& path, const QByteArray& label) {
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(countTyped);
+    if (!setAccessibilityActive(true)) fail("accessibility could not be switched on\n");
+    typedEvents = 0;
+    const std::vector<double> times = typeKeys(window, path);
+    if (typedEvents < int(times.size())) fail("the typed keys were not told to the listener\n");
+
+    // What a screen reader asks after each key: the caret, the length, and the character, word
+    // and line there.
+    QAccessibleTextInterface* text =
+        QAccessible::queryAccessibleInterface(window.editor().widget())->textInterface();
+    std::vector<double> queries;
+    for (int i = 0; i < 200; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const int caret = text->cursorPosition();
+        int start = 0, end = 0;
+        qsizetype got = text->characterCount();
+        for (auto type :
+             {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::LineBoundary})
+            got += text->textAtOffset(caret - i, type, &start, &end).size();
+        queries.push_back(timer.nsecsElapsed() / 1e6);
+        if (got <= 0) fail("the text at the caret was not found\n");
+    }
+    setAccessibilityActive(false);
+    QAccessible::installUpdateHandler(previous);
+    print("keystroke_" + label + "_a11y", percentile(times, 0.5));
+    print("keystroke_" + label + "_a11y_p95", percentile(times, 0.95));
+    print("a11y_text_at_caret_" + label, percentile(queries, 0.5));
 }
 
 // Undo and Redo of one typed character each, through the window's Edit menu commands.
@@ -186,6 +238,9 @@ int main(int argc, char** argv) {
     const QString tenMB = writeFile(dir, QStringLiteral("10mb.txt"), 10 << 20);
     typing(window, oneMB, "1MB");
     typing(window, tenMB, "10MB");
+    typingHeard(window, writeFile(dir, QStringLiteral("heard.txt"), 10 << 20), "10MB");
+    typingHeard(window, writeFile(dir, QStringLiteral("heard8.txt"), 10 << 20, kUtf8Line),
+                "10MB_utf8");
 
     // Opening: read, decode, line-break conversion, the editor load and the new tab.
     std::vector<double> opens;

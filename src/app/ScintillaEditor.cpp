@@ -1,5 +1,6 @@
 #include "app/ScintillaEditor.h"
 
+#include "app/EditorAccessibleEvents.h"
 #include "app/ScintillaWidget.h"
 
 #include <Qsci/qscicommand.h>
@@ -48,7 +49,8 @@ bool isMenuKey(int key) {
 } // namespace
 
 ScintillaEditor::ScintillaEditor(QObject* parent)
-    : Editor(parent), m_view(new ScintillaWidget(*this)) {
+    : Editor(parent), m_accessibleEvents(std::make_unique<EditorAccessibleEvents>(*this)),
+      m_view(new ScintillaWidget(*this)) {
     applyDocumentSettings();
     send(Sci::SCI_SETMODEVENTMASK, Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE);
     send(Sci::SCI_USEPOPUP, Sci::SC_POPUP_NEVER);
@@ -67,7 +69,7 @@ ScintillaEditor::ScintillaEditor(QObject* parent)
                 if (type & Sci::SC_MOD_BEFOREDELETE)
                     noteEdit(position, length);
                 else if (type & Sci::SC_MOD_BEFOREINSERT)
-                    noteEdit(position, 0);
+                    noteEdit(position, 0, length);
                 else
                     noteEdit(0, send(Sci::SCI_GETLENGTH)); // unknown: assume all changed
             });
@@ -105,6 +107,7 @@ void ScintillaEditor::showBuffer(quintptr buffer) {
     if (buffer == m_shownBuffer || !m_buffers.contains(buffer)) return;
     if (m_buffers.contains(m_shownBuffer)) m_buffers[m_shownBuffer].text = textSnapshot();
     if (m_indexStale) utf16Length(); // mends the outgoing document's index while in view
+    m_accessibleEvents->beforeDocumentSwap();
     send(Sci::SCI_SETDOCPOINTER, 0, long(buffer));
     m_shownBuffer = buffer;
     Buffer& shown = m_buffers[buffer];
@@ -138,12 +141,15 @@ long ScintillaEditor::send(unsigned int message, unsigned long wParam, long lPar
 }
 
 void ScintillaEditor::finishInput() {
+    m_accessibleEvents->report();
     if (m_edits == m_reportedEdits) return;
     m_reportedEdits = m_edits;
     emit changed();
 }
 
-void ScintillaEditor::noteEdit(long position, long deleted) {
+void ScintillaEditor::noteEdit(long position, long deleted, long inserted) {
+    // Still in the offsets of the text before the change.
+    m_accessibleEvents->beforeEdit(position, deleted, inserted);
     ++m_edits;
     // The document still has its length from before the change.
     const long length = send(Sci::SCI_GETLENGTH);
@@ -169,6 +175,7 @@ void ScintillaEditor::noteEdit(long position, long deleted) {
 }
 
 void ScintillaEditor::finishWrite() {
+    m_accessibleEvents->report();
     m_reportedEdits = m_edits;
     emit changed();
 }

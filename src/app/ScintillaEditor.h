@@ -18,10 +18,13 @@
 #include <QHash>
 #include <QPointer>
 
+#include <memory>
+
 class QsciScintilla;
 
 namespace tavo {
 
+class EditorAccessibleEvents;
 class ScintillaWidget;
 
 class ScintillaEditor : public Editor {
@@ -79,6 +82,9 @@ public:
 
 private:
     friend class ScintillaWidget;
+    // The screen-reader view of the text works in the same offsets, with the same helpers.
+    friend class EditorAccessible;
+    friend class EditorAccessibleEvents;
 
     long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
     // Raised by the widget after every event it handled: reports input that changed the text.
@@ -88,8 +94,9 @@ private:
     void applyStyle();
     // The settings Scintilla keeps per document, for the document in view.
     void applyDocumentSettings();
-    // Scintilla is about to insert at `position`, or to delete `deleted` bytes there.
-    void noteEdit(long position, long deleted);
+    // Scintilla is about to insert `inserted` bytes at `position`, or to delete `deleted` bytes
+    // there.
+    void noteEdit(long position, long deleted, long inserted = 0);
     // The text of the byte range [start, end), which must lie between characters.
     QString textRange(long start, long end) const;
     // Moves a byte position back to the start of its character, looking only at the bytes
@@ -102,6 +109,9 @@ private:
     long positionOf(int offset) const;
     int offsetOf(long position) const;
 
+    // Tells assistive technology about edits and caret moves, while one is listening. Made
+    // before the view, whose events report through it.
+    std::unique_ptr<EditorAccessibleEvents> m_accessibleEvents;
     QPointer<ScintillaWidget> m_view;
     // Counts Scintilla's before-insert/before-delete notifications: any difference from the
     // value seen last means the text changed since.

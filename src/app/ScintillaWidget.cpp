@@ -1,8 +1,8 @@
 #include "app/ScintillaWidget.h"
 
+#include "app/EditorAccessible.h"
 #include "app/ScintillaEditor.h"
 
-#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -168,21 +168,17 @@ DropData dropDataOf(const QDropEvent* e) {
     return data;
 }
 
-// QScintilla's own accessibility object counts the characters from the start of the document
-// to the caret whenever the caret moves, even with no assistive technology listening: tens of
-// milliseconds per keystroke in a document of some megabytes. A plain editable-text object
-// stands in for it.
-QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
-    if (className != QLatin1String(ScintillaWidget::staticMetaObject.className())) return nullptr;
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
-}
-
 } // namespace
 
 ScintillaWidget::ScintillaWidget(ScintillaEditor& editor, QWidget* parent)
     : QsciScintilla(parent), m_editor(editor) {
-    static const bool accessibleInstalled = (QAccessible::installFactory(accessibleFor), true);
+    // QScintilla's own accessible object counts the characters from the start of the document
+    // to the caret whenever the caret moves: tens of milliseconds per keystroke in a document
+    // of some megabytes.
+    static const bool accessibleInstalled =
+        (QAccessible::installFactory(EditorAccessible::create), true);
     Q_UNUSED(accessibleInstalled);
+    EditorAccessible::claim(this);
 }
 
 bool ScintillaWidget::event(QEvent* e) {

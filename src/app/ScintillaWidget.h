@@ -14,6 +14,8 @@ class ScintillaWidget : public QsciScintilla {
 public:
     explicit ScintillaWidget(ScintillaEditor& editor, QWidget* parent = nullptr);
 
+    ScintillaEditor& editor() const { return m_editor; }
+
 protected:
     bool event(QEvent* e) override;
     bool viewportEvent(QEvent* e) override;
