@@ -56,6 +56,9 @@ ScintillaEditor::ScintillaEditor(QObject* parent)
     send(Sci::SCI_USEPOPUP, Sci::SC_POPUP_NEVER);
     send(Sci::SCI_SETSCROLLWIDTH, 1);
     send(Sci::SCI_SETSCROLLWIDTHTRACKING, 1);
+    // Typing past the right edge moves the view on by a good stretch rather than a character
+    // at a time: every horizontal step repaints the whole view.
+    send(Sci::SCI_SETXCARETPOLICY, Sci::CARET_SLOP | Sci::CARET_EVEN | Sci::CARET_JUMPS, 50);
     for (int margin = 0; margin < 5; ++margin)
         m_view->setMarginWidth(margin, 0);
 

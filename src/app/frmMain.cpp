@@ -25,6 +25,8 @@
 #include "shell/MainWindowLogic.h"
 #include "shell/Settings.h"
 
+#include <algorithm>
+
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
@@ -72,7 +74,7 @@ frmMain::frmMain(Registry& registry, QWidget* parent)
 
     MainWindowLogic& logic = *m_logic;
     connect(&logic.status, &StatusPanels::textChanged, this,
-            [this](int number, const QString& text) { panel(number)->setText(text); });
+            [this](int number, const QString& text) { setPanelText(number, text); });
     connect(&logic.status, &StatusPanels::notice, this,
             [this](const QString& text) { statusBar()->showMessage(text, 15000); });
     connect(&logic, &MainWindowLogic::undoRedoChanged, this, [this](bool canUndo, bool canRedo) {
@@ -167,6 +169,17 @@ void frmMain::buildWidgets() {
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->setSizeGripEnabled(true);
     m_panels[2]->setText(m_logic->status.text(3));
+}
+
+void frmMain::setPanelText(int number, const QString& text) {
+    QLabel* label = panel(number);
+    label->setText(text);
+    if (number == 3) return; // the stretching panel
+    // The caret counters change with every key. A panel of fixed size does not make the
+    // status bar lay itself out again each time; it only grows when its text needs room.
+    const QSize hint = label->sizeHint();
+    if (label->minimumWidth() != label->maximumWidth() || hint.width() > label->width())
+        label->setFixedSize(std::max(label->minimumWidth(), hint.width()), hint.height());
 }
 
 QLabel* frmMain::panel(int number) const {

@@ -40,6 +40,7 @@ public:
     ToolWindows& tools() { return *m_tools; }
     QTabBar* tabBar() const { return m_tabs; }
     QPushButton* closeButton() const { return m_closeTab; }
+    void setPanelText(int number, const QString& text);
     QLabel* panel(int number) const;
     // The open Find and Replace dialogs, null when closed.
     frmTextEditFind* findDialog() const;
