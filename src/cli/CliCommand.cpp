@@ -5,7 +5,9 @@
 #include <QFile>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace tavo::cli {
@@ -39,7 +41,16 @@ void CliRun::setInput(const QByteArray& bytes) {
 }
 
 bool CliRun::writeNow(const char* data, qsizetype size) {
-    return size <= 0 || std::fwrite(data, 1, size_t(size), stdout) == size_t(size);
+    // Straight to the file: large blocks gain nothing from the stream's small buffer.
+    if (size > 0 && std::fflush(stdout) != 0) return false;
+    while (size > 0) {
+        const ssize_t n = ::write(1, data, size_t(size));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= n;
+    }
+    return true;
 }
 
 void CliRun::writeText(const QString& text) {
