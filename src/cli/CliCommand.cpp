@@ -20,20 +20,17 @@ bool isRegularFile(int fd) {
 } // namespace
 
 const LoadedText& CliRun::input() {
-    if (!m_input) {
-        QByteArray bytes;
-        // A file given with "<" is read in one go at its known size; a pipe bit by bit.
-        const FileResult whole =
-            isRegularFile(0) ? SafeFile::read(QStringLiteral("/dev/stdin")) : FileResult();
-        if (whole.ok) {
-            bytes = whole.bytes;
-        } else {
-            QFile in;
-            if (in.open(stdin, QIODevice::ReadOnly)) bytes = in.readAll();
-        }
-        m_input = TextFile::decode(bytes);
-    }
+    if (!m_input) m_input = TextFile::decode(readInputBytes());
     return *m_input;
+}
+
+QByteArray CliRun::readInputBytes() {
+    // A file given with "<" is read in one go at its known size; a pipe bit by bit.
+    const FileResult whole =
+        isRegularFile(0) ? SafeFile::read(QStringLiteral("/dev/stdin")) : FileResult();
+    if (whole.ok) return whole.bytes;
+    QFile in;
+    return in.open(stdin, QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
 void CliRun::setInput(const QByteArray& bytes) {

@@ -163,6 +163,35 @@ int stripLeading(CliRun& run) {
     return 0;
 }
 
+// Plain ASCII sorts the same by byte as by character and reads the same in either
+// encoding, so it is sorted as bytes split at the input's own line breaks: no decoding, no
+// encoding, and half the memory. Any other input is sorted as a document.
+int sortLines(CliRun& run) {
+    if (!run.args.isEmpty()) return run.reject(QStringLiteral("sort-lines takes no arguments."));
+    const QByteArray bytes = run.readInputBytes();
+    if (!TextFile::isPlainAscii(bytes)) {
+        run.setInput(bytes);
+        run.writeText(SortLines(run.inputText()));
+        return 0;
+    }
+    // Decoding makes every break of a one-kind style CR LF and keeps a mixed text's own.
+    LineEnd lineBreak = LineEnd::CrLf;
+    switch (TextFile::lineBreakStyle(bytes)) {
+    case LineBreakStyle::Lf:
+        lineBreak = LineEnd::Lf;
+        break;
+    case LineBreakStyle::Cr:
+        lineBreak = LineEnd::Cr;
+        break;
+    case LineBreakStyle::None:
+    case LineBreakStyle::CrLf:
+    case LineBreakStyle::Mixed:
+        break;
+    }
+    run.writeBytes(SortByteLines(bytes, lineBreak));
+    return 0;
+}
+
 } // namespace
 
 void addTextCommands(CliCommands& commands) {
@@ -221,7 +250,8 @@ void addTextCommands(CliCommands& commands) {
                           [](const QString& t) { return CollapseRuns(t, QStringLiteral(" ")); }));
     commands.append(plain("compress-tabs", "every run of tabs shrunk to one",
                           [](const QString& t) { return CollapseRuns(t, QStringLiteral("\t")); }));
-    commands.append(plain("sort-lines", "lines sorted by character code", SortLines));
+    commands.append({QStringLiteral("sort-lines"), QString(),
+                     QStringLiteral("lines sorted by character code"), sortLines});
 }
 
 } // namespace tavo::cli

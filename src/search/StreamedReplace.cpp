@@ -1,5 +1,6 @@
 #include "search/StreamedReplace.h"
 
+#include "core/TextFile.h"
 #include "search/PlainSearch.h"
 
 #include <algorithm>
@@ -16,10 +17,6 @@ namespace {
 bool isStreamable(QStringView text) {
     return std::all_of(text.begin(), text.end(),
                        [](QChar c) { return c.unicode() < 0x80 && c != u'\r' && c != u'\n'; });
-}
-
-bool hasHighByte(QByteArrayView bytes) {
-    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; });
 }
 
 // ASCII letters upper-cased into out; every other byte, 0x80 and above too, copied as is.
@@ -60,7 +57,7 @@ qsizetype StreamedReplace::replace(QByteArrayView bytes, bool last, QByteArray& 
         out.append(bytes);
         return size;
     }
-    if (m_asciiOnly && hasHighByte(bytes)) return WholeText;
+    if (m_asciiOnly && !TextFile::isPlainAscii(bytes)) return WholeText;
     const char* haystack = bytes.data();
     if (m_fold) {
         if (m_folded.size() < size) m_folded.resize(size);

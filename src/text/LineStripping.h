@@ -2,6 +2,8 @@
 // pieces of its text (see Pieces.h).
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
@@ -42,5 +44,12 @@ QString StripLeadingText(const QString& text, const QString& prefix);
 
 // All lines, the empty remainder too, sorted ordinally by character code.
 QString SortLines(const QString& text);
+
+// What ends the lines of a text SortByteLines sorts. With CrLf a lone CR or LF belongs to
+// its line.
+enum class LineEnd { CrLf, Lf, Cr };
+// All lines of a text of bytes, the empty remainder too, sorted by byte value and joined
+// with lineBreak again. For plain ASCII that is what SortLines does to the decoded text.
+QByteArray SortByteLines(QByteArrayView text, LineEnd lineBreak);
 
 } // namespace tavo
