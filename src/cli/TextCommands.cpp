@@ -163,9 +163,8 @@ int stripLeading(CliRun& run) {
     return 0;
 }
 
-// Plain ASCII sorts the same by byte as by character and reads the same in either
-// encoding, so it is sorted as bytes split at the input's own line breaks: no decoding, no
-// encoding, and half the memory. Any other input is sorted as a document.
+// Plain ASCII is sorted as it is, without decoding and encoding it, in half the memory;
+// any other input is sorted as a document.
 int sortLines(CliRun& run) {
     if (!run.args.isEmpty()) return run.reject(QStringLiteral("sort-lines takes no arguments."));
     const QByteArray bytes = run.readInputBytes();
@@ -174,21 +173,7 @@ int sortLines(CliRun& run) {
         run.writeText(SortLines(run.inputText()));
         return 0;
     }
-    // Decoding makes every break of a one-kind style CR LF and keeps a mixed text's own.
-    LineEnd lineBreak = LineEnd::CrLf;
-    switch (TextFile::lineBreakStyle(bytes)) {
-    case LineBreakStyle::Lf:
-        lineBreak = LineEnd::Lf;
-        break;
-    case LineBreakStyle::Cr:
-        lineBreak = LineEnd::Cr;
-        break;
-    case LineBreakStyle::None:
-    case LineBreakStyle::CrLf:
-    case LineBreakStyle::Mixed:
-        break;
-    }
-    run.writeBytes(SortByteLines(bytes, lineBreak));
+    run.writeBytes(SortAsciiLines(bytes));
     return 0;
 }
 

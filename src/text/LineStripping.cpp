@@ -1,5 +1,6 @@
 #include "text/LineStripping.h"
 
+#include "core/TextFile.h"
 #include "shell/LeadingNumber.h"
 #include "text/Pieces.h"
 
@@ -122,6 +123,9 @@ QString StripLeadingText(const QString& text, const QString& prefix) {
 
 namespace {
 
+// What ends the lines sortLinesInto sorts. With CrLf a lone CR or LF belongs to its line.
+enum class LineEnd { CrLf, Lf, Cr };
+
 // A line to sort: its first units packed into one number order lines the same way ordinal
 // comparison does as far as they reach (a shorter line pads with 0 and is then a prefix of
 // any longer line with the same key), so only lines whose keys tie are compared further. A
@@ -148,10 +152,10 @@ const char16_t* findUnit(const char16_t* p, const char16_t* end, char16_t c) {
 // Calls f(start, length) for every line of base[0, size), the empty remainder too. With
 // CrLf a lone CR or LF belongs to its line.
 template <typename Unit, typename F>
-void forEachLine(const Unit* base, qsizetype size, LineEnd lineBreak, F f) {
+void forEachLine(const Unit* base, qsizetype size, LineEnd lineEnd, F f) {
     const Unit* const end = base + size;
-    const Unit stop = lineBreak == LineEnd::Cr ? Unit('\r') : Unit('\n');
-    const qsizetype pair = lineBreak == LineEnd::CrLf ? 1 : 0;
+    const Unit stop = lineEnd == LineEnd::Cr ? Unit('\r') : Unit('\n');
+    const qsizetype pair = lineEnd == LineEnd::CrLf ? 1 : 0;
     qsizetype start = 0;
     for (const Unit* p = base; (p = findUnit(p, end, stop)) < end; ++p) {
         const qsizetype at = p - base;
@@ -167,7 +171,7 @@ void forEachLine(const Unit* base, qsizetype size, LineEnd lineBreak, F f) {
 // and each core sorts and joins about half of the buckets straight into its part of out.
 // When one bucket holds most lines the halves are sorted at once and merged instead.
 template <typename Unit, typename Pos, int UnitBits>
-void sortLinesInto(const Unit* base, qsizetype size, LineEnd lineBreak, Unit* out) {
+void sortLinesInto(const Unit* base, qsizetype size, LineEnd lineEnd, Unit* out) {
     using Code = std::make_unsigned_t<Unit>;
     static constexpr int KeyUnits = 64 / UnitBits;
     const auto keyOf = [base](qsizetype start, qsizetype length) {
@@ -188,9 +192,9 @@ void sortLinesInto(const Unit* base, qsizetype size, LineEnd lineBreak, Unit* ou
             if (x[i] != y[i]) return Code(x[i]) < Code(y[i]);
         return a.length < b.length;
     };
-    const Unit breakUnits[2] = {lineBreak == LineEnd::Lf ? Unit('\n') : Unit('\r'), Unit('\n')};
-    const qsizetype breakSize = lineBreak == LineEnd::CrLf ? 2 : 1;
-    const Unit stop = lineBreak == LineEnd::Cr ? Unit('\r') : Unit('\n');
+    const Unit breakUnits[2] = {lineEnd == LineEnd::Lf ? Unit('\n') : Unit('\r'), Unit('\n')};
+    const qsizetype breakSize = lineEnd == LineEnd::CrLf ? 2 : 1;
+    const Unit stop = lineEnd == LineEnd::Cr ? Unit('\r') : Unit('\n');
     const size_t most = size_t(std::count(base, base + size, stop)) + 1;
 
     std::vector<SortLine<Pos>> lines;
@@ -213,7 +217,7 @@ void sortLinesInto(const Unit* base, qsizetype size, LineEnd lineBreak, Unit* ou
     constexpr size_t ParallelFrom = 100000;
     if (most < ParallelFrom || std::thread::hardware_concurrency() < 2) {
         lines.reserve(most);
-        forEachLine(base, size, lineBreak, [&](qsizetype start, qsizetype length) {
+        forEachLine(base, size, lineEnd, [&](qsizetype start, qsizetype length) {
             lines.push_back({keyOf(start, length), Pos(start), Pos(length)});
         });
         std::sort(lines.begin(), lines.end(), less);
@@ -227,7 +231,7 @@ void sortLinesInto(const Unit* base, qsizetype size, LineEnd lineBreak, Unit* ou
     const auto bucketOf = [](quint64 key) { return size_t(key >> 48); };
     std::vector<size_t> first(Buckets + 1, 0);
     std::vector<qsizetype> units(Buckets + 1, 0); // units of the lines before each bucket
-    forEachLine(base, size, lineBreak, [&](qsizetype start, qsizetype length) {
+    forEachLine(base, size, lineEnd, [&](qsizetype start, qsizetype length) {
         const size_t b = bucketOf(keyOf(start, length));
         ++first[b + 1];
         units[b + 1] += length;
@@ -239,7 +243,7 @@ void sortLinesInto(const Unit* base, qsizetype size, LineEnd lineBreak, Unit* ou
     lines.resize(first[Buckets]);
     {
         std::vector<size_t> next(first.begin(), first.end() - 1);
-        forEachLine(base, size, lineBreak, [&](qsizetype start, qsizetype length) {
+        forEachLine(base, size, lineEnd, [&](qsizetype start, qsizetype length) {
             const quint64 key = keyOf(start, length);
             lines[next[bucketOf(key)]++] = {key, Pos(start), Pos(length)};
         });
@@ -296,13 +300,28 @@ QString SortLines(const QString& text) {
     return out;
 }
 
-QByteArray SortByteLines(QByteArrayView text, LineEnd lineBreak) {
-    if (text.isEmpty()) return text.toByteArray();
-    QByteArray out(text.size(), Qt::Uninitialized);
-    if (quint64(text.size()) <= std::numeric_limits<quint32>::max())
-        sortLinesInto<char, quint32, 8>(text.data(), text.size(), lineBreak, out.data());
+QByteArray SortAsciiLines(QByteArrayView bytes) {
+    if (bytes.isEmpty()) return {};
+    // Decoding makes every break of a one-kind style CR LF and keeps a mixed text's own;
+    // ASCII sorts the same by byte as by character.
+    LineEnd lineEnd = LineEnd::CrLf;
+    switch (TextFile::lineBreakStyle(bytes)) {
+    case LineBreakStyle::Lf:
+        lineEnd = LineEnd::Lf;
+        break;
+    case LineBreakStyle::Cr:
+        lineEnd = LineEnd::Cr;
+        break;
+    case LineBreakStyle::None:
+    case LineBreakStyle::CrLf:
+    case LineBreakStyle::Mixed:
+        break;
+    }
+    QByteArray out(bytes.size(), Qt::Uninitialized);
+    if (quint64(bytes.size()) <= std::numeric_limits<quint32>::max())
+        sortLinesInto<char, quint32, 8>(bytes.data(), bytes.size(), lineEnd, out.data());
     else
-        sortLinesInto<char, quint64, 8>(text.data(), text.size(), lineBreak, out.data());
+        sortLinesInto<char, quint64, 8>(bytes.data(), bytes.size(), lineEnd, out.data());
     return out;
 }
 

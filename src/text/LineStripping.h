@@ -45,11 +45,9 @@ QString StripLeadingText(const QString& text, const QString& prefix);
 // All lines, the empty remainder too, sorted ordinally by character code.
 QString SortLines(const QString& text);
 
-// What ends the lines of a text SortByteLines sorts. With CrLf a lone CR or LF belongs to
-// its line.
-enum class LineEnd { CrLf, Lf, Cr };
-// All lines of a text of bytes, the empty remainder too, sorted by byte value and joined
-// with lineBreak again. For plain ASCII that is what SortLines does to the decoded text.
-QByteArray SortByteLines(QByteArrayView text, LineEnd lineBreak);
+// SortLines on the bytes of a plain ASCII file (see TextFile::isPlainAscii): the bytes that
+// decoding them, SortLines and encoding again give, without decoding. The lines are split
+// at the file's own line breaks (with mixed breaks at CR LF only) and joined with them.
+QByteArray SortAsciiLines(QByteArrayView bytes);
 
 } // namespace tavo
