@@ -4,6 +4,7 @@
 #include "search/PlainSearch.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -40,6 +41,37 @@ void foldAscii(const char* in, qsizetype size, char* out) {
     }
 }
 
+// The first occurrence of key (n bytes, n > 0) in text[from, size), or -1. Sixteen
+// starting places at a time are tried on the key's first and last bytes, and only those
+// that pass are compared in full: much quicker than a library search restarted after each
+// of a text's many occurrences.
+qsizetype findKey(const char* text, qsizetype from, qsizetype size, const char* key, qsizetype n) {
+    const auto matchesAt = [&](qsizetype at) {
+        for (qsizetype k = 1; k + 1 < n; ++k)
+            if (text[at + k] != key[k]) return false;
+        return true;
+    };
+    const qsizetype lastStart = size - n;
+    qsizetype i = from;
+#ifdef __SSE2__
+    const __m128i first = _mm_set1_epi8(key[0]);
+    const __m128i last = _mm_set1_epi8(key[n - 1]);
+    for (; lastStart - i >= 15; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + n - 1));
+        for (auto mask = unsigned(_mm_movemask_epi8(
+                 _mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+             mask; mask &= mask - 1) {
+            const qsizetype at = i + std::countr_zero(mask);
+            if (matchesAt(at)) return at;
+        }
+    }
+#endif
+    for (; i <= lastStart; ++i)
+        if (text[i] == key[0] && text[i + n - 1] == key[n - 1] && matchesAt(i)) return i;
+    return -1;
+}
+
 } // namespace
 
 bool StreamedReplace::canStream(const QString& find, const QString& replacement) {
@@ -65,19 +97,30 @@ qsizetype StreamedReplace::replace(QByteArrayView bytes, bool last, QByteArray& 
         haystack = m_folded.constData();
     }
     const qsizetype keyLength = m_key.size();
+    const qsizetype replacementLength = m_replacement.size();
+    // Output goes straight into out, grown when a piece would not fit.
+    qsizetype at = out.size();
+    out.resize(at + size + size / 8);
+    char* o = out.data();
+    const auto put = [&](const char* data, qsizetype n) {
+        if (out.size() - at < n) {
+            out.resize(std::max(at + n, 2 * out.size()));
+            o = out.data();
+        }
+        std::memcpy(o + at, data, size_t(n));
+        at += n;
+    };
     qsizetype copied = 0;
-    while (size - copied >= keyLength) {
-        const void* found = ::memmem(haystack + copied, size_t(size - copied), m_key.constData(),
-                                     size_t(keyLength));
-        if (!found) break;
-        const qsizetype hit = static_cast<const char*>(found) - haystack;
-        out.append(bytes.data() + copied, hit - copied);
-        out.append(m_replacement);
+    for (qsizetype hit;
+         (hit = findKey(haystack, copied, size, m_key.constData(), keyLength)) >= 0;) {
+        put(bytes.data() + copied, hit - copied);
+        put(m_replacement.constData(), replacementLength);
         copied = hit + keyLength;
     }
     // No occurrence starts before the last keyLength - 1 bytes without ending inside them.
     const qsizetype used = last ? size : std::max(copied, size - (keyLength - 1));
-    out.append(bytes.data() + copied, used - copied);
+    put(bytes.data() + copied, used - copied);
+    out.truncate(at);
     return used;
 }
 

@@ -208,7 +208,7 @@ private slots:
                 input += pieces[piece];
             }
             QString find;
-            for (int i = draw(rng, 3) + 1; i > 0; --i)
+            for (int i = draw(rng, 4) + 1; i > 0; --i)
                 find += QLatin1Char(keys[draw(rng, int(sizeof keys) - 1)]);
             QString replacement;
             for (int i = draw(rng, 4); i > 0; --i)
