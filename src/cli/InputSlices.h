@@ -9,7 +9,7 @@ namespace tavo::cli {
 
 class InputSlices {
 public:
-    // About a megabyte at a time: few system calls, and a slice still fits in the cache.
+    // A mebibyte at a time: few system calls, and little memory however large the input.
     static constexpr qsizetype DefaultSlice = 1 << 20;
 
     explicit InputSlices(qsizetype slice = DefaultSlice) : m_slice(slice) {}
