@@ -61,7 +61,7 @@ private slots:
                                << "cat" << true;
         QTest::newRow("deleting") << "fox"
                                   << "" << true;
-        QTest::newRow("tab and NUL-free punctuation") << "a\tb"
+        QTest::newRow("tab and punctuation") << "a\tb"
                                                       << "$1&" << true;
         QTest::newRow("find beyond ASCII") << "caf\u00e9"
                                            << "x" << false;
