@@ -5,7 +5,9 @@
 #include <QFile>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace tavo::cli {
@@ -18,20 +20,17 @@ bool isRegularFile(int fd) {
 } // namespace
 
 const LoadedText& CliRun::input() {
-    if (!m_input) {
-        QByteArray bytes;
-        // A file given with "<" is read in one go at its known size; a pipe bit by bit.
-        const FileResult whole =
-            isRegularFile(0) ? SafeFile::read(QStringLiteral("/dev/stdin")) : FileResult();
-        if (whole.ok) {
-            bytes = whole.bytes;
-        } else {
-            QFile in;
-            if (in.open(stdin, QIODevice::ReadOnly)) bytes = in.readAll();
-        }
-        m_input = TextFile::decode(bytes);
-    }
+    if (!m_input) m_input = TextFile::decode(readInputBytes());
     return *m_input;
+}
+
+QByteArray CliRun::readInputBytes() {
+    // A file given with "<" is read in one go at its known size; a pipe bit by bit.
+    const FileResult whole =
+        isRegularFile(0) ? SafeFile::read(QStringLiteral("/dev/stdin")) : FileResult();
+    if (whole.ok) return whole.bytes;
+    QFile in;
+    return in.open(stdin, QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
 void CliRun::setInput(const QByteArray& bytes) {
@@ -39,7 +38,16 @@ void CliRun::setInput(const QByteArray& bytes) {
 }
 
 bool CliRun::writeNow(const char* data, qsizetype size) {
-    return size <= 0 || std::fwrite(data, 1, size_t(size), stdout) == size_t(size);
+    // Straight to the file: large blocks gain nothing from the stream's small buffer.
+    if (size > 0 && std::fflush(stdout) != 0) return false;
+    while (size > 0) {
+        const ssize_t n = ::write(1, data, size_t(size));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= n;
+    }
+    return true;
 }
 
 void CliRun::writeText(const QString& text) {

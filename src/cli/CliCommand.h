@@ -31,6 +31,9 @@ public:
     const LoadedText& input();
     // The input text, for commands that only look at the text.
     QString inputText() { return input().text; }
+    // Standard input's bytes as they are, for a command that looks at them first; it passes
+    // them to setInput when it wants them read as a document after all.
+    QByteArray readInputBytes();
     // Takes bytes as the input instead of standard input, for a command that has read
     // some of standard input itself.
     void setInput(const QByteArray& bytes);

@@ -1,11 +1,34 @@
 #include "cli/SearchCommands.h"
 
+#include "cli/InputSlices.h"
 #include "search/PlainSearch.h"
 #include "search/RegExp.h"
+#include "search/StreamedReplace.h"
 
 namespace tavo::cli {
 
 namespace {
+
+// Replace All of a plain text that StreamedReplace can do on the bytes: the input streams
+// through a slice at a time, and only if it has to does the rest go the whole-text way.
+int replaceStreamed(CliRun& run, const QString& find, const QString& replacement, bool matchCase) {
+    StreamedReplace replacer(find, replacement, matchCase);
+    InputSlices input;
+    QByteArray out;
+    for (qsizetype keep = 0;;) {
+        const bool more = input.next(keep);
+        const qsizetype used = replacer.replace(input.bytes(), !more, out);
+        if (used == StreamedReplace::WholeText) {
+            run.setInput(input.rest(0));
+            run.writeText(ReplacePlainAll(run.inputText(), find, replacement, matchCase));
+            return 0;
+        }
+        if (!run.writeNow(out.constData(), out.size())) return 1;
+        out.resize(0);
+        if (!more) return 0;
+        keep = input.size() - used;
+    }
+}
 
 // The Replace dialog's Replace All on the whole input. Letters match either case unless
 // --match-case is given.
@@ -17,11 +40,11 @@ int replaceAll(CliRun& run) {
             "usage: tavo-text replace-all FIND REPLACEMENT [--regex] [--match-case]"));
     const QString find = run.args[0];
     const QString replacement = run.args[1];
+    // An empty find string replaces nothing: the input comes back as it was.
+    if (find.isEmpty()) return replaceStreamed(run, QString(), QString(), true);
+    if (!regex && StreamedReplace::canStream(find, replacement))
+        return replaceStreamed(run, find, replacement, matchCase);
     const QString text = run.inputText();
-    if (find.isEmpty()) {
-        run.writeText(text);
-        return 0;
-    }
     if (!regex) {
         run.writeText(ReplacePlainAll(text, find, replacement, matchCase));
         return 0;

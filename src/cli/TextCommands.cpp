@@ -1,5 +1,6 @@
 #include "cli/TextCommands.h"
 
+#include "cli/InputSlices.h"
 #include "shell/DataFolder.h"
 #include "text/CaseTransforms.h"
 #include "text/LineLayout.h"
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <cstdio>
 #include <functional>
 
 namespace tavo::cli {
@@ -32,18 +32,9 @@ CliCommand plain(const char* name, const char* description, Transform transform)
             }};
 }
 
-// Reads the rest of standard input.
-QByteArray readRest() {
-    QByteArray rest;
-    char buffer[64 * 1024];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;)
-        rest.append(buffer, qsizetype(n));
-    return rest;
-}
-
 // Upper, lower and toggle case change every character on its own and never touch a line
 // break, and plain ASCII reads the same whatever the encoding of the whole input. So while
-// the input is plain ASCII it streams through in blocks changed in place, which keeps a
+// the input is plain ASCII it streams through in slices changed in place, which keeps a
 // large input out of memory; from the first other byte on, the rest is read whole and
 // changed as a document. Whether the whole input is UTF-8 depends on that rest alone.
 CliCommand caseCommand(const char* name, const char* description, CaseChange change,
@@ -53,19 +44,17 @@ CliCommand caseCommand(const char* name, const char* description, CaseChange cha
             [commandName, change, transform](CliRun& run) {
                 if (!run.args.isEmpty())
                     return run.reject(QStringLiteral("%1 takes no arguments.").arg(commandName));
-                constexpr qsizetype Block = 128 * 1024;
-                QByteArray block(Block, Qt::Uninitialized);
-                for (;;) {
-                    const auto read = qsizetype(std::fread(block.data(), 1, size_t(Block), stdin));
-                    const qsizetype changed = ChangeAsciiCase(block.data(), read, change);
-                    if (!run.writeNow(block.constData(), changed)) return 1;
-                    if (changed < read) {
-                        run.setInput(block.sliced(changed, read - changed) + readRest());
+                InputSlices input;
+                while (input.next()) {
+                    const qsizetype changed = ChangeAsciiCase(input.data(), input.size(), change);
+                    if (!run.writeNow(input.data(), changed)) return 1;
+                    if (changed < input.size()) {
+                        run.setInput(input.rest(changed));
                         run.writeText(transform(run.inputText()));
                         return 0;
                     }
-                    if (read < Block) return 0;
                 }
+                return 0;
             }};
 }
 
@@ -174,6 +163,20 @@ int stripLeading(CliRun& run) {
     return 0;
 }
 
+// Plain ASCII is sorted as it is, without decoding and encoding it, in half the memory;
+// any other input is sorted as a document.
+int sortLines(CliRun& run) {
+    if (!run.args.isEmpty()) return run.reject(QStringLiteral("sort-lines takes no arguments."));
+    const QByteArray bytes = run.readInputBytes();
+    if (!TextFile::isPlainAscii(bytes)) {
+        run.setInput(bytes);
+        run.writeText(SortLines(run.inputText()));
+        return 0;
+    }
+    run.writeBytes(SortAsciiLines(bytes));
+    return 0;
+}
+
 } // namespace
 
 void addTextCommands(CliCommands& commands) {
@@ -232,7 +235,8 @@ void addTextCommands(CliCommands& commands) {
                           [](const QString& t) { return CollapseRuns(t, QStringLiteral(" ")); }));
     commands.append(plain("compress-tabs", "every run of tabs shrunk to one",
                           [](const QString& t) { return CollapseRuns(t, QStringLiteral("\t")); }));
-    commands.append(plain("sort-lines", "lines sorted by character code", SortLines));
+    commands.append({QStringLiteral("sort-lines"), QString(),
+                     QStringLiteral("lines sorted by character code"), sortLines});
 }
 
 } // namespace tavo::cli

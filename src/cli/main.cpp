@@ -2,10 +2,11 @@
 // Input is read like a file Tavo opens (UTF-8 or Windows-1252, any line breaks) and written
 // back in the same encoding and line-break style.
 #include "cli/CliCommand.h"
+#include "cli/DocumentCommands.h"
+#include "cli/InputSlices.h"
 #include "cli/PdfCommands.h"
 #include "cli/SearchCommands.h"
 #include "cli/SpellCommands.h"
-#include "cli/DocumentCommands.h"
 #include "cli/TextCommands.h"
 #include "cli/ToolCommands.h"
 
@@ -23,7 +24,11 @@ CliCommands allCommands() {
     commands.append({QStringLiteral("pass"), QString(),
                      QStringLiteral("writes the input unchanged (encoding and line breaks kept)"),
                      [](CliRun& run) {
-                         run.writeText(run.inputText());
+                         // Reading the input as a document and writing it back gives its
+                         // own bytes whatever its encoding and line breaks, so they stream.
+                         InputSlices input;
+                         while (input.next())
+                             if (!run.writeNow(input.data(), input.size())) return 1;
                          return 0;
                      }});
     addPdfCommands(commands);

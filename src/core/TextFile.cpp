@@ -426,6 +426,27 @@ QByteArray TextFile::encode(const QString& text, const TextFormat& format, bool*
     return out;
 }
 
+bool TextFile::isPlainAscii(QByteArrayView bytes) {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+#ifdef __SSE2__
+    for (; end - p >= 64; p += 64) {
+        const auto* v = reinterpret_cast<const __m128i*>(p);
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
+                         _mm_or_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3)));
+        if (_mm_movemask_epi8(any)) return false;
+    }
+#endif
+    for (; p < end; ++p)
+        if (uchar(*p) >= 0x80) return false;
+    return true;
+}
+
+LineBreakStyle TextFile::lineBreakStyle(QByteArrayView bytes) {
+    return styleOf(countBreaks(bytes.data(), bytes.data() + bytes.size()));
+}
+
 QChar TextFile::cp1252Char(uchar byte) {
     return QChar((byte >= 0x80 && byte < 0xA0) ? kCp1252High[byte - 0x80] : char16_t(byte));
 }

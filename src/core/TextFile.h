@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace tavo {
@@ -57,6 +58,10 @@ public:
     // Windows-1252 holds only the 256 characters its bytes read as; UTF-8 holds everything
     // but unpaired surrogates.
     static bool canEncode(const QString& text, TextEncoding encoding);
+    // True when no byte is 0x80 or above: plain ASCII reads the same in every encoding.
+    static bool isPlainAscii(QByteArrayView bytes);
+    // The line-break style decode finds in bytes (the same in either encoding).
+    static LineBreakStyle lineBreakStyle(QByteArrayView bytes);
     // The character a single byte reads as in Windows-1252 (the 8-bit code page).
     static QChar cp1252Char(uchar byte);
 

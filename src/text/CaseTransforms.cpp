@@ -9,6 +9,10 @@
 #include <bit>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace tavo {
 
 namespace {
@@ -204,23 +208,27 @@ template <CaseChange Change> inline uchar changeAscii(uchar c) {
     return uchar((c | 0x20) - 'a') < 26 ? uchar(c ^ 0x20) : c;
 }
 
-// Blocks without a byte of 0x80 or above go through a loop the compiler vectorises.
+// Sixteen bytes at a time while none is 0x80 or above; the rest one by one.
 template <CaseChange Change> qsizetype changeAsciiBytes(uchar* p, qsizetype size) {
-    constexpr qsizetype Block = 64;
     qsizetype i = 0;
-    while (i < size) {
-        const qsizetype end = std::min(size, i + Block);
-        uchar any = 0;
-        for (qsizetype j = i; j < end; ++j)
-            any |= p[j];
-        if (any >= 0x80) {
-            for (; i < end && p[i] < 0x80; ++i)
-                p[i] = changeAscii<Change>(p[i]);
-            return i;
-        }
-        for (qsizetype j = i; j < end; ++j)
-            p[j] = changeAscii<Change>(p[j]);
-        i = end;
+#ifdef __SSE2__
+    // Every byte compared is below 0x80, so the signed byte comparisons order them right.
+    const __m128i first = _mm_set1_epi8(Change == CaseChange::Lower ? 'A' - 1 : 'a' - 1);
+    const __m128i last = _mm_set1_epi8(Change == CaseChange::Lower ? 'Z' + 1 : 'z' + 1);
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    for (; size - i >= 16; i += 16) {
+        auto* at = reinterpret_cast<__m128i*>(p + i);
+        const __m128i v = _mm_loadu_si128(at);
+        if (_mm_movemask_epi8(v)) break;
+        const __m128i folded = Change == CaseChange::Toggle ? _mm_or_si128(v, caseBit) : v;
+        const __m128i letter =
+            _mm_and_si128(_mm_cmpgt_epi8(folded, first), _mm_cmplt_epi8(folded, last));
+        _mm_storeu_si128(at, _mm_xor_si128(v, _mm_and_si128(letter, caseBit)));
+    }
+#endif
+    for (; i < size; ++i) {
+        if (p[i] >= 0x80) return i;
+        p[i] = changeAscii<Change>(p[i]);
     }
     return size;
 }

@@ -2,6 +2,8 @@
 // pieces of its text (see Pieces.h).
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
@@ -42,5 +44,10 @@ QString StripLeadingText(const QString& text, const QString& prefix);
 
 // All lines, the empty remainder too, sorted ordinally by character code.
 QString SortLines(const QString& text);
+
+// SortLines on the bytes of a plain ASCII file (see TextFile::isPlainAscii): the bytes that
+// decoding them, SortLines and encoding again give, without decoding. The lines are split
+// at the file's own line breaks (with mixed breaks at CR LF only) and joined with them.
+QByteArray SortAsciiLines(QByteArrayView bytes);
 
 } // namespace tavo

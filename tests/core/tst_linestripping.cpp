@@ -1,4 +1,5 @@
 // Stripping, compressing and sorting lines.
+#include "core/TextFile.h"
 #include "text/LineStripping.h"
 #include "text/RandomGenerator.h"
 
@@ -28,6 +29,33 @@ QString referenceSortLines(const QString& text) {
         lines[j] = line;
     }
     return lines.join(QStringLiteral("\r\n"));
+}
+
+// Sort lines the document way: decoded, sorted, encoded again.
+QByteArray documentSortLines(const QByteArray& bytes) {
+    const LoadedText loaded = TextFile::decode(bytes);
+    return TextFile::encode(SortLines(loaded.text), loaded.format);
+}
+
+// count lines of random letters from alphabet, each starting with start.
+QStringList randomLines(RandomGenerator& rng, int count, const QString& alphabet,
+                        const QString& start = QString()) {
+    QStringList lines;
+    for (int i = 0; i < count; ++i) {
+        QString line = start;
+        const int length = int(rng.next() * 9);
+        for (int k = 0; k < length; ++k)
+            line += alphabet.at(int(rng.next() * alphabet.size()));
+        lines.append(line);
+    }
+    return lines;
+}
+
+QStringList ordinallySorted(QStringList lines) {
+    std::sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseSensitive) < 0;
+    });
+    return lines;
 }
 
 } // namespace
@@ -278,6 +306,72 @@ private slots:
             return QString::compare(a, b, Qt::CaseSensitive) < 0;
         });
         QCOMPARE(SortLines(text), lines.join(QStringLiteral("\r\n")));
+    }
+
+    // Large texts sort in buckets on two cores unless most lines share their start; wide
+    // texts key on 16-bit units.
+    void sortLinesLargeTextsOfEveryShape_data() {
+        QTest::addColumn<QString>("alphabet");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("narrow") << "aAbB\u00e9 z~"
+                                << "";
+        QTest::newRow("wide") << "aA\u0100\u20ac\uffff "
+                              << "";
+        QTest::newRow("one shared start") << "ab"
+                                          << "xx";
+        QTest::newRow("one shared wide start") << "ab"
+                                               << "\u20ac";
+    }
+    void sortLinesLargeTextsOfEveryShape() {
+        QFETCH(QString, alphabet);
+        QFETCH(QString, start);
+        RandomGenerator rng;
+        const QStringList lines = randomLines(rng, 150000, alphabet, start);
+        QCOMPARE(SortLines(lines.join(QStringLiteral("\r\n"))),
+                 ordinallySorted(lines).join(QStringLiteral("\r\n")));
+    }
+
+    void sortAsciiLines_data() {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("LF") << QByteArray("b\na\nc\n") << QByteArray("\na\nb\nc");
+        QTest::newRow("CR") << QByteArray("b\ra\r") << QByteArray("\ra\rb");
+        QTest::newRow("CR LF") << QByteArray("b\r\na") << QByteArray("a\r\nb");
+        QTest::newRow("mixed: lone breaks stay in their lines")
+            << QByteArray("c\r\nb\na\r\na\rz") << QByteArray("a\rz\r\nb\na\r\nc");
+        QTest::newRow("CR before CR LF") << QByteArray("b\r\r\na") << QByteArray("a\r\nb\r");
+        QTest::newRow("no break") << QByteArray("cab") << QByteArray("cab");
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+        QTest::newRow("only breaks") << QByteArray("\n\n") << QByteArray("\n\n");
+    }
+    void sortAsciiLines() {
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(documentSortLines(input), expected);
+        QCOMPARE(SortAsciiLines(input), expected);
+    }
+
+    // Random ASCII with every kind of break, small and large, against the document way.
+    void sortAsciiLinesMatchesDocumentSort() {
+        RandomGenerator rng;
+        static const char* const pieces[] = {"a", "A", "b", " ", "\t", "~", "\r", "\n", "\r\n"};
+        for (int run = 0; run < 500; ++run) {
+            // Texts without breaks, with one kind only (CR, LF, CR LF) and with all kinds.
+            const int style = run % 5;
+            QByteArray text;
+            const int length = int(rng.next() * 60);
+            for (int i = 0; i < length; ++i) {
+                int piece = int(rng.next() * (style == 4 ? 9 : 7));
+                if (piece == 6) piece = style == 0 ? 0 : style < 4 ? 5 + style : piece;
+                text += pieces[piece];
+            }
+            QCOMPARE(SortAsciiLines(text), documentSortLines(text));
+        }
+        for (const char* lineBreak : {"\n", "\r", "\r\n"}) {
+            const QStringList lines = randomLines(rng, 150000, QStringLiteral("aAbB ~"));
+            const QByteArray text = lines.join(QLatin1String(lineBreak)).toLatin1();
+            QCOMPARE(SortAsciiLines(text), documentSortLines(text));
+        }
     }
 
     void sortLinesMatchesReference() {

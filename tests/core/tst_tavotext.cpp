@@ -2,7 +2,41 @@
 // the encoding and line-break round trip every command relies on.
 #include "TavoText.h"
 
+#include "core/TextFile.h"
+#include "search/PlainSearch.h"
+#include "text/CaseTransforms.h"
+#include "text/LineStripping.h"
+
 #include <QTest>
+
+using namespace tavo;
+
+namespace {
+
+// What a command gives when its whole input is read as a document, changed and written
+// back: the output every streamed or byte-wise shortcut has to match.
+QByteArray documentWay(const QStringList& args, const QByteArray& input) {
+    const LoadedText loaded = TextFile::decode(input);
+    const QString& command = args.at(0);
+    QString text = loaded.text;
+    if (command == QLatin1String("replace-all"))
+        text = ReplacePlainAll(text, args.at(1), args.at(2),
+                               args.contains(QStringLiteral("--match-case")));
+    else if (command == QLatin1String("upper-case"))
+        text = UpperCase(text);
+    else if (command == QLatin1String("sort-lines"))
+        text = SortLines(text);
+    return TextFile::encode(text, loaded.format);
+}
+
+// tavo-text reads a large input a mebibyte at a time.
+constexpr qsizetype Slice = 1 << 20;
+
+QByteArray repeated(char c, qsizetype count) {
+    return QByteArray(count, c);
+}
+
+} // namespace
 
 class TestTavoText : public QObject {
     Q_OBJECT
@@ -45,6 +79,49 @@ private slots:
         const TavoTextResult r = runTavoText({QStringLiteral("pass")}, input);
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, input);
+    }
+
+    // Inputs cut awkwardly where tavo-text's slices end, and inputs the shortcuts must
+    // leave to the document way.
+    void shortcutsMatchTheDocumentWay_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        const QStringList foxToCat{"replace-all", "fox", "cat", "--match-case"};
+        QTest::newRow("replace across the slice edge")
+            << foxToCat << repeated('a', Slice - 1) + "fox\nfox";
+        QTest::newRow("replace, CR LF split at the slice edge")
+            << foxToCat << repeated('b', Slice - 1) + "\r\nfox";
+        QTest::newRow("replace ignoring case, dotless i after the first slice")
+            << QStringList{"replace-all", "IX", "y"}
+            << repeated('i', Slice + 10) + "x\xc4\xb1x fix";
+        QTest::newRow("replace, Windows-1252 after the first slice")
+            << QStringList{"replace-all", "FOX", "cat"}
+            << repeated('o', Slice + 5) + "fox\xe9\r\nfox";
+        QTest::newRow("replace, byte-order mark") << foxToCat
+                                                  << QByteArray("\xef\xbb\xbf"
+                                                                "fox\r\n");
+        QTest::newRow("replace beyond ASCII goes the document way")
+            << QStringList{"replace-all", "\u00e9", "e"} << QByteArray("caf\xc3\x89\n");
+        QTest::newRow("pass, UTF-8 split at the slice edge")
+            << QStringList{"pass"} << repeated('a', Slice - 1) + "\xc3\xa9\r\n";
+        QTest::newRow("upper-case, surrogate pair at the slice edge")
+            << QStringList{"upper-case"} << repeated('a', Slice - 2) + "\xf0\x90\x90\xa8z";
+        QTest::newRow("sort-lines, CR breaks")
+            << QStringList{"sort-lines"} << QByteArray("b\ra\rc");
+        QTest::newRow("sort-lines, mixed breaks")
+            << QStringList{"sort-lines"} << QByteArray("b\r\na\nc\r\n");
+        QTest::newRow("sort-lines, UTF-8")
+            << QStringList{"sort-lines"} << QByteArray("b\n\xef\xbf\xbd\n\xf0\x9f\x98\x80\na");
+        QTest::newRow("sort-lines, Windows-1252")
+            << QStringList{"sort-lines"} << QByteArray("b\n\xe9\n\x80\na");
+    }
+    void shortcutsMatchTheDocumentWay() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        const TavoTextResult r = runTavoText(args, input);
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out == documentWay(args, input));
     }
 };
 
