@@ -25,8 +25,6 @@
 #include "shell/MainWindowLogic.h"
 #include "shell/Settings.h"
 
-#include <algorithm>
-
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
@@ -43,6 +41,8 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavo {
 
