@@ -17,7 +17,7 @@ using Sci = QsciScintillaBase;
 } // namespace
 
 void EditorAccessibleEvents::beforeEdit(long position, long deleted, long inserted) {
-    if (!QAccessible::isActive()) return;
+    if (m_replacing || !QAccessible::isActive()) return;
     readInserted();
     const int offset = m_editor.offsetOf(position);
     if (deleted > 0)
@@ -35,6 +35,16 @@ void EditorAccessibleEvents::readInserted() {
 void EditorAccessibleEvents::beforeDocumentSwap() {
     report();
     m_caret = m_anchor = -1;
+}
+
+void EditorAccessibleEvents::beforeTextReplace() {
+    beforeDocumentSwap();
+    m_replacing = true;
+}
+
+void EditorAccessibleEvents::textReplaced() {
+    m_pending.clear();
+    m_replacing = false;
 }
 
 void EditorAccessibleEvents::report() {

@@ -29,6 +29,11 @@ public:
     // The view is about to show another document: what is pending goes out now, and the next
     // report tells the caret wherever it is.
     void beforeDocumentSwap();
+    // A large text is about to replace the whole document: rather than megabytes of removed
+    // and inserted text, listeners are told, as after a document switch, where the caret is
+    // once it is in. Nothing is noted until textReplaced().
+    void beforeTextReplace();
+    void textReplaced();
 
 private:
     struct Edit {
@@ -48,6 +53,7 @@ private:
     // The caret and anchor byte positions last reported; -1 before the first report.
     long m_caret = -1;
     long m_anchor = -1;
+    bool m_replacing = false;
 };
 
 } // namespace tavo

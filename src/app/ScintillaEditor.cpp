@@ -307,15 +307,20 @@ TextSnapshot ScintillaEditor::textSnapshot() const {
 }
 
 void ScintillaEditor::setText(const QString& text) {
+    constexpr qsizetype Slice = qsizetype(1) << 20;
+    // While the slices go in, the UTF-16 index is gone: nothing may ask for offsets then.
+    const bool large = text.size() > Slice || textLength() > Slice;
+    if (large) m_accessibleEvents->beforeTextReplace();
     send(Sci::SCI_CLEARALL);
     // UTF-8 takes at least one byte per UTF-16 unit: room for that much up front saves
     // Scintilla growing its buffer again and again, and the text goes in a slice at a time
-    // so no second whole copy of a large text is ever made.
-    send(Sci::SCI_ALLOCATE, text.size() + 1);
+    // so no second whole copy of a large text is ever made. The room to spare (up to 16 MB)
+    // is for typing: without it the first key copies the whole text into a larger buffer.
+    const qsizetype spare = std::min<qsizetype>(text.size() / 8, qsizetype(16) << 20);
+    send(Sci::SCI_ALLOCATE, text.size() + spare + 1);
     // The UTF-16 line index is built in one pass afterwards: far cheaper than keeping it up
     // to date through every slice.
     send(Sci::SCI_RELEASELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
-    constexpr qsizetype Slice = qsizetype(1) << 20;
     qsizetype bytes = 0;
     for (qsizetype at = 0; at < text.size();) {
         qsizetype end = std::min(text.size(), at + Slice);
@@ -329,6 +334,7 @@ void ScintillaEditor::setText(const QString& text) {
         at = end;
     }
     send(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
+    if (large) m_accessibleEvents->textReplaced();
     send(Sci::SCI_SETSEL, 0, 0);
     send(Sci::SCI_SETXOFFSET, 0);
     // The text reads back exactly as written unless it holds a lone surrogate, which UTF-8

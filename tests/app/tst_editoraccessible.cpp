@@ -113,6 +113,7 @@ private slots:
     void editsAndMovesRaiseEvents();
     void nothingIsSentWhileInactive();
     void bufferSwitchTellsTheCaret();
+    void largeTextWhileListening();
 
 private:
     std::unique_ptr<ScintillaEditor> m_editor;
@@ -476,6 +477,24 @@ void TestEditorAccessible::bufferSwitchTellsTheCaret() {
     QCOMPARE(events, QList<Event>{caret(0)});
     QCOMPARE(m_text->characterCount(), 3);
     QCOMPARE(m_text->text(0, 3), QStringLiteral("abc"));
+}
+
+// Regression: opening a file of more than one slice (1 Mi units) while a screen reader
+// listened asked for offsets while the control's UTF-16 index was being rebuilt, and aborted.
+void TestEditorAccessible::largeTextWhileListening() {
+    const QString large = QStringLiteral("\u00e9t\u00e9 \U0001F600\r\n").repeated(300000);
+    events.clear();
+    m_editor->setText(large);
+    // Told as a new text with the caret at its start, not as megabytes of inserted text.
+    QCOMPARE(events, QList<Event>{caret(0)});
+    QCOMPARE(m_text->characterCount(), int(large.size()));
+    QCOMPARE(m_text->text(large.size() - 5, large.size()), large.right(5));
+    // And back to a small text: every edit is told again.
+    m_editor->setText(kText);
+    events.clear();
+    m_editor->setSelStart(0);
+    m_editor->setSelText(QStringLiteral("A"));
+    QCOMPARE(events.value(0), inserted(0, QStringLiteral("A")));
 }
 
 QTEST_MAIN(TestEditorAccessible)
