@@ -134,7 +134,13 @@ void QtUi::runWithProgress(const QString& label, Progress& progress,
         });
         poll.start(40);
         loop.exec();
-        if (window) window->statusBar()->removeWidget(&panel);
+        if (window) {
+            window->statusBar()->removeWidget(&panel);
+            // What follows (the editor taking a large text) keeps the event loop away for a
+            // moment: the status bar must not show a Cancel that no longer works meanwhile.
+            panel.hide();
+            window->statusBar()->repaint();
+        }
         setBusyCursor(wasBusy);
     }
     done.get(); // passes on anything the work threw

@@ -35,6 +35,9 @@ void StatusProgress::setPercent(int percent) {
 }
 
 bool StatusProgress::eventFilter(QObject* watched, QEvent* event) {
+    // Input reaches a window first and is passed on to its widgets from there: only the
+    // widgets' share is judged, or the Cancel button would never see its click.
+    if (!watched->isWidgetType()) return false;
     switch (event->type()) {
     case QEvent::KeyPress:
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) emit cancelRequested();
@@ -54,7 +57,7 @@ bool StatusProgress::eventFilter(QObject* watched, QEvent* event) {
         return watched != m_cancel;
     case QEvent::Close:
         // A window asked to close now would end the program under the running command.
-        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+        if (static_cast<QWidget*>(watched)->isWindow()) {
             event->ignore();
             return true;
         }

@@ -53,14 +53,19 @@ private slots:
             inStatusBar = f.window.statusBar()->isAncestorOf(panel);
             percentShown = panel->findChild<QProgressBar*>()->value();
             // Keys meant for the text are dropped while the work runs.
-            QTest::keyClick(editor.widget(), Qt::Key_Q);
-            QTest::mouseClick(panel->cancelButton(), Qt::LeftButton);
+            QTest::keyClick(f.window.windowHandle(), Qt::Key_Q);
+            // Regression: the click went to the window first and was dropped there, so the
+            // button never saw it. It is sent the way the window system sends it.
+            QPushButton* cancel = panel->cancelButton();
+            QTest::mouseClick(f.window.windowHandle(), Qt::LeftButton, {},
+                              cancel->mapTo(&f.window, cancel->rect().center()));
         });
         ui.runWithProgress("Opening big.txt", progress, [&] {
             progress.done = 250;
-            while (!progress.cancelled())
+            // Gives up after ten seconds, so a Cancel that never arrives fails the test.
+            for (int i = 0; i < 2000 && !progress.cancelled(); ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            sawCancel = true;
+            sawCancel = progress.cancelled();
         });
         QVERIFY(panelSeen);
         QVERIFY(inStatusBar);
@@ -75,9 +80,10 @@ private slots:
         QtUi ui(&f.window);
         Progress progress;
         QTimer::singleShot(Progress::ShowAfterMs + 200, &f.window,
-                           [&] { QTest::keyClick(f.window.editor().widget(), Qt::Key_Escape); });
+                           [&] { QTest::keyClick(f.window.windowHandle(), Qt::Key_Escape); });
         ui.runWithProgress("Opening big.txt", progress, [&] {
-            while (!progress.cancelled())
+            // Gives up after ten seconds, so a Cancel that never arrives fails the test.
+            for (int i = 0; i < 2000 && !progress.cancelled(); ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
         });
         QVERIFY(progress.cancelled());
