@@ -58,12 +58,14 @@ unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY QT_QPA_PLATFORM SESSION_MANAGER
 export NO_AT_BRIDGE=1 QT_QPA_PLATFORM=xcb
 
 # Our own X server on a free display number; -displayfd reports the number once it is ready.
+# -noreset: by default the server resets whenever its last client leaves (each Tavo we stop,
+# each xdotool call), and a start that connects during the reset fails.
 start_xvfb() {
     local n deadline
     for n in $(seq 91 140); do
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
         : > "$work/displayfd"
-        Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -displayfd 3 \
+        Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset -displayfd 3 \
             3> "$work/displayfd" > "$work/xvfb.log" 2>&1 &
         xvfb_pid=$!
         deadline=$(($(now_us) + 10000000))
