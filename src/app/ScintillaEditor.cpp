@@ -2,6 +2,7 @@
 
 #include "app/EditorAccessibleEvents.h"
 #include "app/ScintillaWidget.h"
+#include "core/TextFile.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -323,10 +324,7 @@ void ScintillaEditor::setText(const QString& text) {
     send(Sci::SCI_RELEASELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
     qsizetype bytes = 0;
     for (qsizetype at = 0; at < text.size();) {
-        qsizetype end = std::min(text.size(), at + Slice);
-        // Never part a surrogate pair or a CR LF: each slice must read as it does in place.
-        if (end < text.size() && (text.at(end - 1).isHighSurrogate() || text.at(end - 1) == u'\r'))
-            ++end;
+        const qsizetype end = TextFile::sliceEnd(text, at, Slice);
         const QByteArray slice = QStringView(text).sliced(at, end - at).toUtf8();
         // Appending with an explicit length keeps NUL characters.
         send(Sci::SCI_APPENDTEXT, slice.size(), reinterpret_cast<long>(slice.constData()));

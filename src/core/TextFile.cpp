@@ -292,11 +292,7 @@ SafeFile::ByteSource encodingSource(const QString& text, const TextFormat& forma
     const char16_t brk = fileBreak(format.lineBreaks);
     return [=, &text]() -> QByteArrayView {
         if (*pos >= text.size() && !*bomDue) return {};
-        qsizetype end = qMin(*pos + Slice, text.size());
-        // Never split a CR LF pair or a surrogate pair between two slices.
-        if (end < text.size() &&
-            (text.at(end - 1) == u'\r' || QChar::isHighSurrogate(text.at(end - 1).unicode())))
-            ++end;
+        const qsizetype end = TextFile::sliceEnd(text, *pos, Slice);
         if (buffer->isEmpty())
             buffer->resize(3 + maxEncodedSize(qMin(Slice + 1, text.size()), format.encoding));
         char* o = buffer->data();
@@ -445,6 +441,13 @@ bool TextFile::isPlainAscii(QByteArrayView bytes) {
 
 LineBreakStyle TextFile::lineBreakStyle(QByteArrayView bytes) {
     return styleOf(countBreaks(bytes.data(), bytes.data() + bytes.size()));
+}
+
+qsizetype TextFile::sliceEnd(QStringView text, qsizetype at, qsizetype size) {
+    qsizetype end = qMin(at + size, text.size());
+    if (end < text.size() && (text.at(end - 1) == u'\r' || text.at(end - 1).isHighSurrogate()))
+        ++end;
+    return end;
 }
 
 QChar TextFile::cp1252Char(uchar byte) {

@@ -65,6 +65,11 @@ public:
     // The character a single byte reads as in Windows-1252 (the 8-bit code page).
     static QChar cp1252Char(uchar byte);
 
+    // Where a slice of at most about `size` units that starts at `at` ends, so that text
+    // handled slice by slice reads as it does whole: never between the two halves of a
+    // surrogate pair or of a CR LF.
+    static qsizetype sliceEnd(QStringView text, qsizetype at, qsizetype size);
+
     // Reads a regular file (see SafeFile::read: pipes, devices, folders and files too large
     // to hold are refused with a description). With `progress` (reading and decoding count
     // half each), it can run on a worker thread and be cancelled.
