@@ -2,6 +2,7 @@
 
 #include "app/EditorAccessibleEvents.h"
 #include "app/ScintillaWidget.h"
+#include "core/SegmentRuns.h"
 #include "core/TextFile.h"
 
 #include <Qsci/qscicommand.h>
@@ -42,6 +43,21 @@ const QKeyCombination kMenuKeys[] = {
     Qt::CTRL | Qt::SHIFT | Qt::Key_U,
 };
 
+// A line this long (UTF-16 units) costs milliseconds per keystroke to lay out in one piece:
+// documents that have one get style runs.
+constexpr qsizetype LongLine = 16 * 1024;
+
+bool hasLongLine(QStringView text) {
+    // Each step looks back from the end of the next LongLine units to the last line break in
+    // them, so a text of short lines costs about one line per step, not a scan of it all.
+    for (qsizetype start = 0; text.size() - start >= LongLine;) {
+        const qsizetype lastBreak = text.sliced(start, LongLine).lastIndexOf(u'\n');
+        if (lastBreak < 0) return true;
+        start += lastBreak + 1;
+    }
+    return false;
+}
+
 bool isMenuKey(int key) {
     return key != 0 && std::any_of(std::begin(kMenuKeys), std::end(kMenuKeys),
                                    [key](QKeyCombination k) { return k.toCombined() == key; });
@@ -77,6 +93,9 @@ ScintillaEditor::ScintillaEditor(QObject* parent)
                 else
                     noteEdit(0, send(Sci::SCI_GETLENGTH)); // unknown: assume all changed
             });
+    // The program styles the text itself (the segment runs), and only ever marks it styled.
+    send(Sci::SCI_SETLEXER, 0 /* container */);
+    connect(m_view, &QsciScintillaBase::SCN_STYLENEEDED, this, [this] { keepStyled(); });
 
     applyStyle();
     setRightMargin(m_rightMargin);
@@ -84,8 +103,8 @@ ScintillaEditor::ScintillaEditor(QObject* parent)
 
 ScintillaEditor::~ScintillaEditor() {
     // The view holds its own reference to the document in view and drops it when it goes.
-    for (auto it = m_buffers.cbegin(); it != m_buffers.cend(); ++it)
-        send(Sci::SCI_RELEASEDOCUMENT, 0, long(it.key()));
+    for (const Buffer& buffer : std::as_const(m_buffers))
+        send(Sci::SCI_RELEASEDOCUMENT, 0, long(buffer.document));
     delete m_view.data();
 }
 
@@ -100,11 +119,16 @@ void ScintillaEditor::applyDocumentSettings() {
 // ---- Buffers -------------------------------------------------------------------------------
 
 quintptr ScintillaEditor::createBuffer() {
-    // Made with one reference, which is this editor's until releaseBuffer.
-    const auto buffer =
+    // Made with one reference, which is this editor's until releaseBuffer. Without style
+    // bytes until it holds long lines: the editor has no lexer, and they would take a byte
+    // per character.
+    const auto document =
         quintptr(send(Sci::SCI_CREATEDOCUMENT, 0, Sci::SC_DOCUMENTOPTION_STYLES_NONE));
-    if (buffer) m_buffers.insert(buffer, Buffer());
-    return buffer;
+    if (!document) return 0;
+    Buffer buffer;
+    buffer.document = document;
+    m_buffers.insert(++m_lastBuffer, buffer);
+    return m_lastBuffer;
 }
 
 void ScintillaEditor::showBuffer(quintptr buffer) {
@@ -112,13 +136,16 @@ void ScintillaEditor::showBuffer(quintptr buffer) {
     if (m_buffers.contains(m_shownBuffer)) m_buffers[m_shownBuffer].text = textSnapshot();
     if (m_indexStale) utf16Length(); // mends the outgoing document's index while in view
     m_accessibleEvents->beforeDocumentSwap();
-    send(Sci::SCI_SETDOCPOINTER, 0, long(buffer));
-    m_shownBuffer = buffer;
     Buffer& shown = m_buffers[buffer];
+    send(Sci::SCI_SETDOCPOINTER, 0, long(shown.document));
+    m_shownBuffer = buffer;
     if (!shown.configured) {
         applyDocumentSettings();
         shown.configured = true;
     }
+    m_longLines = shown.longLines;
+    m_restyleBytes = 0;
+    if (m_longLines) fitPositionCache();
     send(Sci::SCI_SETSCROLLWIDTH, 1); // grows again to this document's widest line
     // Everything remembered about the text belongs to the other document now; the snapshot
     // kept with this one is its text as it was left.
@@ -131,9 +158,81 @@ void ScintillaEditor::showBuffer(quintptr buffer) {
 }
 
 void ScintillaEditor::releaseBuffer(quintptr buffer) {
-    if (!m_buffers.remove(buffer)) return;
-    send(Sci::SCI_RELEASEDOCUMENT, 0, long(buffer));
-    if (buffer == m_shownBuffer) m_shownBuffer = 0;
+    const auto it = m_buffers.constFind(buffer);
+    if (it == m_buffers.cend()) return;
+    send(Sci::SCI_RELEASEDOCUMENT, 0, long(it->document));
+    m_buffers.erase(it);
+    if (buffer == m_shownBuffer) {
+        m_shownBuffer = 0;
+        m_longLines = false;
+    }
+}
+
+void ScintillaEditor::useDocument(bool longLines) {
+    const auto it = m_buffers.find(m_shownBuffer);
+    if (it == m_buffers.end()) {
+        // The view's own first document, in view until a buffer is shown, has style bytes.
+        m_longLines = longLines;
+        m_restyleBytes = 0;
+        return;
+    }
+    if (it->longLines == longLines) return;
+    const auto document = quintptr(
+        send(Sci::SCI_CREATEDOCUMENT, 0, longLines ? 0 : Sci::SC_DOCUMENTOPTION_STYLES_NONE));
+    if (!document) return;
+    // Both documents are empty: nothing to tell anyone about the swap.
+    send(Sci::SCI_SETDOCPOINTER, 0, long(document));
+    send(Sci::SCI_RELEASEDOCUMENT, 0, long(it->document));
+    it->document = document;
+    it->longLines = longLines;
+    applyDocumentSettings();
+    it->configured = true;
+    m_longLines = longLines;
+    m_restyleBytes = 0;
+    if (longLines) fitPositionCache();
+}
+
+void ScintillaEditor::fitPositionCache() {
+    // Two-way associative: room for about twice the segments keeps most of them. A table
+    // entry takes 16 bytes; the widths of each remembered segment about 150.
+    const long segments = send(Sci::SCI_GETLENGTH) / SegmentRuns::MaxBytes + 1;
+    const long size = std::clamp(4 * segments, 1024L, 1L << 21);
+    if (size > send(Sci::SCI_GETPOSITIONCACHE)) send(Sci::SCI_SETPOSITIONCACHE, size);
+}
+
+void ScintillaEditor::restyle(long start, long end) {
+    const long length = send(Sci::SCI_GETLENGTH);
+    const auto isContinuation = [this](long at) {
+        return (uchar(send(Sci::SCI_GETCHARAT, at)) & 0xC0) == 0x80;
+    };
+    start = std::clamp(start, 0L, length);
+    end = std::clamp(end, start, length);
+    while (start > 0 && isContinuation(start))
+        --start;
+    while (end < length && isContinuation(end))
+        ++end;
+    if (end <= start) return;
+    const auto* bytes =
+        reinterpret_cast<const char*>(send(Sci::SCI_GETRANGEPOINTER, start, end - start));
+    const int before = start > 0 ? int(send(Sci::SCI_GETSTYLEAT, start - 1)) : 1;
+    const int after = end < length ? int(send(Sci::SCI_GETSTYLEAT, end)) : -1;
+    const QByteArray styles =
+        SegmentRuns::styles(QByteArrayView(bytes, end - start), before, after);
+    send(Sci::SCI_STARTSTYLING, start);
+    send(Sci::SCI_SETSTYLINGEX, styles.size(), reinterpret_cast<long>(styles.constData()));
+}
+
+void ScintillaEditor::keepStyled() {
+    if (!m_longLines) return;
+    // Typed text goes in with style 0 and joins the runs around it; a few hundred bytes in
+    // one segment are still cheap to measure, so the runs are recut only after that many.
+    constexpr long RecutAfter = 256;
+    if (m_restyleBytes >= RecutAfter) {
+        restyle(m_restyleStart - SegmentRuns::MaxBytes, m_restyleEnd + SegmentRuns::MaxBytes);
+        m_restyleBytes = 0;
+    }
+    const long length = send(Sci::SCI_GETLENGTH);
+    if (send(Sci::SCI_GETENDSTYLED) < length) send(Sci::SCI_STARTSTYLING, length);
 }
 
 QsciScintilla* ScintillaEditor::widget() const {
@@ -145,6 +244,7 @@ long ScintillaEditor::send(unsigned int message, unsigned long wParam, long lPar
 }
 
 void ScintillaEditor::finishInput() {
+    keepStyled();
     m_accessibleEvents->report();
     if (m_edits == m_reportedEdits) return;
     m_reportedEdits = m_edits;
@@ -172,6 +272,20 @@ void ScintillaEditor::noteEdit(long position, long deleted, long inserted) {
     } else if (before == '\r' || after == '\n') {
         m_indexStale = true;
     }
+    if (m_longLines) {
+        // The stretch to recut: where text went in, moved along by later edits before it.
+        if (inserted > 0 && m_restyleBytes == 0) {
+            m_restyleStart = position;
+            m_restyleEnd = position + inserted;
+        } else if (inserted > 0) {
+            if (position <= m_restyleEnd) m_restyleEnd += inserted;
+            m_restyleStart = std::min(m_restyleStart, position);
+            m_restyleEnd = std::max(m_restyleEnd, position + inserted);
+        } else if (position < m_restyleEnd) {
+            m_restyleEnd -= std::min(deleted, m_restyleEnd - position);
+        }
+        m_restyleBytes += inserted;
+    }
     m_keptPrefix = std::min(m_keptPrefix, std::max(position, 0L));
     m_keptSuffix = std::min(m_keptSuffix, std::max(length - position - deleted, 0L));
     // A copy of the old text would only hold memory now.
@@ -179,6 +293,8 @@ void ScintillaEditor::noteEdit(long position, long deleted, long inserted) {
 }
 
 void ScintillaEditor::finishWrite() {
+    if (m_longLines) fitPositionCache();
+    keepStyled();
     m_accessibleEvents->report();
     m_reportedEdits = m_edits;
     emit changed();
@@ -313,6 +429,7 @@ void ScintillaEditor::setText(const QString& text) {
     const bool large = text.size() > Slice || textLength() > Slice;
     if (large) m_accessibleEvents->beforeTextReplace();
     send(Sci::SCI_CLEARALL);
+    useDocument(hasLongLine(text));
     // UTF-8 takes at least one byte per UTF-16 unit: room for that much up front saves
     // Scintilla growing its buffer again and again, and the text goes in a slice at a time
     // so no second whole copy of a large text is ever made. The room to spare (up to 16 MB)
@@ -323,11 +440,18 @@ void ScintillaEditor::setText(const QString& text) {
     // to date through every slice.
     send(Sci::SCI_RELEASELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
     qsizetype bytes = 0;
+    int lastStyle = 1;
     for (qsizetype at = 0; at < text.size();) {
         const qsizetype end = TextFile::sliceEnd(text, at, Slice);
         const QByteArray slice = QStringView(text).sliced(at, end - at).toUtf8();
         // Appending with an explicit length keeps NUL characters.
         send(Sci::SCI_APPENDTEXT, slice.size(), reinterpret_cast<long>(slice.constData()));
+        if (m_longLines && !slice.isEmpty()) {
+            const QByteArray styles = SegmentRuns::styles(slice, lastStyle);
+            send(Sci::SCI_STARTSTYLING, bytes);
+            send(Sci::SCI_SETSTYLINGEX, styles.size(), reinterpret_cast<long>(styles.constData()));
+            lastStyle = styles.back();
+        }
         bytes += slice.size();
         at = end;
     }

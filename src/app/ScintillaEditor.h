@@ -130,14 +130,35 @@ private:
     mutable long m_keptSuffix = 0;
     mutable int m_snapshotRebuilds = 0;
 
-    // The buffers made here, each with the snapshot of its text when it was last in view
-    // (for the one in view, m_snapshot and the edit tracking are what count).
+    // The buffers made here, each with its Scintilla document and the snapshot of its text
+    // when it was last in view (for the one in view, m_snapshot and the edit tracking are what
+    // count). A document that holds long lines keeps style bytes for the segment runs.
     struct Buffer {
+        quintptr document = 0;
         TextSnapshot text;
         bool configured = false;
+        bool longLines = false;
     };
     QHash<quintptr, Buffer> m_buffers;
     quintptr m_shownBuffer = 0;
+    quintptr m_lastBuffer = 0;
+
+    // Long lines (see SegmentRuns): whether the document in view has them, and the stretch
+    // where text went in since its runs were last cut, with the bytes inserted there.
+    bool m_longLines = false;
+    long m_restyleStart = 0;
+    long m_restyleEnd = 0;
+    long m_restyleBytes = 0;
+    // Gives the buffer in view a document with or without style bytes; the text is empty.
+    void useDocument(bool longLines);
+    // Makes the position cache big enough for the segments of the document in view.
+    void fitPositionCache();
+    // Cuts the byte range [start, end) of the document in view into new runs.
+    void restyle(long start, long end);
+    // After an input event or a program write: recuts the runs where much text went in, and
+    // marks the whole document styled, so that painting never asks for styling (each request
+    // makes Scintilla check the whole of every line it lays out again).
+    void keepStyled();
 
     EditorFont m_font;
     RgbColor m_textColor = 0;

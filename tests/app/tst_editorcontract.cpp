@@ -4,6 +4,7 @@
 
 #include "app/ScintillaEditor.h"
 #include "core/MemoryEditor.h"
+#include "core/SegmentRuns.h"
 #include "core/clsDocument.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -90,6 +91,7 @@ private slots:
     void buffersKeepTheirOwnText();
     void crLfSplitOrJoinedKeepsOffsets_data();
     void crLfSplitOrJoinedKeepsOffsets();
+    void longLinesAreCutIntoShortRuns();
 };
 
 void TestEditorContract::textRoundTrip_data() {
@@ -112,6 +114,8 @@ void TestEditorContract::textRoundTrip_data() {
     addRows("pair at a slice end", upToSliceEnd + QStringLiteral("\U0001F600b"), 1);
     addRows("CR LF at a slice end", upToSliceEnd + QStringLiteral("\r\nb"), 2);
     addRows("many short lines", QStringLiteral("\u00e9\U0001F600\r\n").repeated(300000), 300001);
+    // A document with a line this long gets style bytes for its layout.
+    addRows("one long line", QStringLiteral("w\u00e9rd \U0001F600 ").repeated(6000), 1);
 }
 
 void TestEditorContract::textRoundTrip() {
@@ -910,6 +914,9 @@ void TestEditorContract::buffersKeepTheirOwnText_data() {
     addRows("ASCII, then non-ASCII", ascii, mixed);
     addRows("non-ASCII, then ASCII", mixed, ascii);
     addRows("short texts", QStringLiteral("abc"), QStringLiteral("x\u00e9y"));
+    // The first buffer's document is replaced by one with style bytes when the text goes in.
+    addRows("a long line, then short lines", QStringLiteral("\u00e9 word ").repeated(4000) + "\r\n",
+            ascii);
 }
 
 // Each buffer keeps its text while another is in view; showing one writes nothing (no
@@ -1021,6 +1028,51 @@ void TestEditorContract::crLfSplitOrJoinedKeepsOffsets() {
         QCOMPARE(editor->lineIndex(line), model.lineIndex(line));
     for (int offset = 0; offset <= want.size(); ++offset)
         QCOMPARE(editor->lineFromChar(offset), model.lineFromChar(offset));
+}
+
+// A long line is cut into short runs of alternating, identical-looking styles so the control
+// remembers its segments' widths; typing keeps the runs short, and painting never asks for
+// styling. A text without long lines goes back to a document without style bytes.
+void TestEditorContract::longLinesAreCutIntoShortRuns() {
+    ScintillaEditor editor;
+    QsciScintilla* w = editor.widget();
+    w->resize(800, 600);
+    w->show();
+    w->activateWindow();
+    editor.setFocus();
+    const auto send = [w](unsigned int message, unsigned long wParam = 0) {
+        return w->SendScintilla(message, wParam, 0L);
+    };
+    const auto longestRun = [&send] {
+        const long length = send(QsciScintillaBase::SCI_GETLENGTH);
+        long longest = 0, run = 0;
+        for (long at = 0; at < length; ++at) {
+            const bool same = at > 0 && send(QsciScintillaBase::SCI_GETSTYLEAT, at) ==
+                                            send(QsciScintillaBase::SCI_GETSTYLEAT, at - 1);
+            run = same ? run + 1 : 1;
+            longest = std::max(longest, run);
+        }
+        return longest;
+    };
+
+    const QString line = QStringLiteral("w\u00e9rd ").repeated(4000);
+    editor.setText(line + QStringLiteral("\r\nshort\r\n"));
+    QCOMPARE(longestRun(), long(SegmentRuns::MaxBytes));
+
+    // Much typing in one place: the runs there are cut again once enough went in.
+    editor.setSelStart(100);
+    const QString typed(1000, u'x');
+    QTest::keyClicks(w, typed);
+    QCOMPARE(editor.text(),
+             line.left(100) + typed + line.mid(100) + QStringLiteral("\r\nshort\r\n"));
+    QVERIFY2(longestRun() < 300, qPrintable(QString::number(longestRun())));
+    w->repaint();
+    QCOMPARE(send(QsciScintillaBase::SCI_GETENDSTYLED), send(QsciScintillaBase::SCI_GETLENGTH));
+
+    // Short lines: no runs, everything reads as style 0.
+    editor.setText(QString(40, u'a') + QStringLiteral("\r\n") + QString(40, u'b'));
+    QCOMPARE(longestRun(), send(QsciScintillaBase::SCI_GETLENGTH));
+    QCOMPARE(send(QsciScintillaBase::SCI_GETSTYLEAT, 39), 0L);
 }
 
 QTEST_MAIN(TestEditorContract)

@@ -1,0 +1,33 @@
+// Cuts UTF-8 text into short runs for the editor control's text measuring.
+//
+// The control lays out a whole line at a time and measures it in segments between style
+// changes. It remembers the widths of segments shorter than 30 bytes, but measures longer
+// ones afresh at every layout, at a cost that grows faster than their length. On a line of
+// some megabytes each keystroke then costs seconds. Giving the text alternating styles that
+// look alike (0 and 1) in runs of at most MaxBytes cuts a long line into segments whose
+// widths are remembered: a keystroke measures only the run it changed.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+namespace tavo {
+
+class SegmentRuns {
+public:
+    // The longest run; two runs of this length that meet after a deletion still make a
+    // segment of less than 60 bytes, which is cheap to measure now and then.
+    static constexpr qsizetype MaxBytes = 28;
+
+    // One style byte (0 or 1) per byte of `utf8`: runs of at most MaxBytes bytes (a single
+    // character of more bytes makes a run of its own), cut only before the lead byte of a
+    // character. The first run differs from `before`, the style of the byte before the text;
+    // the last differs from `after`, the style of the byte after it, where it can (pass -1
+    // when nothing follows).
+    static QByteArray styles(QByteArrayView utf8, int before, int after = -1);
+
+    // Where the run that starts at `start` ends: at most MaxBytes on, before a lead byte.
+    static qsizetype runEnd(QByteArrayView utf8, qsizetype start);
+};
+
+} // namespace tavo
