@@ -43,9 +43,11 @@ const QKeyCombination kMenuKeys[] = {
     Qt::CTRL | Qt::SHIFT | Qt::Key_U,
 };
 
-// A line this long (UTF-16 units) costs milliseconds per keystroke to lay out in one piece:
-// documents that have one get style runs.
+// A line this long (UTF-16 units) has the position cache sized for all of it.
 constexpr qsizetype LongLine = 16 * 1024;
+// Texts up to this size (UTF-16 units) get segment runs, which cost a byte per character;
+// larger ones only when they have a long line.
+constexpr qsizetype RunsUpTo = qsizetype(32) << 20;
 
 bool hasLongLine(QStringView text) {
     // Each step looks back from the end of the next LongLine units to the last line break in
@@ -95,7 +97,8 @@ ScintillaEditor::ScintillaEditor(QObject* parent)
             });
     // The program styles the text itself (the segment runs), and only ever marks it styled.
     send(Sci::SCI_SETLEXER, 0 /* container */);
-    connect(m_view, &QsciScintillaBase::SCN_STYLENEEDED, this, [this] { keepStyled(); });
+    connect(m_view, &QsciScintillaBase::SCN_STYLENEEDED, this,
+            [this](int position) { styleUpTo(position); });
 
     applyStyle();
     setRightMargin(m_rightMargin);
@@ -119,11 +122,9 @@ void ScintillaEditor::applyDocumentSettings() {
 // ---- Buffers -------------------------------------------------------------------------------
 
 quintptr ScintillaEditor::createBuffer() {
-    // Made with one reference, which is this editor's until releaseBuffer. Without style
-    // bytes until it holds long lines: the editor has no lexer, and they would take a byte
-    // per character.
-    const auto document =
-        quintptr(send(Sci::SCI_CREATEDOCUMENT, 0, Sci::SC_DOCUMENTOPTION_STYLES_NONE));
+    // Made with one reference, which is this editor's until releaseBuffer. With style bytes
+    // for the segment runs, until a large text without long lines goes in.
+    const auto document = quintptr(send(Sci::SCI_CREATEDOCUMENT, 0, 0));
     if (!document) return 0;
     Buffer buffer;
     buffer.document = document;
@@ -135,6 +136,7 @@ void ScintillaEditor::showBuffer(quintptr buffer) {
     if (buffer == m_shownBuffer || !m_buffers.contains(buffer)) return;
     if (m_buffers.contains(m_shownBuffer)) m_buffers[m_shownBuffer].text = textSnapshot();
     if (m_indexStale) utf16Length(); // mends the outgoing document's index while in view
+    if (m_buffers.contains(m_shownBuffer)) m_buffers[m_shownBuffer].styledTo = m_styledTo;
     m_accessibleEvents->beforeDocumentSwap();
     Buffer& shown = m_buffers[buffer];
     send(Sci::SCI_SETDOCPOINTER, 0, long(shown.document));
@@ -143,9 +145,10 @@ void ScintillaEditor::showBuffer(quintptr buffer) {
         applyDocumentSettings();
         shown.configured = true;
     }
-    m_longLines = shown.longLines;
+    m_runs = shown.runs;
+    m_styledTo = shown.styledTo;
     m_restyleBytes = 0;
-    if (m_longLines) fitPositionCache();
+    if (shown.longLines) fitPositionCache();
     send(Sci::SCI_SETSCROLLWIDTH, 1); // grows again to this document's widest line
     // Everything remembered about the text belongs to the other document now; the snapshot
     // kept with this one is its text as it was left.
@@ -164,32 +167,32 @@ void ScintillaEditor::releaseBuffer(quintptr buffer) {
     m_buffers.erase(it);
     if (buffer == m_shownBuffer) {
         m_shownBuffer = 0;
-        m_longLines = false;
+        m_runs = false;
     }
 }
 
-void ScintillaEditor::useDocument(bool longLines) {
+void ScintillaEditor::useDocument(bool runs, bool longLines) {
+    m_restyleBytes = 0;
+    m_styledTo = 0;
     const auto it = m_buffers.find(m_shownBuffer);
     if (it == m_buffers.end()) {
         // The view's own first document, in view until a buffer is shown, has style bytes.
-        m_longLines = longLines;
-        m_restyleBytes = 0;
+        m_runs = runs;
         return;
     }
-    if (it->longLines == longLines) return;
-    const auto document = quintptr(
-        send(Sci::SCI_CREATEDOCUMENT, 0, longLines ? 0 : Sci::SC_DOCUMENTOPTION_STYLES_NONE));
+    it->longLines = longLines;
+    if (it->runs == runs) return;
+    const auto document =
+        quintptr(send(Sci::SCI_CREATEDOCUMENT, 0, runs ? 0 : Sci::SC_DOCUMENTOPTION_STYLES_NONE));
     if (!document) return;
     // Both documents are empty: nothing to tell anyone about the swap.
     send(Sci::SCI_SETDOCPOINTER, 0, long(document));
     send(Sci::SCI_RELEASEDOCUMENT, 0, long(it->document));
     it->document = document;
-    it->longLines = longLines;
+    it->runs = runs;
     applyDocumentSettings();
     it->configured = true;
-    m_longLines = longLines;
-    m_restyleBytes = 0;
-    if (longLines) fitPositionCache();
+    m_runs = runs;
 }
 
 void ScintillaEditor::fitPositionCache() {
@@ -200,7 +203,7 @@ void ScintillaEditor::fitPositionCache() {
     if (size > send(Sci::SCI_GETPOSITIONCACHE)) send(Sci::SCI_SETPOSITIONCACHE, size);
 }
 
-void ScintillaEditor::restyle(long start, long end) {
+long ScintillaEditor::restyle(long start, long end, bool fitAfter) {
     const long length = send(Sci::SCI_GETLENGTH);
     const auto isContinuation = [this](long at) {
         return (uchar(send(Sci::SCI_GETCHARAT, at)) & 0xC0) == 0x80;
@@ -211,28 +214,40 @@ void ScintillaEditor::restyle(long start, long end) {
         --start;
     while (end < length && isContinuation(end))
         ++end;
-    if (end <= start) return;
+    if (end <= start) return start;
     const auto* bytes =
         reinterpret_cast<const char*>(send(Sci::SCI_GETRANGEPOINTER, start, end - start));
     const int before = start > 0 ? int(send(Sci::SCI_GETSTYLEAT, start - 1)) : 1;
-    const int after = end < length ? int(send(Sci::SCI_GETSTYLEAT, end)) : -1;
+    const int after = fitAfter && end < length ? int(send(Sci::SCI_GETSTYLEAT, end)) : -1;
     const QByteArray styles =
         SegmentRuns::styles(QByteArrayView(bytes, end - start), before, after);
     send(Sci::SCI_STARTSTYLING, start);
     send(Sci::SCI_SETSTYLINGEX, styles.size(), reinterpret_cast<long>(styles.constData()));
+    return end;
+}
+
+void ScintillaEditor::styleUpTo(long position) {
+    if (!m_runs) return;
+    // Text past the styled stretch has never been cut: cut it now, from where the stretch
+    // ends. Text before it keeps its runs, so the widths remembered for them stay good.
+    if (position > m_styledTo)
+        m_styledTo = std::max(m_styledTo, restyle(m_styledTo, position, false));
+    send(Sci::SCI_STARTSTYLING, m_styledTo);
 }
 
 void ScintillaEditor::keepStyled() {
-    if (!m_longLines) return;
+    if (!m_runs) return;
     // Typed text goes in with style 0 and joins the runs around it; a few hundred bytes in
     // one segment are still cheap to measure, so the runs are recut only after that many.
     constexpr long RecutAfter = 256;
     if (m_restyleBytes >= RecutAfter) {
-        restyle(m_restyleStart - SegmentRuns::MaxBytes, m_restyleEnd + SegmentRuns::MaxBytes);
+        restyle(m_restyleStart - SegmentRuns::MaxBytes,
+                std::min<long>(m_restyleEnd + SegmentRuns::MaxBytes, m_styledTo), true);
         m_restyleBytes = 0;
     }
-    const long length = send(Sci::SCI_GETLENGTH);
-    if (send(Sci::SCI_GETENDSTYLED) < length) send(Sci::SCI_STARTSTYLING, length);
+    // Edits lower Scintilla's mark of what is styled to where they were; asking for styling
+    // again would make it check every line it lays out against its remembered layout.
+    if (send(Sci::SCI_GETENDSTYLED) < m_styledTo) send(Sci::SCI_STARTSTYLING, m_styledTo);
 }
 
 QsciScintilla* ScintillaEditor::widget() const {
@@ -272,7 +287,9 @@ void ScintillaEditor::noteEdit(long position, long deleted, long inserted) {
     } else if (before == '\r' || after == '\n') {
         m_indexStale = true;
     }
-    if (m_longLines) {
+    if (m_runs && position < m_styledTo) {
+        // Inside the styled stretch, which moves along; beyond it nothing is cut yet.
+        m_styledTo += inserted - std::min(deleted, m_styledTo - position);
         // The stretch to recut: where text went in, moved along by later edits before it.
         if (inserted > 0 && m_restyleBytes == 0) {
             m_restyleStart = position;
@@ -293,7 +310,6 @@ void ScintillaEditor::noteEdit(long position, long deleted, long inserted) {
 }
 
 void ScintillaEditor::finishWrite() {
-    if (m_longLines) fitPositionCache();
     keepStyled();
     m_accessibleEvents->report();
     m_reportedEdits = m_edits;
@@ -429,7 +445,8 @@ void ScintillaEditor::setText(const QString& text) {
     const bool large = text.size() > Slice || textLength() > Slice;
     if (large) m_accessibleEvents->beforeTextReplace();
     send(Sci::SCI_CLEARALL);
-    useDocument(hasLongLine(text));
+    const bool longLines = hasLongLine(text);
+    useDocument(longLines || text.size() <= RunsUpTo, longLines);
     // UTF-8 takes at least one byte per UTF-16 unit: room for that much up front saves
     // Scintilla growing its buffer again and again, and the text goes in a slice at a time
     // so no second whole copy of a large text is ever made. The room to spare (up to 16 MB)
@@ -440,22 +457,17 @@ void ScintillaEditor::setText(const QString& text) {
     // to date through every slice.
     send(Sci::SCI_RELEASELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
     qsizetype bytes = 0;
-    int lastStyle = 1;
     for (qsizetype at = 0; at < text.size();) {
         const qsizetype end = TextFile::sliceEnd(text, at, Slice);
         const QByteArray slice = QStringView(text).sliced(at, end - at).toUtf8();
         // Appending with an explicit length keeps NUL characters.
         send(Sci::SCI_APPENDTEXT, slice.size(), reinterpret_cast<long>(slice.constData()));
-        if (m_longLines && !slice.isEmpty()) {
-            const QByteArray styles = SegmentRuns::styles(slice, lastStyle);
-            send(Sci::SCI_STARTSTYLING, bytes);
-            send(Sci::SCI_SETSTYLINGEX, styles.size(), reinterpret_cast<long>(styles.constData()));
-            lastStyle = styles.back();
-        }
         bytes += slice.size();
         at = end;
     }
+    m_styledTo = 0; // cut when first painted
     send(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
+    if (longLines) fitPositionCache();
     if (large) m_accessibleEvents->textReplaced();
     send(Sci::SCI_SETSEL, 0, 0);
     send(Sci::SCI_SETXOFFSET, 0);

@@ -132,32 +132,41 @@ private:
 
     // The buffers made here, each with its Scintilla document and the snapshot of its text
     // when it was last in view (for the one in view, m_snapshot and the edit tracking are what
-    // count). A document that holds long lines keeps style bytes for the segment runs.
+    // count). The document has style bytes for segment runs unless it took a large text
+    // without long lines.
     struct Buffer {
         quintptr document = 0;
         TextSnapshot text;
         bool configured = false;
+        bool runs = true;
         bool longLines = false;
+        long styledTo = 0;
     };
     QHash<quintptr, Buffer> m_buffers;
     quintptr m_shownBuffer = 0;
     quintptr m_lastBuffer = 0;
 
-    // Long lines (see SegmentRuns): whether the document in view has them, and the stretch
+    // Segment runs (see SegmentRuns): whether the document in view has them, and the stretch
     // where text went in since its runs were last cut, with the bytes inserted there.
-    bool m_longLines = false;
+    bool m_runs = true;
+    // The runs are cut lazily, as the view first shows the text: bytes before this have them.
+    long m_styledTo = 0;
     long m_restyleStart = 0;
     long m_restyleEnd = 0;
     long m_restyleBytes = 0;
-    // Gives the buffer in view a document with or without style bytes; the text is empty.
-    void useDocument(bool longLines);
+    // Gives the buffer in view a document with or without style bytes for the runs, and
+    // notes whether its text has long lines; the text is empty.
+    void useDocument(bool runs, bool longLines);
     // Makes the position cache big enough for the segments of the document in view.
     void fitPositionCache();
-    // Cuts the byte range [start, end) of the document in view into new runs.
-    void restyle(long start, long end);
+    // Cuts the byte range [start, end) of the document in view into new runs, widened to
+    // whole characters; returns where the cut ended. With fitAfter the last run differs from
+    // the style after it.
+    long restyle(long start, long end, bool fitAfter);
+    // Scintilla asks for styles up to `position`, to paint.
+    void styleUpTo(long position);
     // After an input event or a program write: recuts the runs where much text went in, and
-    // marks the whole document styled, so that painting never asks for styling (each request
-    // makes Scintilla check the whole of every line it lays out again).
+    // marks the styled stretch styled again.
     void keepStyled();
 
     EditorFont m_font;

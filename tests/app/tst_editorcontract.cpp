@@ -1030,9 +1030,9 @@ void TestEditorContract::crLfSplitOrJoinedKeepsOffsets() {
         QCOMPARE(editor->lineFromChar(offset), model.lineFromChar(offset));
 }
 
-// A long line is cut into short runs of alternating, identical-looking styles so the control
-// remembers its segments' widths; typing keeps the runs short, and painting never asks for
-// styling. A text without long lines goes back to a document without style bytes.
+// The text is cut into short runs of alternating, identical-looking styles so the control
+// remembers its segments' widths; typing keeps the runs short, and painting asks for styling
+// only for text never shown before.
 void TestEditorContract::longLinesAreCutIntoShortRuns() {
     ScintillaEditor editor;
     QsciScintilla* w = editor.widget();
@@ -1057,6 +1057,9 @@ void TestEditorContract::longLinesAreCutIntoShortRuns() {
 
     const QString line = QStringLiteral("w\u00e9rd ").repeated(4000);
     editor.setText(line + QStringLiteral("\r\nshort\r\n"));
+    // The runs are cut as the view first asks for styles (as painting does).
+    const auto styleAll = [w] { w->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L); };
+    styleAll();
     QCOMPARE(longestRun(), long(SegmentRuns::MaxBytes));
 
     // Much typing in one place: the runs there are cut again once enough went in.
@@ -1066,13 +1069,14 @@ void TestEditorContract::longLinesAreCutIntoShortRuns() {
     QCOMPARE(editor.text(),
              line.left(100) + typed + line.mid(100) + QStringLiteral("\r\nshort\r\n"));
     QVERIFY2(longestRun() < 300, qPrintable(QString::number(longestRun())));
-    w->repaint();
+    // The styled stretch moved along with the typing, and counts as styled again: painting
+    // has nothing to ask for.
     QCOMPARE(send(QsciScintillaBase::SCI_GETENDSTYLED), send(QsciScintillaBase::SCI_GETLENGTH));
 
-    // Short lines: no runs, everything reads as style 0.
+    // Short lines are cut as well: a key then measures only the run it changed.
     editor.setText(QString(40, u'a') + QStringLiteral("\r\n") + QString(40, u'b'));
-    QCOMPARE(longestRun(), send(QsciScintillaBase::SCI_GETLENGTH));
-    QCOMPARE(send(QsciScintillaBase::SCI_GETSTYLEAT, 39), 0L);
+    styleAll();
+    QCOMPARE(longestRun(), long(SegmentRuns::MaxBytes));
 }
 
 QTEST_MAIN(TestEditorContract)
