@@ -21,8 +21,8 @@ for tool in Xvfb xdotool; do
 done
 
 runs=${BENCH_RUNS:-3}
-keys=${BENCH_KEYS:-200}          # keys typed per run at 10 and 100 MB
-line_keys=${BENCH_LINE_KEYS:-5}  # on the 5 MB line a key costs far more
+keys=${BENCH_KEYS:-200}                # keys typed per run
+line_keys=${BENCH_LINE_KEYS:-$keys}    # on the 5 MB line (fewer make a quicker look)
 idle_window=8                    # samples of 0.1 s without noticeable CPU use = idle
 idle_slack_ns=8000000            # CPU allowed in that window
 tick_ns=$((1000000000 / $(getconf CLK_TCK)))
