@@ -2,10 +2,11 @@
 //
 // The control lays out a whole line at a time and measures it in segments between style
 // changes. It remembers the widths of segments shorter than 30 bytes, but measures longer
-// ones afresh at every layout, at a cost that grows faster than their length. On a line of
-// some megabytes each keystroke then costs seconds. Giving the text alternating styles that
-// look alike (0 and 1) in runs of at most MaxBytes cuts a long line into segments whose
-// widths are remembered: a keystroke measures only the run it changed.
+// ones afresh at every layout, at a cost that grows faster than their length: each key in
+// an ordinary line measured the whole line again, and on a line of some megabytes it cost
+// seconds. Giving the text alternating styles that look alike (0 and 1) in runs of at most
+// MaxBytes cuts every line into segments whose widths are remembered: a key measures only
+// the run it changed.
 #pragma once
 
 #include <QByteArray>
