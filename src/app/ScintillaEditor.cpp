@@ -197,8 +197,8 @@ void ScintillaEditor::useDocument(bool runs, bool longLines) {
 }
 
 void ScintillaEditor::fitPositionCache() {
-    // Two-way associative: room for about twice the segments keeps most of them. A table
-    // entry takes 16 bytes; the widths of each remembered segment about 150.
+    // Two-way associative: with two entries per segment its slots kept evicting each other,
+    // four keep nearly all. A table entry takes 16 bytes; each remembered segment about 150.
     const long segments = send(Sci::SCI_GETLENGTH) / SegmentRuns::MaxBytes + 1;
     const long size = std::clamp(4 * segments, 1024L, 1L << 21);
     if (size > send(Sci::SCI_GETPOSITIONCACHE)) send(Sci::SCI_SETPOSITIONCACHE, size);
@@ -296,8 +296,9 @@ void ScintillaEditor::noteEdit(long position, long deleted, long inserted) {
     } else if (before == '\r' || after == '\n') {
         m_indexStale = true;
     }
-    if (m_runs && position < m_styledTo) {
-        // Inside the styled stretch, which moves along; beyond it nothing is cut yet.
+    if (m_runs && position <= m_styledTo) {
+        // Inside the styled stretch, or at its end (typing at the end of the text), which it
+        // then takes in: beyond it nothing is cut yet, and painting would ask for styling.
         m_styledTo += inserted - std::min(deleted, m_styledTo - position);
         // The stretch to recut: where text went in, moved along by later edits before it.
         if (inserted > 0 && m_restyleBytes == 0) {
@@ -475,6 +476,7 @@ void ScintillaEditor::setText(const QString& text) {
         at = end;
     }
     m_styledTo = 0; // cut when first painted
+    m_restyleBytes = 0;
     send(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
     if (longLines) fitPositionCache();
     if (large) m_accessibleEvents->textReplaced();

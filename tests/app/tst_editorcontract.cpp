@@ -1072,6 +1072,12 @@ void TestEditorContract::longLinesAreCutIntoShortRuns() {
     // The styled stretch moved along with the typing, and counts as styled again: painting
     // has nothing to ask for.
     QCOMPARE(send(QsciScintillaBase::SCI_GETENDSTYLED), send(QsciScintillaBase::SCI_GETLENGTH));
+    // So does typing at the very end of the text (it went unstyled, and every key on a long
+    // last line made painting ask for styling).
+    editor.setSelStart(editor.textLength());
+    QTest::keyClicks(w, QStringLiteral("end"));
+    QVERIFY(editor.text().endsWith(QStringLiteral("\r\nend")));
+    QCOMPARE(send(QsciScintillaBase::SCI_GETENDSTYLED), send(QsciScintillaBase::SCI_GETLENGTH));
 
     // Short lines are cut as well: a key then measures only the run it changed.
     editor.setText(QString(40, u'a') + QStringLiteral("\r\n") + QString(40, u'b'));
