@@ -150,7 +150,6 @@ void ScintillaEditor::showBuffer(quintptr buffer) {
     m_restyleBytes = 0;
     if (shown.longLines) fitPositionCache();
     send(Sci::SCI_SETSCROLLWIDTH, 1); // grows again to this document's widest line
-    m_scrollWidth = 1;
     // Everything remembered about the text belongs to the other document now; the snapshot
     // kept with this one is its text as it was left.
     ++m_edits;
@@ -261,14 +260,6 @@ long ScintillaEditor::send(unsigned int message, unsigned long wParam, long lPar
 
 void ScintillaEditor::finishInput() {
     keepStyled();
-    // Scintilla widens the scrolling range to the widest line it has drawn, and redraws the
-    // whole view whenever the range changes: typing at the end of the widest line did so at
-    // every key. Half a view more room each time it grows makes that once in many keys.
-    const long width = send(Sci::SCI_GETSCROLLWIDTH);
-    if (width > m_scrollWidth) {
-        m_scrollWidth = width + m_view->viewport()->width() / 2;
-        send(Sci::SCI_SETSCROLLWIDTH, m_scrollWidth);
-    }
     m_accessibleEvents->report();
     if (m_edits == m_reportedEdits) return;
     m_reportedEdits = m_edits;
