@@ -572,7 +572,9 @@ private slots:
         gate.release();
         QVERIFY(done.wait(5000));
         QCOMPARE(done.first().at(0).toBool(), true);
-        QCOMPARE(f.editor.text(), QString("ABC"));
+        // The waiting hand-off may already have opened b.txt in view: the transformed text is
+        // the first document's.
+        QCOMPARE(f.logic.docs.doc(1).docText.toString(), QString("ABC"));
         QTRY_COMPARE(f.logic.pendingHandOffs(), 0);
         QCOMPARE(f.logic.tabs.count(), 2);
     }
