@@ -133,6 +133,7 @@ quintptr ScintillaEditor::createBuffer() {
 }
 
 void ScintillaEditor::showBuffer(quintptr buffer) {
+    settleTyping();
     if (buffer == m_shownBuffer || !m_buffers.contains(buffer)) return;
     if (m_buffers.contains(m_shownBuffer)) m_buffers[m_shownBuffer].text = textSnapshot();
     if (m_indexStale) utf16Length(); // mends the outgoing document's index while in view
@@ -256,6 +257,38 @@ QsciScintilla* ScintillaEditor::widget() const {
 
 long ScintillaEditor::send(unsigned int message, unsigned long wParam, long lParam) const {
     return m_view->SendScintilla(message, wParam, lParam);
+}
+
+bool ScintillaEditor::typeQuickly(const QString& text, Qt::KeyboardModifiers modifiers) {
+    if (text.isEmpty() || (modifiers & ~(Qt::ShiftModifier | Qt::KeypadModifier))) return false;
+    if (!std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); })) return false;
+    // Overtyping, replacing a selection and typing into several carets stay Scintilla's.
+    if (send(Sci::SCI_GETSELECTIONS) != 1 || !send(Sci::SCI_GETSELECTIONEMPTY) ||
+        send(Sci::SCI_GETSELECTIONNCARETVIRTUALSPACE, 0) > 0 || send(Sci::SCI_GETOVERTYPE) ||
+        send(Sci::SCI_GETREADONLY))
+        return false;
+    const long line = send(Sci::SCI_LINEFROMPOSITION, send(Sci::SCI_GETCURRENTPOS));
+    if (send(Sci::SCI_LINELENGTH, line) < LongLine) return false;
+    // Puts the text in and moves the caret past it, without scrolling to it.
+    const QByteArray bytes = text.toUtf8();
+    send(Sci::SCI_ADDTEXT, bytes.size(), reinterpret_cast<long>(bytes.constData()));
+    if (!m_typingUnsettled) {
+        m_typingUnsettled = true;
+        // Keys already waiting are delivered before this runs.
+        QMetaObject::invokeMethod(
+            this, [this] { settleTyping(); }, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void ScintillaEditor::settleTyping() const {
+    if (!m_typingUnsettled) return;
+    m_typingUnsettled = false;
+    send(Sci::SCI_SCROLLCARET);
+    send(Sci::SCI_CHOOSECARETX);
+    // Restarts the blinking with the caret shown, as a typed key does; it would otherwise
+    // keep blinking while the keys go in.
+    if (m_view->hasFocus()) send(Sci::SCI_SETFOCUS, 1);
 }
 
 void ScintillaEditor::finishInput() {
@@ -441,6 +474,7 @@ TextSnapshot ScintillaEditor::textSnapshot() const {
 }
 
 void ScintillaEditor::setText(const QString& text) {
+    settleTyping();
     constexpr qsizetype Slice = qsizetype(1) << 20;
     // While the slices go in, the UTF-16 index is gone: nothing may ask for offsets then.
     const bool large = text.size() > Slice || textLength() > Slice;
@@ -486,6 +520,7 @@ void ScintillaEditor::setText(const QString& text) {
 }
 
 void ScintillaEditor::setTextFrom(const TextSnapshot& text) {
+    settleTyping();
     const TextSnapshot::Difference d = TextSnapshot::difference(textSnapshot(), text);
     const QPoint scroll = scrollPos();
     if (!d.isEmpty()) {
@@ -523,6 +558,7 @@ QString ScintillaEditor::selText() const {
 }
 
 void ScintillaEditor::setSelText(const QString& text) {
+    settleTyping();
     const QByteArray bytes = text.toUtf8();
     const long start = send(Sci::SCI_GETSELECTIONSTART);
     send(Sci::SCI_SETTARGETRANGE, start, send(Sci::SCI_GETSELECTIONEND));
@@ -539,6 +575,7 @@ int ScintillaEditor::selStart() const {
 }
 
 void ScintillaEditor::setSelStart(int start) {
+    settleTyping();
     const long position = positionOf(start);
     send(Sci::SCI_SETSEL, position, position);
 }
@@ -551,6 +588,7 @@ int ScintillaEditor::selLength() const {
 }
 
 void ScintillaEditor::setSelLength(int length) {
+    settleTyping();
     // The anchor stays at the start and the caret goes to the end, as a keyboard selection.
     const long start = send(Sci::SCI_GETSELECTIONSTART);
     const qint64 end = qint64(offsetOf(start)) + std::max(length, 0);
@@ -577,18 +615,22 @@ int ScintillaEditor::lineIndex(int line) const {
 }
 
 int ScintillaEditor::firstVisibleLine() const {
+    settleTyping();
     return int(send(Sci::SCI_DOCLINEFROMVISIBLE, send(Sci::SCI_GETFIRSTVISIBLELINE)));
 }
 
 void ScintillaEditor::scrollLines(int lines) {
+    settleTyping();
     send(Sci::SCI_LINESCROLL, 0, lines);
 }
 
 QPoint ScintillaEditor::scrollPos() const {
+    settleTyping();
     return {int(send(Sci::SCI_GETXOFFSET)), firstVisibleLine()};
 }
 
 void ScintillaEditor::setScrollPos(const QPoint& pos) {
+    settleTyping();
     send(Sci::SCI_SETXOFFSET, std::max(0, pos.x()));
     const int line = std::clamp(pos.y(), 0, lineCount() - 1);
     send(Sci::SCI_SETFIRSTVISIBLELINE, send(Sci::SCI_VISIBLEFROMDOCLINE, line));

@@ -91,6 +91,13 @@ private:
     void finishInput();
     // Ends a program write: the change is reported exactly once, whatever Scintilla did.
     void finishWrite();
+    // Types a key's text at the caret when it sits in a long line, and leaves the caret's
+    // scrolling for later (see settleTyping); false when the key is for Scintilla to handle.
+    bool typeQuickly(const QString& text, Qt::KeyboardModifiers modifiers);
+    // Brings the caret into view and makes its column the one to keep on vertical moves,
+    // as Scintilla does after each typed key. On a long line either lays the whole line out,
+    // so keys that arrive together share one. Done before anything else touches the view.
+    void settleTyping() const;
     void applyStyle();
     // The settings Scintilla keeps per document, for the document in view.
     void applyDocumentSettings();
@@ -122,6 +129,8 @@ private:
     mutable quint64 m_asciiEdits = ~quint64(0);
     mutable bool m_ascii = true;
     mutable bool m_indexStale = false;
+    // Keys were typed quickly and the caret is not settled yet.
+    mutable bool m_typingUnsettled = false;
     // The last snapshot given out (taken when m_edits was m_snapshotEdits), and how many bytes
     // at the start and at the end of the text have stayed as they were in it since.
     mutable TextSnapshot m_snapshot;

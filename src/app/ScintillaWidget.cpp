@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace tavo {
 
 namespace {
@@ -168,6 +170,17 @@ DropData dropDataOf(const QDropEvent* e) {
     return data;
 }
 
+// Keys that only type text: they may arrive while earlier typing is still to be settled.
+bool isTypingEvent(const QEvent* e) {
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease &&
+        e->type() != QEvent::ShortcutOverride)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(e);
+    const QString text = key->text();
+    return !text.isEmpty() && !(key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) &&
+           std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); });
+}
+
 } // namespace
 
 ScintillaWidget::ScintillaWidget(ScintillaEditor& editor, QWidget* parent)
@@ -182,12 +195,14 @@ ScintillaWidget::ScintillaWidget(ScintillaEditor& editor, QWidget* parent)
 }
 
 bool ScintillaWidget::event(QEvent* e) {
+    if (!isTypingEvent(e)) m_editor.settleTyping();
     const bool handled = QsciScintilla::event(e);
     m_editor.finishInput();
     return handled;
 }
 
 bool ScintillaWidget::viewportEvent(QEvent* e) {
+    if (!isTypingEvent(e)) m_editor.settleTyping();
     const bool handled = QsciScintilla::viewportEvent(e);
     m_editor.finishInput();
     return handled;
@@ -227,6 +242,10 @@ void ScintillaWidget::keyPressEvent(QKeyEvent* e) {
     // types nothing.
     for (const QChar c : e->text())
         if (c.unicode() != 0x7F) emit m_editor.keyPressed(c.unicode());
+    if (m_editor.typeQuickly(e->text(), e->modifiers())) {
+        e->accept();
+        return;
+    }
     QsciScintilla::keyPressEvent(e);
 }
 

@@ -92,6 +92,9 @@ private slots:
     void crLfSplitOrJoinedKeepsOffsets_data();
     void crLfSplitOrJoinedKeepsOffsets();
     void longLinesAreCutIntoShortRuns();
+    void typingOnALongLineScrollsOncePerBurst();
+    void typingOnALongLineKeepsScintillasKeys_data();
+    void typingOnALongLineKeepsScintillasKeys();
 };
 
 void TestEditorContract::textRoundTrip_data() {
@@ -1083,6 +1086,100 @@ void TestEditorContract::longLinesAreCutIntoShortRuns() {
     editor.setText(QString(40, u'a') + QStringLiteral("\r\n") + QString(40, u'b'));
     styleAll();
     QCOMPARE(longestRun(), long(SegmentRuns::MaxBytes));
+}
+
+void TestEditorContract::typingOnALongLineScrollsOncePerBurst() {
+    ScintillaEditor editor;
+    QsciScintilla* w = editor.widget();
+    w->resize(800, 600);
+    w->show();
+    w->activateWindow();
+    editor.setFocus();
+    const auto send = [w](unsigned int message, unsigned long wParam = 0) {
+        return w->SendScintilla(message, wParam, 0L);
+    };
+    const QString line(20000, u'a');
+    const int second = int(line.size()) + 2;
+    editor.setText(line + QStringLiteral("\r\n") + line);
+    editor.setSelStart(second + 99);
+    QTest::keyClick(w, Qt::Key_Right); // the column to keep on vertical moves
+    QCOMPARE(editor.scrollPos().x(), 0);
+
+    // Every key still reports itself and its change (one undo step each).
+    QStringList events;
+    connect(&editor, &Editor::keyPressed, &editor,
+            [&](int c) { events.append(QStringLiteral("press %1").arg(c)); });
+    connect(&editor, &Editor::changed, &editor,
+            [&] { events.append(QStringLiteral("changed %1").arg(editor.selStart())); });
+    const QString typed(300, u'a');
+    QTest::keyClicks(w, typed);
+    QCOMPARE(events.size(), 2 * typed.size());
+    const QStringList firstTwo{"press 97", QStringLiteral("changed %1").arg(second + 101),
+                               "press 97", QStringLiteral("changed %1").arg(second + 102)};
+    QCOMPARE(events.mid(0, 4), firstTwo);
+    QCOMPARE(editor.selStart(), second + 400);
+    QCOMPARE(editor.text(), line + QStringLiteral("\r\n") + line.left(100) + typed + line.mid(100));
+
+    // The view follows the caret once, when the keys that came together are in.
+    QCOMPARE(send(QsciScintillaBase::SCI_GETXOFFSET), 0L);
+    QCoreApplication::processEvents();
+    const long x = w->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL,
+                                    send(QsciScintillaBase::SCI_GETCURRENTPOS));
+    QVERIFY2(x > 0 && x < w->viewport()->width(), qPrintable(QString::number(x)));
+
+    // Asking for the view, or a key that moves the caret, settles it first: Up keeps the
+    // column the typing reached.
+    editor.setSelStart(second + 100);
+    QTest::keyClick(w, Qt::Key_Right);
+    editor.setScrollPos({0, 0});
+    QTest::keyClicks(w, typed);
+    QVERIFY(editor.scrollPos().x() > 0);
+    QTest::keyClicks(w, QStringLiteral("aa"));
+    QTest::keyClick(w, Qt::Key_Up);
+    QCOMPARE(editor.selStart(), 403);
+}
+
+void TestEditorContract::typingOnALongLineKeepsScintillasKeys_data() {
+    QTest::addColumn<int>("lineLength");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<bool>("overtype");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("want"); // the first 12 characters after it
+    QTest::newRow("long line") << 20000 << 0 << false << "xé"
+                               << "xéabcdefghij";
+    QTest::newRow("selection replaced") << 20000 << 3 << false << "xy"
+                                        << "xydefghijabc";
+    QTest::newRow("overtype") << 20000 << 0 << true << "xy"
+                              << "xycdefghijab";
+    QTest::newRow("short line") << 100 << 0 << false << "xy"
+                                << "xyabcdefghij";
+}
+
+void TestEditorContract::typingOnALongLineKeepsScintillasKeys() {
+    QFETCH(int, lineLength);
+    QFETCH(int, selLength);
+    QFETCH(bool, overtype);
+    QFETCH(QString, typed);
+    QFETCH(QString, want);
+    ScintillaEditor editor;
+    QsciScintilla* w = editor.widget();
+    w->resize(800, 600);
+    w->show();
+    w->activateWindow();
+    editor.setFocus();
+    const QString line = QStringLiteral("abcdefghij").repeated(lineLength / 10);
+    editor.setText(line + QStringLiteral("\r\nend"));
+    editor.setSelStart(50);
+    editor.setSelLength(selLength);
+    w->SendScintilla(QsciScintillaBase::SCI_SETOVERTYPE, overtype);
+    for (const QChar c : typed) // keyClicks takes ASCII only
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_A, QString(c), Qt::NoModifier);
+    QCoreApplication::processEvents();
+    QCOMPARE(editor.text().mid(50, 12), want);
+    QCOMPARE(editor.textLength(),
+             line.size() + 5 + typed.size() - selLength - (overtype ? typed.size() : 0));
+    QCOMPARE(editor.selStart(), 50 + typed.size());
+    QCOMPARE(editor.selLength(), 0);
 }
 
 QTEST_MAIN(TestEditorContract)
