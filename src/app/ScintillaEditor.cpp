@@ -100,8 +100,30 @@ ScintillaEditor::ScintillaEditor(QObject* parent)
     connect(m_view, &QsciScintillaBase::SCN_STYLENEEDED, this,
             [this](int position) { styleUpTo(position); });
 
+    // Scintilla widens the scrolling range to the widest line it has drawn, and redraws the
+    // whole view whenever the range changes: typing at the end of the widest line in view did
+    // so every few keys. After a paint that widened it, half a view more room makes that once
+    // in many keys. Queued: the range must not change while a paint is under way.
+    connect(m_view, &QsciScintillaBase::SCN_PAINTED, this, [this] {
+        if (m_widenQueued || send(Sci::SCI_GETSCROLLWIDTH) <= m_scrollWidth) return;
+        m_widenQueued = true;
+        QMetaObject::invokeMethod(
+            this, [this] { widenScrolling(); }, Qt::QueuedConnection);
+    });
+
     applyStyle();
     setRightMargin(m_rightMargin);
+}
+
+void ScintillaEditor::widenScrolling() {
+    m_widenQueued = false;
+    const long width = send(Sci::SCI_GETSCROLLWIDTH);
+    if (width <= m_scrollWidth) return;
+    // Only once the text is wider than the view: room to spare before that would bring up the
+    // scroll bar for nothing.
+    const long view = m_view->viewport()->width();
+    m_scrollWidth = width > view ? width + view / 2 : width;
+    send(Sci::SCI_SETSCROLLWIDTH, m_scrollWidth);
 }
 
 ScintillaEditor::~ScintillaEditor() {
@@ -151,6 +173,7 @@ void ScintillaEditor::showBuffer(quintptr buffer) {
     m_restyleBytes = 0;
     if (shown.longLines) fitPositionCache();
     send(Sci::SCI_SETSCROLLWIDTH, 1); // grows again to this document's widest line
+    m_scrollWidth = 1;
     // Everything remembered about the text belongs to the other document now; the snapshot
     // kept with this one is its text as it was left.
     ++m_edits;

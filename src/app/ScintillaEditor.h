@@ -158,6 +158,11 @@ private:
     // Segment runs (see SegmentRuns): whether the document in view has them, and the stretch
     // where text went in since its runs were last cut, with the bytes inserted there.
     bool m_runs = true;
+    // The scrolling width last set here, with room to spare (see widenScrolling).
+    long m_scrollWidth = 1;
+    bool m_widenQueued = false;
+    // Gives the scrolling range room to spare once Scintilla has widened it.
+    void widenScrolling();
     // The runs are cut lazily, as the view first shows the text: bytes before this have them.
     long m_styledTo = 0;
     long m_restyleStart = 0;

@@ -93,6 +93,7 @@ private slots:
     void crLfSplitOrJoinedKeepsOffsets();
     void longLinesAreCutIntoShortRuns();
     void typingOnALongLineScrollsOncePerBurst();
+    void scrollingRangeHasRoomToSpare();
     void typingOnALongLineKeepsScintillasKeys_data();
     void typingOnALongLineKeepsScintillasKeys();
 };
@@ -1137,6 +1138,45 @@ void TestEditorContract::typingOnALongLineScrollsOncePerBurst() {
     QTest::keyClicks(w, QStringLiteral("aa"));
     QTest::keyClick(w, Qt::Key_Up);
     QCOMPARE(editor.selStart(), 403);
+}
+
+void TestEditorContract::scrollingRangeHasRoomToSpare() {
+    ScintillaEditor editor;
+    QsciScintilla* w = editor.widget();
+    w->resize(800, 600);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const auto scrollWidth = [w] {
+        return w->SendScintilla(QsciScintillaBase::SCI_GETSCROLLWIDTH);
+    };
+    const auto endX = [w, &editor] {
+        return w->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL,
+                                w->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION,
+                                                 editor.lineCount() - 1)) +
+               w->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET);
+    };
+    const auto paint = [w] {
+        w->viewport()->repaint();
+        QCoreApplication::processEvents(); // the range is widened after the paint
+    };
+    const int view = w->viewport()->width();
+
+    // Narrower than the view: no room to spare, which would bring up the scroll bar.
+    editor.setText(QStringLiteral("short line"));
+    paint();
+    QVERIFY2(scrollWidth() < view, qPrintable(QString::number(scrollWidth())));
+
+    // Wider: half a view more than the widest line drawn, so typing at its end does not
+    // change the range (and redraw everything) every few keys.
+    editor.setText(QString(400, u'w'));
+    paint();
+    const long wide = scrollWidth();
+    QVERIFY2(wide >= endX() + view / 2 - 1,
+             qPrintable(QStringLiteral("%1 %2").arg(wide).arg(endX())));
+    editor.setSelStart(editor.textLength());
+    QTest::keyClicks(w, QStringLiteral("www"));
+    paint();
+    QCOMPARE(scrollWidth(), wide);
 }
 
 void TestEditorContract::typingOnALongLineKeepsScintillasKeys_data() {
