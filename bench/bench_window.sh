@@ -2,7 +2,7 @@
 # Typing into the real Tavo window, measured from outside: Tavo runs on its own Xvfb with a
 # private home, xdotool types into the text, and the CPU time the process spends on the
 # keys is read from /proc. Prints the CPU milliseconds per key at 10 MB, 100 MB and on one
-# 5 MB line, and the wall time from starting Tavo on 100 MB until its window is shown and
+# 5 MB line (typed quickly, and again at a steady pace), and the wall time from starting Tavo on 100 MB until its window is shown and
 # idle. Medians of BENCH_RUNS runs (3). Every run saves with Ctrl+S afterwards and checks
 # that the file grew by exactly the typed characters, so keys lost on the way fail the run.
 # Without Xvfb or xdotool, or when no X server starts, it is skipped with a note on stderr.
@@ -23,6 +23,7 @@ done
 runs=${BENCH_RUNS:-3}
 keys=${BENCH_KEYS:-200}                # keys typed per run
 line_keys=${BENCH_LINE_KEYS:-$keys}    # on the 5 MB line (fewer make a quicker look)
+paced_keys=${BENCH_PACED_KEYS:-20}     # on the 5 MB line again, 150 ms apart
 idle_window=8                    # samples of 0.1 s without noticeable CPU use = idle
 idle_slack_ns=8000000            # CPU allowed in that window
 tick_ns=$((1000000000 / $(getconf CLK_TCK)))
@@ -198,9 +199,9 @@ typed_text() {
     echo "${s:0:$1}"
 }
 
-# One run: opens a fresh copy of $1, types $2 keys; sets open_ms and key_ms.
+# One run: opens a fresh copy of $1, types $2 keys $4 ms apart (5); sets open_ms and key_ms.
 run_once() {
-    local name=$1 n=$2 busy=$3 doc size start before_ns before_ticks after_ns after_ticks
+    local name=$1 n=$2 busy=$3 delay=${4:-5} doc size start before_ns before_ticks after_ns after_ticks
     local geometry w h deadline text
     doc=$work/doc/$name.txt
     cp "$work/src/$name.txt" "$doc"
@@ -229,7 +230,7 @@ run_once() {
     before_ns=$cpu_ns_sum before_ticks=$cpu_ticks
     text=$(typed_text "$n")
     xdotool windowfocus "$window"
-    xdotool type --delay 5 -- "$text"
+    xdotool type --delay "$delay" -- "$text"
     xdotool windowfocus "$root_window"
     wait_idle "$tavo_pid" "$busy" "typing into $name"
     # Up to where the quiet stretch began; the ticks cannot be split there, so they only
@@ -258,11 +259,11 @@ median() {
         if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-measure() { # name keys timeout -> sets opens and costs
+measure() { # name keys timeout [delay] -> sets opens and costs
     local i
     opens=() costs=()
     for i in $(seq "$runs"); do
-        run_once "$1" "$2" "$3"
+        run_once "$1" "$2" "$3" "${4:-}"
         opens+=("$open_ms")
         costs+=("$key_ms")
     done
@@ -275,4 +276,8 @@ echo "window_key_cpu_100MB $(median "${costs[@]}") ms"
 open_100=$(median "${opens[@]}")
 measure 5MB_line "$line_keys" 300
 echo "window_key_cpu_5MB_line $(median "${costs[@]}") ms"
+# The same line typed at a steady human pace: keys that arrive together share the line's
+# layout, so this shows what a single key costs there.
+measure 5MB_line "$paced_keys" 300 150
+echo "window_key_cpu_5MB_line_paced $(median "${costs[@]}") ms"
 echo "window_open_idle_100MB $open_100 ms"
