@@ -282,19 +282,33 @@ long ScintillaEditor::send(unsigned int message, unsigned long wParam, long lPar
     return m_view->SendScintilla(message, wParam, lParam);
 }
 
-bool ScintillaEditor::typeQuickly(const QString& text, Qt::KeyboardModifiers modifiers) {
-    if (text.isEmpty() || (modifiers & ~(Qt::ShiftModifier | Qt::KeypadModifier))) return false;
-    if (!std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); })) return false;
+bool ScintillaEditor::isQuickKey(int key, const QString& text, Qt::KeyboardModifiers modifiers) {
+    if (key == Qt::Key_Backspace) return modifiers == Qt::NoModifier;
+    return !text.isEmpty() && !(modifiers & ~(Qt::ShiftModifier | Qt::KeypadModifier)) &&
+           std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); });
+}
+
+bool ScintillaEditor::typeQuickly(int key, const QString& text, Qt::KeyboardModifiers modifiers) {
+    if (!isQuickKey(key, text, modifiers)) return false;
     // Overtyping, replacing a selection and typing into several carets stay Scintilla's.
     if (send(Sci::SCI_GETSELECTIONS) != 1 || !send(Sci::SCI_GETSELECTIONEMPTY) ||
         send(Sci::SCI_GETSELECTIONNCARETVIRTUALSPACE, 0) > 0 || send(Sci::SCI_GETOVERTYPE) ||
         send(Sci::SCI_GETREADONLY))
         return false;
-    const long line = send(Sci::SCI_LINEFROMPOSITION, send(Sci::SCI_GETCURRENTPOS));
+    const long caret = send(Sci::SCI_GETCURRENTPOS);
+    const long line = send(Sci::SCI_LINEFROMPOSITION, caret);
     if (send(Sci::SCI_LINELENGTH, line) < LongLine) return false;
-    // Puts the text in and moves the caret past it, without scrolling to it.
-    const QByteArray bytes = text.toUtf8();
-    send(Sci::SCI_ADDTEXT, bytes.size(), reinterpret_cast<long>(bytes.constData()));
+    if (key == Qt::Key_Backspace) {
+        // Joining lines stays Scintilla's too.
+        if (caret == send(Sci::SCI_POSITIONFROMLINE, line)) return false;
+        // The caret moves back with the deleted character.
+        const long before = send(Sci::SCI_POSITIONBEFORE, caret);
+        send(Sci::SCI_DELETERANGE, before, caret - before);
+    } else {
+        // Puts the text in and moves the caret past it, without scrolling to it.
+        const QByteArray bytes = text.toUtf8();
+        send(Sci::SCI_ADDTEXT, bytes.size(), reinterpret_cast<long>(bytes.constData()));
+    }
     if (!m_typingUnsettled) {
         m_typingUnsettled = true;
         // Keys already waiting are delivered before this runs.

@@ -80,6 +80,10 @@ public:
     void setRightMargin(int twips) override;
     void setFocus() override;
 
+    // Keys that only type text or erase the character before the caret: on a long line the
+    // caret is scrolled into view once for all such keys that arrive together.
+    static bool isQuickKey(int key, const QString& text, Qt::KeyboardModifiers modifiers);
+
 private:
     friend class ScintillaWidget;
     // The screen-reader view of the text works in the same offsets, with the same helpers.
@@ -91,9 +95,9 @@ private:
     void finishInput();
     // Ends a program write: the change is reported exactly once, whatever Scintilla did.
     void finishWrite();
-    // Types a key's text at the caret when it sits in a long line, and leaves the caret's
-    // scrolling for later (see settleTyping); false when the key is for Scintilla to handle.
-    bool typeQuickly(const QString& text, Qt::KeyboardModifiers modifiers);
+    // Does what such a key does at a caret in a long line, and leaves the caret's scrolling
+    // for later (see settleTyping); false when the key is for Scintilla to handle.
+    bool typeQuickly(int key, const QString& text, Qt::KeyboardModifiers modifiers);
     // Brings the caret into view and makes its column the one to keep on vertical moves,
     // as Scintilla does after each typed key. On a long line either lays the whole line out,
     // so keys that arrive together share one. Done before anything else touches the view.

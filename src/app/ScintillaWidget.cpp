@@ -11,8 +11,6 @@
 #include <QMouseEvent>
 #include <QUrl>
 
-#include <algorithm>
-
 namespace tavo {
 
 namespace {
@@ -170,15 +168,13 @@ DropData dropDataOf(const QDropEvent* e) {
     return data;
 }
 
-// Keys that only type text: they may arrive while earlier typing is still to be settled.
+// Keys that only type or erase: they may arrive while earlier typing is still to be settled.
 bool isTypingEvent(const QEvent* e) {
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease &&
         e->type() != QEvent::ShortcutOverride)
         return false;
     const auto* key = static_cast<const QKeyEvent*>(e);
-    const QString text = key->text();
-    return !text.isEmpty() && !(key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) &&
-           std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); });
+    return ScintillaEditor::isQuickKey(key->key(), key->text(), key->modifiers());
 }
 
 } // namespace
@@ -242,7 +238,7 @@ void ScintillaWidget::keyPressEvent(QKeyEvent* e) {
     // types nothing.
     for (const QChar c : e->text())
         if (c.unicode() != 0x7F) emit m_editor.keyPressed(c.unicode());
-    if (m_editor.typeQuickly(e->text(), e->modifiers())) {
+    if (m_editor.typeQuickly(e->key(), e->text(), e->modifiers())) {
         e->accept();
         return;
     }

@@ -1180,27 +1180,43 @@ void TestEditorContract::scrollingRangeHasRoomToSpare() {
 }
 
 void TestEditorContract::typingOnALongLineKeepsScintillasKeys_data() {
+    // The text is two lines of "abcdefghij" repeated; the keys start at `start` (a negative
+    // one counts from the start of the second line). Backspace is "\b".
     QTest::addColumn<int>("lineLength");
+    QTest::addColumn<int>("start");
     QTest::addColumn<int>("selLength");
     QTest::addColumn<bool>("overtype");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("want"); // the first 12 characters after it
-    QTest::newRow("long line") << 20000 << 0 << false << "xé"
-                               << "xéabcdefghij";
-    QTest::newRow("selection replaced") << 20000 << 3 << false << "xy"
-                                        << "xydefghijabc";
-    QTest::newRow("overtype") << 20000 << 0 << true << "xy"
-                              << "xycdefghijab";
-    QTest::newRow("short line") << 100 << 0 << false << "xy"
-                                << "xyabcdefghij";
+    QTest::addColumn<QString>("written"); // by the program at the start, before the keys
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("around"); // the 12 characters from 6 before the start
+    QTest::addColumn<int>("caret");      // from the start
+    const QString pair = QString::fromUtf16(u"\U0001F600");
+    const QStringList xy{"x", "y"};
+    QTest::newRow("long line") << 20000 << 50 << 0 << false << QString()
+                               << QStringList{"x", "\u00e9"} << "efghijx\u00e9abcd" << 2;
+    QTest::newRow("selection replaced")
+        << 20000 << 50 << 3 << false << QString() << xy << "efghijxydefg" << 2;
+    QTest::newRow("overtype") << 20000 << 50 << 0 << true << QString() << xy << "efghijxycdef" << 2;
+    QTest::newRow("short line") << 100 << 50 << 0 << false << QString() << xy << "efghijxyabcd"
+                                << 2;
+    QTest::newRow("backspace") << 20000 << 50 << 0 << false << QString() << QStringList{"\b", "\b"}
+                               << "efghabcdefgh" << -2;
+    QTest::newRow("backspace over a pair and an accent")
+        << 20000 << 50 << 0 << false << "\u00e9" + pair << QStringList{"\b", "\b", "x"}
+        << "efghijxabcde" << 1;
+    QTest::newRow("backspace joining lines")
+        << 20000 << -1 << 0 << false << QString() << QStringList{"\b"} << "ghijabcdefgh" << -2;
 }
 
 void TestEditorContract::typingOnALongLineKeepsScintillasKeys() {
     QFETCH(int, lineLength);
+    QFETCH(int, start);
     QFETCH(int, selLength);
     QFETCH(bool, overtype);
-    QFETCH(QString, typed);
-    QFETCH(QString, want);
+    QFETCH(QString, written);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, around);
+    QFETCH(int, caret);
     ScintillaEditor editor;
     QsciScintilla* w = editor.widget();
     w->resize(800, 600);
@@ -1208,18 +1224,23 @@ void TestEditorContract::typingOnALongLineKeepsScintillasKeys() {
     w->activateWindow();
     editor.setFocus();
     const QString line = QStringLiteral("abcdefghij").repeated(lineLength / 10);
-    editor.setText(line + QStringLiteral("\r\nend"));
-    editor.setSelStart(50);
+    editor.setText(line + QStringLiteral("\r\n") + line);
+    if (start < 0) start = int(line.size()) + 2;
+    editor.setSelStart(start);
+    if (!written.isEmpty()) editor.setSelText(written);
     editor.setSelLength(selLength);
     w->SendScintilla(QsciScintillaBase::SCI_SETOVERTYPE, overtype);
-    for (const QChar c : typed) // keyClicks takes ASCII only
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_A, QString(c), Qt::NoModifier);
+    for (const QString& key : keys) { // keyClicks takes ASCII only
+        if (key == QLatin1String("\b"))
+            QTest::keyClick(w, Qt::Key_Backspace);
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_A, key, Qt::NoModifier);
+    }
     QCoreApplication::processEvents();
-    QCOMPARE(editor.text().mid(50, 12), want);
-    QCOMPARE(editor.textLength(),
-             line.size() + 5 + typed.size() - selLength - (overtype ? typed.size() : 0));
-    QCOMPARE(editor.selStart(), 50 + typed.size());
+    QCOMPARE(editor.text().mid(start - 6, 12), around);
+    QCOMPARE(editor.selStart(), start + caret);
     QCOMPARE(editor.selLength(), 0);
+    QCOMPARE(editor.textLength(), editor.text().size());
 }
 
 QTEST_MAIN(TestEditorContract)
