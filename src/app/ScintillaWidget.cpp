@@ -6,10 +6,13 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace tavo {
 
@@ -177,6 +180,13 @@ bool isTypingEvent(const QEvent* e) {
     return ScintillaEditor::isQuickKey(key->key(), key->text(), key->modifiers());
 }
 
+bool isPrintableBeyondBmp(const QString& text) {
+    const QList<uint> points = text.toUcs4();
+    return std::any_of(points.cbegin(), points.cend(), [](uint c) { return c > 0xFFFF; }) &&
+           std::all_of(points.cbegin(), points.cend(),
+                       [](uint c) { return QChar::isPrint(char32_t(c)); });
+}
+
 } // namespace
 
 ScintillaWidget::ScintillaWidget(ScintillaEditor& editor, QWidget* parent)
@@ -239,6 +249,15 @@ void ScintillaWidget::keyPressEvent(QKeyEvent* e) {
     for (const QChar c : e->text())
         if (c.unicode() != 0x7F) emit m_editor.keyPressed(c.unicode());
     if (m_editor.typeQuickly(e->key(), e->text(), e->modifiers())) {
+        e->accept();
+        return;
+    }
+    // Scintilla drops key text beyond the Basic Multilingual Plane (an emoji key, say); an
+    // input method's commit of the same text is typed as usual.
+    if (isPrintableBeyondBmp(e->text())) {
+        QInputMethodEvent commit;
+        commit.setCommitString(e->text());
+        QsciScintilla::inputMethodEvent(&commit);
         e->accept();
         return;
     }

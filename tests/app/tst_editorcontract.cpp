@@ -76,6 +76,8 @@ private slots:
     void enterInsertsCrLf();
     void menuKeysAreLeftToTheMenus();
     void inputMethodCommit();
+    void keyTextBeyondTheBmpIsTyped_data();
+    void keyTextBeyondTheBmpIsTyped();
     void mouseRelease();
     void drop_data();
     void drop();
@@ -508,6 +510,32 @@ void TestEditorContract::inputMethodCommit() {
 
     QCOMPARE(log.seen, QStringList{QStringLiteral("a\u00e9\u4e2db")});
     QCOMPARE(editor.selStart(), 3);
+}
+
+void TestEditorContract::keyTextBeyondTheBmpIsTyped_data() {
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("want");
+    const QString pair = QString::fromUtf16(u"\U0001F600");
+    QTest::newRow("at the caret") << 0 << "a" + pair + "bcd";
+    QTest::newRow("over a selection") << 2 << "a" + pair + "d";
+}
+
+// An emoji key (as a keyboard layout may produce) typed nothing.
+void TestEditorContract::keyTextBeyondTheBmpIsTyped() {
+    QFETCH(int, selLength);
+    QFETCH(QString, want);
+    ScintillaEditor editor;
+    editor.widget()->show();
+    editor.setFocus();
+    editor.setText(QStringLiteral("abcd"));
+    editor.setSelStart(1);
+    editor.setSelLength(selLength);
+    QSignalSpy changed(&editor, &Editor::changed);
+    const QString pair = QString::fromUtf16(u"\U0001F600");
+    QTest::sendKeyEvent(QTest::Click, editor.widget(), Qt::Key_unknown, pair, Qt::NoModifier);
+    QCOMPARE(editor.text(), want);
+    QCOMPARE(editor.selStart(), 3);
+    QVERIFY(!changed.isEmpty());
 }
 
 void TestEditorContract::mouseRelease() {
