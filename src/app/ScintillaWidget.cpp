@@ -198,6 +198,10 @@ ScintillaWidget::ScintillaWidget(ScintillaEditor& editor, QWidget* parent)
         (QAccessible::installFactory(EditorAccessible::create), true);
     Q_UNUSED(accessibleInstalled);
     EditorAccessible::claim(this);
+    // QsciScintilla answers every caret move by counting the caret's column from the start of
+    // its line, for a signal (and brace matching) the program does not use: on a line of
+    // megabytes that was tens of milliseconds for each key or arrow press.
+    disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
 }
 
 bool ScintillaWidget::event(QEvent* e) {
