@@ -21,13 +21,18 @@ namespace {
 
 const char* const kImplementations[] = {"memory", "scintilla"};
 
+// Puts the editor's widget on screen with the keyboard focus.
+void showFocused(ScintillaEditor& editor) {
+    editor.widget()->resize(800, 600);
+    editor.widget()->show();
+    editor.widget()->activateWindow();
+    editor.setFocus();
+}
+
 std::unique_ptr<Editor> makeEditor(const QString& impl) {
     if (impl == QLatin1String("memory")) return std::make_unique<MemoryEditor>();
     auto editor = std::make_unique<ScintillaEditor>();
-    editor->widget()->resize(800, 600);
-    editor->widget()->show();
-    editor->widget()->activateWindow();
-    editor->setFocus();
+    showFocused(*editor);
     return editor;
 }
 
@@ -1067,11 +1072,8 @@ void TestEditorContract::crLfSplitOrJoinedKeepsOffsets() {
 // only for text never shown before.
 void TestEditorContract::longLinesAreCutIntoShortRuns() {
     ScintillaEditor editor;
+    showFocused(editor);
     QsciScintilla* w = editor.widget();
-    w->resize(800, 600);
-    w->show();
-    w->activateWindow();
-    editor.setFocus();
     const auto send = [w](unsigned int message, unsigned long wParam = 0) {
         return w->SendScintilla(message, wParam, 0L);
     };
@@ -1119,11 +1121,8 @@ void TestEditorContract::longLinesAreCutIntoShortRuns() {
 
 void TestEditorContract::typingOnALongLineScrollsOncePerBurst() {
     ScintillaEditor editor;
+    showFocused(editor);
     QsciScintilla* w = editor.widget();
-    w->resize(800, 600);
-    w->show();
-    w->activateWindow();
-    editor.setFocus();
     const auto send = [w](unsigned int message, unsigned long wParam = 0) {
         return w->SendScintilla(message, wParam, 0L);
     };
@@ -1246,11 +1245,8 @@ void TestEditorContract::typingOnALongLineKeepsScintillasKeys() {
     QFETCH(QString, around);
     QFETCH(int, caret);
     ScintillaEditor editor;
+    showFocused(editor);
     QsciScintilla* w = editor.widget();
-    w->resize(800, 600);
-    w->show();
-    w->activateWindow();
-    editor.setFocus();
     const QString line = QStringLiteral("abcdefghij").repeated(lineLength / 10);
     editor.setText(line + QStringLiteral("\r\n") + line);
     if (start < 0) start = int(line.size()) + 2;
