@@ -207,6 +207,24 @@ void tabSwitch(frmMain& window, const QString& first, const QString& second,
     print("tab_switch_" + label, percentile(times, 0.5));
 }
 
+// Edit > Delete with nothing selected, as the Delete key runs it, in the middle of the text.
+void deleteKey(frmMain& window, const QByteArray& label) {
+    ScintillaEditor& editor = window.editor();
+    editor.setSelStart(editor.textLength() / 2);
+    const int length = editor.textLength();
+    QApplication::processEvents();
+    std::vector<double> times;
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        window.logic().edit.Delete();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+        QApplication::processEvents();
+    }
+    if (editor.textLength() != length - 20) fail("the Delete key did not delete\n");
+    print("delete_key_" + label + "_median", percentile(times, 0.5));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -232,6 +250,7 @@ int main(int argc, char** argv) {
         if (window.editor().textLength() < (100 << 20)) fail("the 100 MB file did not open\n");
         std::printf("rss_after_open_100MB %.0f MB\n", residentMegabytes());
         typing(window, QString(), "100MB");
+        deleteKey(window, "100MB");
     }
 
     const QString oneMB = writeFile(dir, QStringLiteral("1mb.txt"), 1 << 20);

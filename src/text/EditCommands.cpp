@@ -171,13 +171,17 @@ void EditCommands::Delete() {
     const int start = m_editor.selStart();
     if (start >= m_editor.textLength()) return;
     if (m_editor.selLength() <= 0) {
-        // A line break and a character outside the basic plane go as one.
-        const QString text = m_editor.text();
+        // A line break and a character outside the basic plane go as one. Only those two
+        // units are looked at: a copy of the whole text made every press of the key cost a
+        // quarter of a second in a 100 MB document.
+        const TextSnapshot text = m_editor.textSnapshot();
         int length = 1;
-        if (start + 1 < text.size() &&
-            ((text[start] == u'\r' && text[start + 1] == u'\n') ||
-             (text[start].isHighSurrogate() && text[start + 1].isLowSurrogate())))
-            length = 2;
+        if (start + 1 < text.size()) {
+            const QChar first = text.at(start), second = text.at(start + 1);
+            if ((first == u'\r' && second == u'\n') ||
+                (first.isHighSurrogate() && second.isLowSurrogate()))
+                length = 2;
+        }
         m_editor.setSelLength(length);
     }
     m_editor.setSelText(QString());
