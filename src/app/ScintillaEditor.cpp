@@ -157,9 +157,11 @@ quintptr ScintillaEditor::createBuffer() {
 void ScintillaEditor::showBuffer(quintptr buffer) {
     settleTyping();
     if (buffer == m_shownBuffer || !m_buffers.contains(buffer)) return;
-    if (m_buffers.contains(m_shownBuffer)) m_buffers[m_shownBuffer].text = textSnapshot();
+    if (const auto outgoing = m_buffers.find(m_shownBuffer); outgoing != m_buffers.end()) {
+        outgoing->text = textSnapshot();
+        outgoing->styledTo = m_styledTo;
+    }
     if (m_indexStale) utf16Length(); // mends the outgoing document's index while in view
-    if (m_buffers.contains(m_shownBuffer)) m_buffers[m_shownBuffer].styledTo = m_styledTo;
     m_accessibleEvents->beforeDocumentSwap();
     Buffer& shown = m_buffers[buffer];
     send(Sci::SCI_SETDOCPOINTER, 0, long(shown.document));
