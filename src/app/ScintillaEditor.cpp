@@ -263,9 +263,11 @@ void ScintillaEditor::styleUpTo(long position) {
 
 void ScintillaEditor::keepStyled() {
     if (!m_runs) return;
-    // Typed text goes in with style 0 and joins the runs around it; a few hundred bytes in
-    // one segment are still cheap to measure, so the runs are recut only after that many.
-    constexpr long RecutAfter = 256;
+    // Typed text goes in with style 0 and joins the runs around it, and every key measures
+    // that whole segment again, at a cost that grows with its length (about 1 us a byte).
+    // Recutting makes the control measure the few runs around the typing once more, so it
+    // waits for a handful of keys: 16 bytes keeps both costs small.
+    constexpr long RecutAfter = 16;
     if (m_restyleBytes >= RecutAfter) {
         restyle(m_restyleStart - SegmentRuns::MaxBytes,
                 std::min<long>(m_restyleEnd + SegmentRuns::MaxBytes, m_styledTo), true);

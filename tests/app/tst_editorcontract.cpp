@@ -1102,7 +1102,8 @@ void TestEditorContract::longLinesAreCutIntoShortRuns() {
     QTest::keyClicks(w, typed);
     QCOMPARE(editor.text(),
              line.left(100) + typed + line.mid(100) + QStringLiteral("\r\nshort\r\n"));
-    QVERIFY2(longestRun() < 300, qPrintable(QString::number(longestRun())));
+    // Every key measures the segment it typed into again, so that segment stays short.
+    QVERIFY2(longestRun() < 2 * SegmentRuns::MaxBytes, qPrintable(QString::number(longestRun())));
     // The styled stretch moved along with the typing, and counts as styled again: painting
     // has nothing to ask for.
     QCOMPARE(send(QsciScintillaBase::SCI_GETENDSTYLED), send(QsciScintillaBase::SCI_GETLENGTH));
