@@ -57,6 +57,14 @@ QString MenuCaption(QString name) {
     return name.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 const QSize DesignSize(9405, 6480); // twips
+
+bool differsOnlyInDigits(const QString& a, const QString& b) {
+    if (a.size() != b.size()) return false;
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && !(isDigit(a[i]) && isDigit(b[i]))) return false;
+    return true;
+}
 } // namespace
 
 frmMain::frmMain(Registry& registry, QWidget* parent)
@@ -177,9 +185,16 @@ void frmMain::setPanelText(int number, const QString& text) {
     if (number == 3) return; // the stretching panel
     // The caret counters change with every key. A panel of fixed size does not make the
     // status bar lay itself out again each time; it only grows when its text needs room.
+    // Measuring the text costs about as much as painting it, so a text that differs from the
+    // one last measured only in its digits (which share one width) is not measured again.
+    Measured& last = m_panelMeasured[number - 1];
+    if (label->minimumWidth() == label->maximumWidth() && label->font() == last.font &&
+        differsOnlyInDigits(text, last.text))
+        return;
     const QSize hint = label->sizeHint();
     if (label->minimumWidth() != label->maximumWidth() || hint.width() > label->width())
         label->setFixedSize(std::max(label->minimumWidth(), hint.width()), hint.height());
+    last = {text, label->font()};
 }
 
 QLabel* frmMain::panel(int number) const {

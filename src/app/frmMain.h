@@ -2,6 +2,7 @@
 // wired to the program logic. It draws and forwards; the logic decides.
 #pragma once
 
+#include <QFont>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -93,6 +94,11 @@ private:
     QTabBar* m_tabs = nullptr;
     QPushButton* m_closeTab = nullptr;
     QLabel* m_panels[3] = {};
+    struct Measured {
+        QString text;
+        QFont font;
+    };
+    Measured m_panelMeasured[2]; // what the two fixed panels were last sized for
     ClipPanel* m_clipPanel = nullptr;
     int m_gutterDigits = 0;
     QPointer<frmTextEditFind> m_find;

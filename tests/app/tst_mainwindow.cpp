@@ -64,7 +64,8 @@ private slots:
         QStringList titles;
         for (QAction* a : w.window.menuBar()->actions())
             titles << a->text();
-        QCOMPARE(titles, QStringList({"&File", "Edit", "Search", "Text", "Options", "Library", "Help"}));
+        QCOMPARE(titles,
+                 QStringList({"&File", "Edit", "Search", "Text", "Options", "Library", "Help"}));
         QCOMPARE(actionTexts(w.window.menus().mnuFile),
                  QStringList({"New\tCtrl+N", "Open\tCtrl+O", "Refresh from file", "Print", "-",
                               "Save\tCtrl+S", "Save As...", "Save As PDF", "Save File List", "Exit",
@@ -91,6 +92,28 @@ private slots:
         QVERIFY(w.window.menus().mnuRedo->isEnabled());
         w.window.menus().mnuRedo->trigger();
         QCOMPARE(w.window.editor().text(), QString("ab\r\nc"));
+    }
+
+    // The counter panel is sized for its text only when the text could need another width:
+    // it always fits, after a font change too, and keeps its width while digits change.
+    void counterPanelFitsItsText() {
+        Window w;
+        QLabel* counter = w.window.panel(2);
+        const auto fits = [counter] { return counter->width() >= counter->sizeHint().width(); };
+        QTest::keyClicks(w.view(), "abc");
+        QCOMPARE(counter->text(), QString("1:3"));
+        QVERIFY(fits());
+        QFont big = counter->font();
+        big.setPointSize(big.pointSize() * 6);
+        counter->setFont(big);
+        QTest::keyClicks(w.view(), "d"); // "1:4": only a digit changed, but the font did too
+        QVERIFY2(fits(), qPrintable(QString::number(counter->width())));
+        QTest::keyClicks(w.view(), QString(6, u'e')); // "1:10" is longer
+        QCOMPARE(counter->text(), QString("1:10"));
+        QVERIFY(fits());
+        const int width = counter->width();
+        QTest::keyClicks(w.view(), "f");
+        QCOMPARE(counter->width(), width);
     }
 
     void tabsAndCloseButton() {
