@@ -48,6 +48,11 @@ constexpr qsizetype LongLine = 16 * 1024;
 // Texts up to this size (UTF-16 units) get segment runs, which cost a byte per character;
 // larger ones only when they have a long line.
 constexpr qsizetype RunsUpTo = qsizetype(32) << 20;
+// Typed text goes in with style 0 and joins the runs around it, and every key measures that
+// whole segment again, at a cost that grows with its length (about 1 us a byte). Recutting
+// makes the control measure the few runs around the typing once more, so it waits for a
+// handful of keys: this many bytes keeps both costs small.
+constexpr long RecutAfter = 16;
 
 bool hasLongLine(QStringView text) {
     // Each step looks back from the end of the next LongLine units to the last line break in
@@ -263,11 +268,6 @@ void ScintillaEditor::styleUpTo(long position) {
 
 void ScintillaEditor::keepStyled() {
     if (!m_runs) return;
-    // Typed text goes in with style 0 and joins the runs around it, and every key measures
-    // that whole segment again, at a cost that grows with its length (about 1 us a byte).
-    // Recutting makes the control measure the few runs around the typing once more, so it
-    // waits for a handful of keys: 16 bytes keeps both costs small.
-    constexpr long RecutAfter = 16;
     if (m_restyleBytes >= RecutAfter) {
         restyle(m_restyleStart - SegmentRuns::MaxBytes,
                 std::min<long>(m_restyleEnd + SegmentRuns::MaxBytes, m_styledTo), true);
@@ -366,6 +366,11 @@ void ScintillaEditor::noteEdit(long position, long deleted, long inserted) {
         // then takes in: beyond it nothing is cut yet, and painting would ask for styling.
         m_styledTo += inserted - std::min(deleted, m_styledTo - position);
         // The stretch to recut: where text went in, moved along by later edits before it.
+        // A few bytes typed somewhere else just before are left in their run (a little
+        // longer than the others) rather than have everything between the two places recut.
+        const bool elsewhere = position + deleted < m_restyleStart - SegmentRuns::MaxBytes ||
+                               position > m_restyleEnd + SegmentRuns::MaxBytes;
+        if (inserted > 0 && m_restyleBytes < RecutAfter && elsewhere) m_restyleBytes = 0;
         if (inserted > 0 && m_restyleBytes == 0) {
             m_restyleStart = position;
             m_restyleEnd = position + inserted;

@@ -1114,6 +1114,24 @@ void TestEditorContract::longLinesAreCutIntoShortRuns() {
     QVERIFY(editor.text().endsWith(QStringLiteral("\r\nend")));
     QCOMPARE(send(QsciScintillaBase::SCI_GETENDSTYLED), send(QsciScintillaBase::SCI_GETLENGTH));
 
+    // A few keys in one place, then typing far away: the text between keeps its runs
+    // (recutting it would make the control measure all of it again).
+    editor.setText(line + QStringLiteral("\r\nshort\r\n"));
+    styleAll();
+    const auto stylesOf = [&send](long from, long to) {
+        QByteArray styles;
+        for (long at = from; at < to; ++at)
+            styles.append(char(send(QsciScintillaBase::SCI_GETSTYLEAT, at)));
+        return styles;
+    };
+    const QByteArray between = stylesOf(1000, 15000); // bytes; "w\u00e9rd " is 6 of them
+    editor.setSelStart(500);
+    QTest::keyClicks(w, QStringLiteral("abc"));
+    editor.setSelStart(16000);
+    QTest::keyClicks(w, QString(40, u'y'));
+    QCOMPARE(stylesOf(1003, 15003), between);
+    QVERIFY2(longestRun() < 2 * SegmentRuns::MaxBytes, qPrintable(QString::number(longestRun())));
+
     // Short lines are cut as well: a key then measures only the run it changed.
     editor.setText(QString(40, u'a') + QStringLiteral("\r\n") + QString(40, u'b'));
     styleAll();
