@@ -5,11 +5,56 @@
 
 namespace tavo {
 
+// Walks the pieces from the start, a stretch at a time.
+struct TextSnapshot::Forward {
+    const QList<Chunk>& chunks;
+    qsizetype c = 0, i = 0, o = 0; // chunk, piece in it, units of the piece already taken
+    bool atEnd() const { return c >= chunks.size(); }
+    bool atChunkStart() const { return i == 0 && o == 0; }
+    const Chunk& chunk() const { return chunks[c]; }
+    const Piece& piece() const { return chunks[c].pieces[i]; }
+    qsizetype left() const { return piece().size - o; }
+    const QChar* data() const { return piece().view().data() + o; }
+    void skip(qsizetype n) {
+        o += n;
+        if (o < piece().size) return;
+        o = 0;
+        if (++i == chunks[c].pieces.size()) i = 0, ++c;
+    }
+    void skipChunk() { ++c; }
+};
+
+// Walks the pieces from the end, a stretch at a time.
+struct TextSnapshot::Backward {
+    const QList<Chunk>& chunks;
+    qsizetype c, i, r = 0; // chunk, piece in it, units taken from the end of the piece
+    explicit Backward(const QList<Chunk>& list)
+        : chunks(list), c(list.size() - 1), i(list.isEmpty() ? 0 : list.back().pieces.size() - 1) {}
+    bool atEnd() const { return c < 0; }
+    bool atChunkEnd() const { return i == chunks[c].pieces.size() - 1 && r == 0; }
+    const Chunk& chunk() const { return chunks[c]; }
+    const Piece& piece() const { return chunks[c].pieces[i]; }
+    qsizetype left() const { return piece().size - r; }
+    const QChar* end() const { return piece().view().data() + piece().size - r; }
+    void skip(qsizetype n) {
+        r += n;
+        if (r < piece().size) return;
+        r = 0;
+        if (--i < 0) skipChunk();
+    }
+    void skipChunk() {
+        if (--c >= 0) i = chunks[c].pieces.size() - 1;
+        r = 0;
+    }
+};
+
 TextSnapshot::TextSnapshot(const QString& text) : m_size(text.size()) {
-    appendSplit(text);
+    QList<Piece> pieces;
+    appendSplit(pieces, text);
+    appendChunks(pieces);
 }
 
-void TextSnapshot::appendSplit(const QString& text) {
+void TextSnapshot::appendSplit(QList<Piece>& out, const QString& text) {
     const qsizetype total = text.size();
     if (total == 0) return;
     // Near-equal pieces: with two or more, each holds more than half of PieceSize.
@@ -17,24 +62,43 @@ void TextSnapshot::appendSplit(const QString& text) {
     qsizetype from = 0;
     for (qsizetype k = 1; k <= count; ++k) {
         const qsizetype to = total * k / count;
-        m_pieces.append(Piece{text, from, to - from});
+        out.append(Piece{text, from, to - from});
         from = to;
     }
 }
 
-TextSnapshot::TextSnapshot(const TextSnapshot& base, qsizetype prefix, const QString& middle,
-                           qsizetype suffix)
-    : m_size(prefix + middle.size() + suffix) {
-    Q_ASSERT(prefix >= 0 && suffix >= 0 && prefix + suffix <= base.m_size);
-    const QList<Piece>& pieces = base.m_pieces;
+void TextSnapshot::appendChunk(const Chunk& chunk) {
+    m_chunks.append(chunk);
+    m_pieceCount += chunk.pieces.size();
+}
+
+void TextSnapshot::appendChunks(const QList<Piece>& pieces) {
     const qsizetype n = pieces.size();
-    const qsizetype suffixStart = base.m_size - suffix;
+    const qsizetype count = (n + ChunkPieces - 1) / ChunkPieces;
+    qsizetype from = 0;
+    for (qsizetype k = 1; k <= count; ++k) {
+        const qsizetype to = n * k / count;
+        Chunk chunk;
+        chunk.pieces = QList<Piece>(pieces.cbegin() + from, pieces.cbegin() + to);
+        for (const Piece& piece : chunk.pieces)
+            chunk.size += piece.size;
+        appendChunk(chunk);
+        from = to;
+    }
+}
+
+QList<TextSnapshot::Piece> TextSnapshot::splice(const QList<Piece>& pieces, qsizetype size,
+                                                qsizetype prefix, const QString& middle,
+                                                qsizetype suffix, bool& leftShort,
+                                                bool& rightShort) {
+    const qsizetype n = pieces.size();
+    const qsizetype suffixStart = size - suffix;
 
     // Pieces [0, first) lie wholly in the prefix, pieces [last, n) wholly in the suffix.
     qsizetype first = 0, firstStart = 0;
     while (first < n && firstStart + pieces[first].size <= prefix)
         firstStart += pieces[first++].size;
-    qsizetype last = n, lastStart = base.m_size;
+    qsizetype last = n, lastStart = size;
     while (last > 0 && lastStart - pieces[last - 1].size >= suffixStart)
         lastStart -= pieces[--last].size;
 
@@ -55,6 +119,8 @@ TextSnapshot::TextSnapshot(const TextSnapshot& base, qsizetype prefix, const QSt
         seamSize += pieces[--left].size;
     while (right < n && seamSize < half)
         seamSize += pieces[right++].size;
+    leftShort = left == 0 && seamSize < half;
+    rightShort = right == n && seamSize < half;
 
     QString seam;
     if (left == first && right == last && head.isEmpty() && tail.isEmpty()) {
@@ -70,35 +136,110 @@ TextSnapshot::TextSnapshot(const TextSnapshot& base, qsizetype prefix, const QSt
             seam.append(pieces[k].view());
     }
 
-    m_pieces.reserve(left + (n - right) + seamSize / half + 1);
-    m_pieces.append(QList<Piece>(pieces.cbegin(), pieces.cbegin() + left));
-    appendSplit(seam);
-    m_pieces.append(QList<Piece>(pieces.cbegin() + right, pieces.cend()));
+    QList<Piece> result;
+    result.reserve(left + (n - right) + seamSize / half + 1);
+    result.append(QList<Piece>(pieces.cbegin(), pieces.cbegin() + left));
+    appendSplit(result, seam);
+    result.append(QList<Piece>(pieces.cbegin() + right, pieces.cend()));
+    return result;
+}
+
+TextSnapshot::TextSnapshot(const TextSnapshot& base, qsizetype prefix, const QString& middle,
+                           qsizetype suffix)
+    : m_size(prefix + middle.size() + suffix) {
+    Q_ASSERT(prefix >= 0 && suffix >= 0 && prefix + suffix <= base.m_size);
+    const QList<Chunk>& chunks = base.m_chunks;
+    const qsizetype n = chunks.size();
+    if (n == 0) {
+        QList<Piece> pieces;
+        appendSplit(pieces, middle);
+        appendChunks(pieces);
+        return;
+    }
+    const qsizetype suffixStart = base.m_size - suffix;
+
+    // Chunk a holds the prefix's last unit (or is the first), chunk b the suffix's first unit
+    // (or is the last); the chunks between them lie wholly in the stretch the edit removes.
+    qsizetype a = 0, aStart = 0;
+    while (a + 1 < n && aStart + chunks[a].size < prefix)
+        aStart += chunks[a++].size;
+    qsizetype b = n - 1, bEnd = base.m_size;
+    while (b > a && bEnd - chunks[b].size > suffixStart)
+        bEnd -= chunks[b--].size;
+
+    // The edit is made in chunks [lo, a] and [b, hi], widened while the seam wants more
+    // neighbours than they hold or the result would make a small chunk.
+    qsizetype lo = a, loStart = aStart, hi = b, hiEnd = bEnd;
+    QList<Piece> rebuilt;
+    for (;;) {
+        QList<Piece> window;
+        qsizetype windowSize = 0;
+        const auto take = [&](qsizetype from, qsizetype to) {
+            for (qsizetype c = from; c <= to; ++c) {
+                window.append(chunks[c].pieces);
+                windowSize += chunks[c].size;
+            }
+        };
+        take(lo, a);
+        take(std::max(b, a + 1), hi);
+        bool leftShort = false, rightShort = false;
+        rebuilt = splice(window, windowSize, prefix - loStart, middle,
+                         suffix - (base.m_size - hiEnd), leftShort, rightShort);
+        const bool small = rebuilt.size() < ChunkPieces / 2;
+        if ((leftShort || small) && lo > 0) {
+            loStart -= chunks[--lo].size;
+        } else if ((rightShort || small) && hi + 1 < n) {
+            hiEnd += chunks[++hi].size;
+        } else {
+            break;
+        }
+    }
+
+    m_chunks.reserve(lo + (n - hi) + rebuilt.size() / (ChunkPieces / 2) + 1);
+    for (qsizetype c = 0; c < lo; ++c)
+        appendChunk(chunks[c]);
+    appendChunks(rebuilt);
+    for (qsizetype c = hi + 1; c < n; ++c)
+        appendChunk(chunks[c]);
 }
 
 QString TextSnapshot::toString() const {
-    if (m_pieces.isEmpty()) return QString();
+    if (m_chunks.isEmpty()) return QString();
     // Still exactly the string it was made from (pieces in order, covering all of it).
-    const QString& whole = m_pieces.front().text;
+    const QString& whole = m_chunks.front().pieces.front().text;
     if (whole.size() == m_size) {
         qsizetype at = 0;
-        for (const Piece& piece : m_pieces) {
-            if (piece.text.constData() != whole.constData() || piece.from != at) break;
-            at += piece.size;
+        bool same = true;
+        for (const Chunk& chunk : m_chunks) {
+            for (const Piece& piece : chunk.pieces) {
+                if (piece.text.constData() != whole.constData() || piece.from != at) {
+                    same = false;
+                    break;
+                }
+                at += piece.size;
+            }
+            if (!same) break;
         }
-        if (at == m_size) return whole;
+        if (same && at == m_size) return whole;
     }
     QString result;
     result.reserve(m_size);
-    for (const Piece& piece : m_pieces)
-        result.append(piece.view());
+    for (const Chunk& chunk : m_chunks)
+        for (const Piece& piece : chunk.pieces)
+            result.append(piece.view());
     return result;
 }
 
 QChar TextSnapshot::at(qsizetype index) const {
-    for (const Piece& piece : m_pieces) {
-        if (index < piece.size) return piece.text.at(piece.from + index);
-        index -= piece.size;
+    for (const Chunk& chunk : m_chunks) {
+        if (index >= chunk.size) {
+            index -= chunk.size;
+            continue;
+        }
+        for (const Piece& piece : chunk.pieces) {
+            if (index < piece.size) return piece.text.at(piece.from + index);
+            index -= piece.size;
+        }
     }
     return QChar();
 }
@@ -106,51 +247,69 @@ QChar TextSnapshot::at(qsizetype index) const {
 QString TextSnapshot::mid(qsizetype from, qsizetype length) const {
     QString result;
     result.reserve(length);
-    for (const Piece& piece : m_pieces) {
+    for (const Chunk& chunk : m_chunks) {
         if (length <= 0) break;
-        if (from >= piece.size) {
-            from -= piece.size;
+        if (from >= chunk.size) {
+            from -= chunk.size;
             continue;
         }
-        const qsizetype n = std::min(piece.size - from, length);
-        result.append(piece.view().sliced(from, n));
-        length -= n;
-        from = 0;
+        for (const Piece& piece : chunk.pieces) {
+            if (length <= 0) break;
+            if (from >= piece.size) {
+                from -= piece.size;
+                continue;
+            }
+            const qsizetype n = std::min(piece.size - from, length);
+            result.append(piece.view().sliced(from, n));
+            length -= n;
+            from = 0;
+        }
     }
     return result;
 }
 
 qsizetype TextSnapshot::commonPrefix(const TextSnapshot& a, const TextSnapshot& b) {
-    qsizetype done = 0, ia = 0, oa = 0, ib = 0, ob = 0;
-    while (ia < a.m_pieces.size() && ib < b.m_pieces.size()) {
-        const Piece& pa = a.m_pieces[ia];
-        const Piece& pb = b.m_pieces[ib];
-        const qsizetype n = std::min(pa.size - oa, pb.size - ob);
-        const QChar* x = pa.view().data() + oa;
-        const QChar* y = pb.view().data() + ob;
-        if (x != y) { // not the same memory: look
-            const qsizetype same = std::mismatch(x, x + n, y).first - x;
+    qsizetype done = 0;
+    Forward x{a.m_chunks}, y{b.m_chunks};
+    while (!x.atEnd() && !y.atEnd()) {
+        // A chunk both share is equal without looking at it.
+        if (x.atChunkStart() && y.atChunkStart() &&
+            x.chunk().pieces.constData() == y.chunk().pieces.constData()) {
+            done += x.chunk().size;
+            x.skipChunk();
+            y.skipChunk();
+            continue;
+        }
+        const qsizetype n = std::min(x.left(), y.left());
+        const QChar* p = x.data();
+        const QChar* q = y.data();
+        if (p != q) { // not the same memory: look
+            const qsizetype same = std::mismatch(p, p + n, q).first - p;
             if (same < n) return done + same;
         }
         done += n;
-        oa += n;
-        ob += n;
-        if (oa == pa.size) ++ia, oa = 0;
-        if (ob == pb.size) ++ib, ob = 0;
+        x.skip(n);
+        y.skip(n);
     }
     return done;
 }
 
 qsizetype TextSnapshot::commonSuffix(const TextSnapshot& a, const TextSnapshot& b,
                                      qsizetype limit) {
-    // ra, rb: units already taken from the end of pieces ia, ib.
-    qsizetype done = 0, ia = a.m_pieces.size() - 1, ra = 0, ib = b.m_pieces.size() - 1, rb = 0;
-    while (ia >= 0 && ib >= 0 && done < limit) {
-        const Piece& pa = a.m_pieces[ia];
-        const Piece& pb = b.m_pieces[ib];
-        const qsizetype n = std::min({pa.size - ra, pb.size - rb, limit - done});
-        const QChar* xEnd = pa.view().data() + pa.size - ra;
-        const QChar* yEnd = pb.view().data() + pb.size - rb;
+    qsizetype done = 0;
+    Backward x(a.m_chunks), y(b.m_chunks);
+    while (!x.atEnd() && !y.atEnd() && done < limit) {
+        if (x.atChunkEnd() && y.atChunkEnd() &&
+            x.chunk().pieces.constData() == y.chunk().pieces.constData() &&
+            x.chunk().size <= limit - done) {
+            done += x.chunk().size;
+            x.skipChunk();
+            y.skipChunk();
+            continue;
+        }
+        const qsizetype n = std::min({x.left(), y.left(), limit - done});
+        const QChar* xEnd = x.end();
+        const QChar* yEnd = y.end();
         if (xEnd != yEnd) {
             const auto rx = std::make_reverse_iterator(xEnd);
             const qsizetype same =
@@ -158,10 +317,8 @@ qsizetype TextSnapshot::commonSuffix(const TextSnapshot& a, const TextSnapshot& 
             if (same < n) return done + same;
         }
         done += n;
-        ra += n;
-        rb += n;
-        if (ra == pa.size) --ia, ra = 0;
-        if (rb == pb.size) --ib, rb = 0;
+        x.skip(n);
+        y.skip(n);
     }
     return done;
 }
@@ -186,20 +343,22 @@ TextSnapshot::Difference TextSnapshot::difference(const TextSnapshot& from,
 
 bool operator==(const TextSnapshot& a, const TextSnapshot& b) {
     if (a.m_size != b.m_size) return false;
-    // Walk both piece lists side by side; a stretch that is the same memory in both (a shared
+    // Walk both side by side; a stretch that is the same memory in both (a shared chunk or
     // piece) is equal without looking at it.
-    qsizetype ia = 0, oa = 0, ib = 0, ob = 0;
-    while (ia < a.m_pieces.size() && ib < b.m_pieces.size()) {
-        const TextSnapshot::Piece& pa = a.m_pieces[ia];
-        const TextSnapshot::Piece& pb = b.m_pieces[ib];
-        const qsizetype n = std::min(pa.size - oa, pb.size - ob);
-        const QStringView va = pa.view().sliced(oa, n);
-        const QStringView vb = pb.view().sliced(ob, n);
-        if (va.data() != vb.data() && va != vb) return false;
-        oa += n;
-        ob += n;
-        if (oa == pa.size) ++ia, oa = 0;
-        if (ob == pb.size) ++ib, ob = 0;
+    TextSnapshot::Forward x{a.m_chunks}, y{b.m_chunks};
+    while (!x.atEnd() && !y.atEnd()) {
+        if (x.atChunkStart() && y.atChunkStart() &&
+            x.chunk().pieces.constData() == y.chunk().pieces.constData()) {
+            x.skipChunk();
+            y.skipChunk();
+            continue;
+        }
+        const qsizetype n = std::min(x.left(), y.left());
+        const QChar* p = x.data();
+        const QChar* q = y.data();
+        if (p != q && !std::equal(p, p + n, q)) return false;
+        x.skip(n);
+        y.skip(n);
     }
     return true;
 }

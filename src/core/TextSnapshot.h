@@ -3,7 +3,8 @@
 // The undo history keeps several versions of a document that differ only around the edits
 // between them. A snapshot is a list of pieces, each a range of an implicitly shared QString;
 // a new version made by splicing an edit into an older one reuses every piece the edit did
-// not touch, so it costs the size of the edit plus the number of pieces, not the whole text.
+// not touch, so it costs the size of the edit plus the number of chunks of pieces, not the
+// whole text.
 #pragma once
 
 #include <QList>
@@ -16,7 +17,11 @@ class TextSnapshot {
 public:
     // Longest piece, in UTF-16 units. All pieces but one hold at least half of it, which
     // bounds the number of pieces by the text's size.
-    static constexpr qsizetype PieceSize = 64 * 1024;
+    static constexpr qsizetype PieceSize = 8 * 1024;
+    // The pieces are held in chunks of at most this many, all but one at least half full. A
+    // chunk's list is implicitly shared, so a splice copies one entry per chunk and builds
+    // anew only the chunks the edit falls in: far less than copying every piece.
+    static constexpr qsizetype ChunkPieces = 128;
 
     TextSnapshot() = default;
     // Shares the string's memory: no copy is made.
@@ -29,7 +34,8 @@ public:
 
     qsizetype size() const { return m_size; }
     bool isEmpty() const { return m_size == 0; }
-    int pieceCount() const { return int(m_pieces.size()); }
+    int pieceCount() const { return int(m_pieceCount); }
+    int chunkCount() const { return int(m_chunks.size()); }
 
     // The whole text; no copy when it is still the string it was made from.
     QString toString() const;
@@ -63,15 +69,32 @@ private:
         QStringView view() const { return QStringView(text).mid(from, size); }
     };
 
+    struct Chunk {
+        QList<Piece> pieces;
+        qsizetype size = 0; // units
+    };
+    struct Forward;
+    struct Backward;
+
     // How many units at the start (the end) of both are equal, at most `limit`.
     static qsizetype commonPrefix(const TextSnapshot& a, const TextSnapshot& b);
     static qsizetype commonSuffix(const TextSnapshot& a, const TextSnapshot& b, qsizetype limit);
 
     // Appends `text` split into pieces of near-equal size, all sharing its memory.
-    void appendSplit(const QString& text);
+    static void appendSplit(QList<Piece>& out, const QString& text);
+    // The first `prefix` units of `pieces` (which hold `size`), `middle`, the last `suffix`.
+    // `leftShort` (`rightShort`): the seam would take in more pieces on that side than
+    // `pieces` has.
+    static QList<Piece> splice(const QList<Piece>& pieces, qsizetype size, qsizetype prefix,
+                               const QString& middle, qsizetype suffix, bool& leftShort,
+                               bool& rightShort);
+    // Appends `pieces` in chunks of near-equal counts.
+    void appendChunks(const QList<Piece>& pieces);
+    void appendChunk(const Chunk& chunk);
 
-    QList<Piece> m_pieces;
+    QList<Chunk> m_chunks;
     qsizetype m_size = 0;
+    qsizetype m_pieceCount = 0;
 };
 
 } // namespace tavo

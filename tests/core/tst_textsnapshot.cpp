@@ -23,8 +23,10 @@ QString spliced(const QString& base, qsizetype prefix, const QString& middle, qs
 }
 
 // The number of pieces stays bounded by the size: all but a lone one are at least half full.
+// So does the number of chunks they are held in.
 bool piecesBounded(const TextSnapshot& t) {
-    return t.pieceCount() <= 2 * t.size() / P + 1;
+    return t.pieceCount() <= 2 * t.size() / P + 1 &&
+           t.chunkCount() <= 2 * t.pieceCount() / TextSnapshot::ChunkPieces + 1;
 }
 
 // The stretch to replace, found by looking at every unit: the model for difference().
@@ -187,6 +189,68 @@ private slots:
         QCOMPARE(snap.toString(), ref);
     }
 
+    // Splices where the chunks meet, over a text of three full chunks: edits at and across
+    // their edges, cuts that leave a chunk nearly empty (it is then joined with a neighbour),
+    // and a text that shares its last chunks with the original beyond where they differ.
+    void spliceAtChunkEdges_data() {
+        QTest::addColumn<qsizetype>("prefix");
+        QTest::addColumn<qsizetype>("removed");
+        QTest::addColumn<qsizetype>("middleFrom"); // middle: the original's units from here...
+        QTest::addColumn<qsizetype>("middleSize"); // ...this many
+        constexpr qsizetype C = TextSnapshot::ChunkPieces * P;
+        QTest::newRow("typing where two chunks meet")
+            << C << qsizetype(0) << qsizetype(7) << qsizetype(1);
+        QTest::newRow("deleting across the edge")
+            << C - 5 << qsizetype(10) << qsizetype(0) << qsizetype(0);
+        QTest::newRow("most of the first chunk cut")
+            << 3 * P << C - 6 * P << qsizetype(0) << qsizetype(0);
+        QTest::newRow("most of the middle chunk cut")
+            << C + 3 * P << C - 6 * P << qsizetype(0) << qsizetype(0);
+        QTest::newRow("most of the last chunk cut")
+            << 2 * C + 3 * P << C - 6 * P << qsizetype(0) << qsizetype(0);
+        QTest::newRow("from the first chunk into the last") << P / 2 << 2 * C << qsizetype(9) << P;
+        QTest::newRow("the middle chunk replaced") << C << C << qsizetype(11) << P;
+        QTest::newRow("the following text repeated") << C / 2 << qsizetype(0) << C / 2 << 6 * C / 5;
+        QTest::newRow("at the start")
+            << qsizetype(0) << qsizetype(0) << qsizetype(3) << qsizetype(2);
+        QTest::newRow("at the end") << 3 * C << qsizetype(0) << qsizetype(3) << qsizetype(2);
+    }
+    void spliceAtChunkEdges() {
+        QFETCH(qsizetype, prefix);
+        QFETCH(qsizetype, removed);
+        QFETCH(qsizetype, middleFrom);
+        QFETCH(qsizetype, middleSize);
+        const QString base = pattern(3 * TextSnapshot::ChunkPieces * P);
+        const TextSnapshot t(base);
+        QCOMPARE(t.chunkCount(), 3);
+        const QString middle = base.mid(middleFrom, middleSize);
+        const qsizetype suffix = base.size() - prefix - removed;
+        const TextSnapshot edited(t, prefix, middle, suffix);
+        const QString want = spliced(base, prefix, middle, suffix);
+        QCOMPARE(edited.toString(), want);
+        QVERIFY(piecesBounded(edited));
+        QCOMPARE(edited == t, want == base);
+        checkDifference(t, base, edited, want);
+        checkDifference(edited, want, t, base);
+        QCOMPARE(edited.mid(prefix, middle.size() + 3), want.mid(prefix, middle.size() + 3));
+    }
+
+    // Cutting most of every chunk leaves chunks with a few pieces each: they are joined, or
+    // every splice would copy one entry for each of them.
+    void nearlyEmptyChunksAreJoined() {
+        constexpr qsizetype C = TextSnapshot::ChunkPieces * P;
+        QString ref = pattern(10 * C);
+        TextSnapshot snap(ref);
+        QCOMPARE(snap.chunkCount(), 10);
+        for (qsizetype k = 9; k >= 0; --k) { // from the end, so the offsets stay put
+            const qsizetype prefix = k * C + 2 * P, removed = C - 4 * P;
+            snap = TextSnapshot(snap, prefix, QString(), ref.size() - prefix - removed);
+            ref.remove(prefix, removed);
+            QVERIFY2(piecesBounded(snap), qPrintable(QString::number(snap.chunkCount())));
+        }
+        QCOMPARE(snap.toString(), ref);
+    }
+
     void difference_data() {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
@@ -242,14 +306,25 @@ private slots:
     }
 
     // Random chains of splices, every step checked against the same edits on a QString;
-    // comparisons between the steps of a chain exercise the shared-piece shortcut.
+    // comparisons between the steps of a chain exercise the shared-piece and shared-chunk
+    // shortcuts.
+    void randomSplices_data() {
+        QTest::addColumn<int>("seeds");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<qsizetype>("largest");
+        QTest::newRow("in one chunk") << 12 << 150 << 6 * P;
+        QTest::newRow("across chunks") << 3 << 60 << 7 * TextSnapshot::ChunkPieces * P / 2;
+    }
     void randomSplices() {
-        for (quint32 seed = 1; seed <= 12; ++seed) {
+        QFETCH(int, seeds);
+        QFETCH(int, steps);
+        QFETCH(qsizetype, largest);
+        for (quint32 seed = 1; seed <= quint32(seeds); ++seed) {
             QRandomGenerator rng(seed);
-            QString ref = pattern(rng.bounded(int(6 * P)), int(seed));
+            QString ref = pattern(rng.bounded(int(largest)), int(seed));
             TextSnapshot snap(ref);
             QList<QPair<TextSnapshot, QString>> history{{snap, ref}};
-            for (int step = 0; step < 150; ++step) {
+            for (int step = 0; step < steps; ++step) {
                 const qsizetype size = ref.size();
                 qsizetype prefix = rng.bounded(int(size + 1));
                 const int kind = rng.bounded(10);
