@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace tavo {
 
@@ -51,7 +52,7 @@ struct TextSnapshot::Backward {
 TextSnapshot::TextSnapshot(const QString& text) : m_size(text.size()) {
     QList<Piece> pieces;
     appendSplit(pieces, text);
-    appendChunks(pieces);
+    appendChunks(std::move(pieces));
 }
 
 void TextSnapshot::appendSplit(QList<Piece>& out, const QString& text) {
@@ -67,14 +68,22 @@ void TextSnapshot::appendSplit(QList<Piece>& out, const QString& text) {
     }
 }
 
-void TextSnapshot::appendChunk(const Chunk& chunk) {
-    m_chunks.append(chunk);
+void TextSnapshot::appendChunk(Chunk chunk) {
     m_pieceCount += chunk.pieces.size();
+    m_chunks.append(std::move(chunk));
 }
 
-void TextSnapshot::appendChunks(const QList<Piece>& pieces) {
+void TextSnapshot::appendChunks(QList<Piece>&& pieces) {
     const qsizetype n = pieces.size();
     const qsizetype count = (n + ChunkPieces - 1) / ChunkPieces;
+    if (count == 1) { // the usual case after a key: the list becomes the chunk as it is
+        Chunk chunk;
+        for (const Piece& piece : pieces)
+            chunk.size += piece.size;
+        chunk.pieces = std::move(pieces);
+        appendChunk(std::move(chunk));
+        return;
+    }
     qsizetype from = 0;
     for (qsizetype k = 1; k <= count; ++k) {
         const qsizetype to = n * k / count;
@@ -82,7 +91,7 @@ void TextSnapshot::appendChunks(const QList<Piece>& pieces) {
         chunk.pieces = QList<Piece>(pieces.cbegin() + from, pieces.cbegin() + to);
         for (const Piece& piece : chunk.pieces)
             chunk.size += piece.size;
-        appendChunk(chunk);
+        appendChunk(std::move(chunk));
         from = to;
     }
 }
@@ -136,11 +145,15 @@ QList<TextSnapshot::Piece> TextSnapshot::splice(const QList<Piece>& pieces, qsiz
             seam.append(pieces[k].view());
     }
 
+    // Each piece copied counts a reference up on the text it shares: copied once, not via
+    // lists in between.
     QList<Piece> result;
     result.reserve(left + (n - right) + seamSize / half + 1);
-    result.append(QList<Piece>(pieces.cbegin(), pieces.cbegin() + left));
+    for (qsizetype k = 0; k < left; ++k)
+        result.append(pieces[k]);
     appendSplit(result, seam);
-    result.append(QList<Piece>(pieces.cbegin() + right, pieces.cend()));
+    for (qsizetype k = right; k < n; ++k)
+        result.append(pieces[k]);
     return result;
 }
 
@@ -153,7 +166,7 @@ TextSnapshot::TextSnapshot(const TextSnapshot& base, qsizetype prefix, const QSt
     if (n == 0) {
         QList<Piece> pieces;
         appendSplit(pieces, middle);
-        appendChunks(pieces);
+        appendChunks(std::move(pieces));
         return;
     }
     const qsizetype suffixStart = base.m_size - suffix;
@@ -176,7 +189,10 @@ TextSnapshot::TextSnapshot(const TextSnapshot& base, qsizetype prefix, const QSt
         qsizetype windowSize = 0;
         const auto take = [&](qsizetype from, qsizetype to) {
             for (qsizetype c = from; c <= to; ++c) {
-                window.append(chunks[c].pieces);
+                if (window.isEmpty())
+                    window = chunks[c].pieces; // shared, not copied
+                else
+                    window.append(chunks[c].pieces);
                 windowSize += chunks[c].size;
             }
         };
@@ -198,7 +214,7 @@ TextSnapshot::TextSnapshot(const TextSnapshot& base, qsizetype prefix, const QSt
     m_chunks.reserve(lo + (n - hi) + rebuilt.size() / (ChunkPieces / 2) + 1);
     for (qsizetype c = 0; c < lo; ++c)
         appendChunk(chunks[c]);
-    appendChunks(rebuilt);
+    appendChunks(std::move(rebuilt));
     for (qsizetype c = hi + 1; c < n; ++c)
         appendChunk(chunks[c]);
 }

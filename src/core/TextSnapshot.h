@@ -89,8 +89,8 @@ private:
                                const QString& middle, qsizetype suffix, bool& leftShort,
                                bool& rightShort);
     // Appends `pieces` in chunks of near-equal counts.
-    void appendChunks(const QList<Piece>& pieces);
-    void appendChunk(const Chunk& chunk);
+    void appendChunks(QList<Piece>&& pieces);
+    void appendChunk(Chunk chunk);
 
     QList<Chunk> m_chunks;
     qsizetype m_size = 0;
