@@ -171,6 +171,8 @@ void frmMain::buildWidgets() {
         m_panels[i] = new QLabel(this);
         m_panels[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i + 1));
         m_panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        // The panels show file names: "<b>x.txt" is a name, not markup.
+        m_panels[i]->setTextFormat(Qt::PlainText);
         if (widths[i] > 0) m_panels[i]->setMinimumWidth(widths[i]);
         statusBar()->addWidget(m_panels[i], i == 2 ? 1 : 0);
     }

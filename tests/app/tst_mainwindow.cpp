@@ -116,6 +116,17 @@ private slots:
         QCOMPARE(counter->width(), width);
     }
 
+    // A file name that looks like markup was shown as markup: "<b>bold.txt" came out as a
+    // bold "bold.txt".
+    void statusPanelsShowFileNamesAsTheyAre() {
+        Window w;
+        const QString path = w.file("<b>bold.txt", "text");
+        w.window.logic().files.OpenFile(path);
+        QVERIFY(w.window.panel(3)->text().endsWith(QStringLiteral("<b>bold.txt")));
+        for (int number = 1; number <= 3; ++number)
+            QCOMPARE(w.window.panel(number)->textFormat(), Qt::PlainText);
+    }
+
     void tabsAndCloseButton() {
         Window w;
         QTabBar* tabs = w.window.tabBar();
