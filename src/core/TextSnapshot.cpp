@@ -358,25 +358,8 @@ TextSnapshot::Difference TextSnapshot::difference(const TextSnapshot& from,
 }
 
 bool operator==(const TextSnapshot& a, const TextSnapshot& b) {
-    if (a.m_size != b.m_size) return false;
-    // Walk both side by side; a stretch that is the same memory in both (a shared chunk or
-    // piece) is equal without looking at it.
-    TextSnapshot::Forward x{a.m_chunks}, y{b.m_chunks};
-    while (!x.atEnd() && !y.atEnd()) {
-        if (x.atChunkStart() && y.atChunkStart() &&
-            x.chunk().pieces.constData() == y.chunk().pieces.constData()) {
-            x.skipChunk();
-            y.skipChunk();
-            continue;
-        }
-        const qsizetype n = std::min(x.left(), y.left());
-        const QChar* p = x.data();
-        const QChar* q = y.data();
-        if (p != q && !std::equal(p, p + n, q)) return false;
-        x.skip(n);
-        y.skip(n);
-    }
-    return true;
+    // The walk skips what both share (a chunk or a piece) without looking at it.
+    return a.m_size == b.m_size && TextSnapshot::commonPrefix(a, b) == a.m_size;
 }
 
 } // namespace tavo
