@@ -176,6 +176,8 @@ void ScintillaEditor::showBuffer(quintptr buffer) {
         shown.configured = true;
     }
     m_runs = shown.runs;
+    m_pageLayouts = shown.pageLayouts;
+    applyLayoutCache();
     m_styledTo = shown.styledTo;
     m_restyleBytes = 0;
     if (shown.longLines) fitPositionCache();
@@ -199,6 +201,8 @@ void ScintillaEditor::releaseBuffer(quintptr buffer) {
     if (buffer == m_shownBuffer) {
         m_shownBuffer = 0;
         m_runs = false;
+        m_pageLayouts = false;
+        applyLayoutCache();
     }
 }
 
@@ -234,6 +238,11 @@ void ScintillaEditor::fitPositionCache() {
     if (size > send(Sci::SCI_GETPOSITIONCACHE)) send(Sci::SCI_SETPOSITIONCACHE, size);
 }
 
+void ScintillaEditor::applyLayoutCache() {
+    const long level = m_pageLayouts ? Sci::SC_CACHE_PAGE : Sci::SC_CACHE_CARET;
+    if (send(Sci::SCI_GETLAYOUTCACHE) != level) send(Sci::SCI_SETLAYOUTCACHE, level);
+}
+
 long ScintillaEditor::restyle(long start, long end, bool fitAfter) {
     const long length = send(Sci::SCI_GETLENGTH);
     const auto isContinuation = [this](long at) {
@@ -267,6 +276,7 @@ void ScintillaEditor::styleUpTo(long position) {
 }
 
 void ScintillaEditor::keepStyled() {
+    applyLayoutCache();
     if (!m_runs) return;
     if (m_restyleBytes >= RecutAfter) {
         restyle(m_restyleStart - SegmentRuns::MaxBytes,
@@ -360,6 +370,13 @@ void ScintillaEditor::noteEdit(long position, long deleted, long inserted) {
             m_indexStale = true;
     } else if (before == '\r' || after == '\n') {
         m_indexStale = true;
+    }
+    if (m_pageLayouts && inserted >= LongLine) {
+        // It may have made long lines, whose layouts a page of lines should not keep. Applied
+        // once the edit is done.
+        m_pageLayouts = false;
+        if (const auto it = m_buffers.find(m_shownBuffer); it != m_buffers.end())
+            it->pageLayouts = false;
     }
     if (m_runs && position <= m_styledTo) {
         // Inside the styled stretch, or at its end (typing at the end of the text), which it
@@ -548,6 +565,13 @@ void ScintillaEditor::setText(const QString& text) {
     }
     m_styledTo = 0; // cut when first painted
     m_restyleBytes = 0;
+    // Without runs a line is a single segment, which the position cache does not keep: with
+    // only the caret line's layout kept, a key often measured that whole line twice, as
+    // laying out another line had taken its place. Such a text has no long lines, so the
+    // layouts of a page of lines take little memory. (Applied by finishWrite.)
+    m_pageLayouts = !m_runs;
+    if (const auto it = m_buffers.find(m_shownBuffer); it != m_buffers.end())
+        it->pageLayouts = m_pageLayouts;
     send(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
     if (longLines) fitPositionCache();
     if (large) m_accessibleEvents->textReplaced();

@@ -153,6 +153,7 @@ private:
         bool configured = false;
         bool runs = true;
         bool longLines = false;
+        bool pageLayouts = false;
         long styledTo = 0;
     };
     QHash<quintptr, Buffer> m_buffers;
@@ -177,14 +178,19 @@ private:
     void useDocument(bool runs, bool longLines);
     // Makes the position cache big enough for the segments of the document in view.
     void fitPositionCache();
+    // Whether Scintilla keeps the layouts of all the lines in view, not only the caret
+    // line's: for a document without runs, until a long text goes into it.
+    bool m_pageLayouts = false;
+    // Sets Scintilla's layout cache for m_pageLayouts.
+    void applyLayoutCache();
     // Cuts the byte range [start, end) of the document in view into new runs, widened to
     // whole characters; returns where the cut ended. With fitAfter the last run differs from
     // the style after it.
     long restyle(long start, long end, bool fitAfter);
     // Scintilla asks for styles up to `position`, to paint.
     void styleUpTo(long position);
-    // After an input event or a program write: recuts the runs where much text went in, and
-    // marks the styled stretch styled again.
+    // After an input event or a program write: recuts the runs where much text went in,
+    // marks the styled stretch styled again, and sets the layout cache for m_pageLayouts.
     void keepStyled();
 
     EditorFont m_font;

@@ -99,6 +99,7 @@ private slots:
     void crLfSplitOrJoinedKeepsOffsets_data();
     void crLfSplitOrJoinedKeepsOffsets();
     void longLinesAreCutIntoShortRuns();
+    void largeTextKeepsTheLayoutsInView();
     void typingOnALongLineScrollsOncePerBurst();
     void scrollingRangeHasRoomToSpare();
     void typingOnALongLineKeepsScintillasKeys_data();
@@ -1136,6 +1137,51 @@ void TestEditorContract::longLinesAreCutIntoShortRuns() {
     editor.setText(QString(40, u'a') + QStringLiteral("\r\n") + QString(40, u'b'));
     styleAll();
     QCOMPARE(longestRun(), long(SegmentRuns::MaxBytes));
+}
+
+// A text too large for runs has a single segment a line, which the control does not remember:
+// it keeps the layouts of the lines in view, not only the caret line's, so that laying out
+// another line does not make the next key measure the caret line again. Not once a long text
+// went in (a page of long lines would hold all their layouts), and each buffer has its own.
+void TestEditorContract::largeTextKeepsTheLayoutsInView() {
+    ScintillaEditor editor;
+    showFocused(editor);
+    QsciScintilla* w = editor.widget();
+    const auto layoutCache = [w] {
+        return w->SendScintilla(QsciScintillaBase::SCI_GETLAYOUTCACHE);
+    };
+    const long caretOnly = QsciScintillaBase::SC_CACHE_CARET;
+    const long page = QsciScintillaBase::SC_CACHE_PAGE;
+
+    const quintptr small = editor.createBuffer();
+    const quintptr large = editor.createBuffer();
+    editor.showBuffer(small);
+    editor.setText(QStringLiteral("short\r\ntext"));
+    QCOMPARE(layoutCache(), caretOnly);
+
+    editor.showBuffer(large);
+    const QString line = QStringLiteral("a line of plain text, as large files have\r\n");
+    const QString text = line.repeated((33 << 20) / line.size()); // past the texts with runs
+    editor.setText(text);
+    QCOMPARE(layoutCache(), page);
+    QTest::keyClicks(w, QStringLiteral("typed"));
+    QCOMPARE(layoutCache(), page);
+    QCOMPARE(editor.textSnapshot().toString(), QStringLiteral("typed") + text);
+
+    editor.showBuffer(small);
+    QCOMPARE(layoutCache(), caretOnly);
+    editor.showBuffer(large);
+    QCOMPARE(layoutCache(), page);
+
+    // A long text going in ends it for this buffer.
+    editor.setSelText(QString(20000, u'x'));
+    QCOMPARE(layoutCache(), caretOnly);
+    editor.showBuffer(small);
+    editor.showBuffer(large);
+    QCOMPARE(layoutCache(), caretOnly);
+    // A new text starts afresh.
+    editor.setText(text);
+    QCOMPARE(layoutCache(), page);
 }
 
 void TestEditorContract::typingOnALongLineScrollsOncePerBurst() {
