@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Typing into the real Tavo window, measured from outside: Tavo runs on its own Xvfb with a
 # private home, xdotool types into the text, and the CPU time the process spends on the
-# keys is read from /proc. Prints the CPU milliseconds per key at 10 MB, 100 MB and on one
-# 5 MB line (typed quickly, and again at a steady pace), and the wall time from starting Tavo on 100 MB until its window is shown and
-# idle. Medians of BENCH_RUNS runs (3). Every run saves with Ctrl+S afterwards and checks
+# keys is read from /proc. Prints the CPU milliseconds per key at 1 MB (what a key costs
+# whatever the size), 10 MB, 100 MB and on one 5 MB line (typed quickly, and again at a steady
+# pace), and the wall time from starting Tavo on 100 MB until its window is shown and idle. Medians of BENCH_RUNS runs (3). Every run saves with Ctrl+S afterwards and checks
 # that the file grew by exactly the typed characters, so keys lost on the way fail the run.
 # Without Xvfb or xdotool, or when no X server starts, it is skipped with a note on stderr.
 set -euo pipefail
@@ -89,7 +89,7 @@ if ! start_xvfb || ! root_window=$(xdotool search --maxdepth 0 --name '' 2>/dev/
     exit 0
 fi
 
-# The documents: lines of 60 to 100 characters of words (1 MB repeated to 10 and 100 MB),
+# The documents: lines of 60 to 100 characters of words (1 MB, repeated to 10 and 100 MB),
 # and 5 MB of the same words on one line without a line break.
 mkdir -p "$work/src" "$work/doc"
 awk 'BEGIN {
@@ -102,6 +102,7 @@ awk 'BEGIN {
         print line; size += length(line) + 1;
     }
 }' > "$work/src/block.txt"
+cp "$work/src/block.txt" "$work/src/1MB.txt"
 for _ in $(seq 10); do cat "$work/src/block.txt"; done > "$work/src/10MB.txt"
 for _ in $(seq 10); do cat "$work/src/10MB.txt"; done > "$work/src/100MB.txt"
 awk 'BEGIN {
@@ -269,6 +270,10 @@ measure() { # name keys timeout [delay] -> sets opens and costs
     done
 }
 
+# The same lines at 1 MB first: the base a key costs in this window on this machine, whatever
+# the document's size; the larger files show what their size adds to it.
+measure 1MB "$keys" 60
+echo "window_key_cpu_1MB $(median "${costs[@]}") ms"
 measure 10MB "$keys" 60
 echo "window_key_cpu_10MB $(median "${costs[@]}") ms"
 measure 100MB "$keys" 120
