@@ -3,8 +3,9 @@
 # private home, xdotool types into the text, and the CPU time the process spends on the
 # keys is read from /proc. Prints the CPU milliseconds per key at 1 MB (what a key costs
 # whatever the size), 10 MB, 100 MB and on one 5 MB line (typed quickly, and again at a steady
-# pace), and the wall time from starting Tavo on 100 MB until its window is shown and idle. Medians of BENCH_RUNS runs (3). Every run saves with Ctrl+S afterwards and checks
-# that the file grew by exactly the typed characters, so keys lost on the way fail the run.
+# pace), and the wall time from starting Tavo on 100 MB until its window is shown and idle.
+# Medians of BENCH_RUNS runs (3). Every run saves with Ctrl+S afterwards and checks that the
+# file grew by exactly the typed characters, so keys lost on the way fail the run.
 # Without Xvfb or xdotool, or when no X server starts, it is skipped with a note on stderr.
 set -euo pipefail
 

@@ -165,6 +165,7 @@ void ScintillaEditor::showBuffer(quintptr buffer) {
     if (const auto outgoing = m_buffers.find(m_shownBuffer); outgoing != m_buffers.end()) {
         outgoing->text = textSnapshot();
         outgoing->styledTo = m_styledTo;
+        outgoing->pageLayouts = m_pageLayouts;
     }
     if (m_indexStale) utf16Length(); // mends the outgoing document's index while in view
     m_accessibleEvents->beforeDocumentSwap();
@@ -375,8 +376,6 @@ void ScintillaEditor::noteEdit(long position, long deleted, long inserted) {
         // It may have made long lines, whose layouts a page of lines should not keep. Applied
         // once the edit is done.
         m_pageLayouts = false;
-        if (const auto it = m_buffers.find(m_shownBuffer); it != m_buffers.end())
-            it->pageLayouts = false;
     }
     if (m_runs && position <= m_styledTo) {
         // Inside the styled stretch, or at its end (typing at the end of the text), which it
@@ -570,8 +569,6 @@ void ScintillaEditor::setText(const QString& text) {
     // laying out another line had taken its place. Such a text has no long lines, so the
     // layouts of a page of lines take little memory. (Applied by finishWrite.)
     m_pageLayouts = !m_runs;
-    if (const auto it = m_buffers.find(m_shownBuffer); it != m_buffers.end())
-        it->pageLayouts = m_pageLayouts;
     send(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
     if (longLines) fitPositionCache();
     if (large) m_accessibleEvents->textReplaced();
