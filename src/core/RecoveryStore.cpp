@@ -73,7 +73,7 @@ SafeFile::ByteSource copySource(const RecoveryRecord& record, const TextSnapshot
     auto s = std::make_shared<State>();
     s->header = headerOf(record);
     s->text = text;
-    return [s]() -> QByteArrayView {
+    return [s]() -> std::optional<QByteArrayView> {
         if (s->stage == 0) {
             s->stage = 1;
             return s->header;
@@ -93,7 +93,7 @@ SafeFile::ByteSource copySource(const RecoveryRecord& record, const TextSnapshot
             return s->buffer;
         }
         s->stage = 3;
-        return {};
+        return QByteArrayView();
     };
 }
 
@@ -150,8 +150,9 @@ SaveResult RecoveryStore::write(const QString& id, const RecoveryRecord& record,
 QByteArray RecoveryStore::encode(const RecoveryRecord& record, const QString& text) {
     const SafeFile::ByteSource source = copySource(record, text);
     QByteArray out;
-    for (QByteArrayView piece = source(); !piece.isEmpty(); piece = source())
-        out += piece;
+    for (std::optional<QByteArrayView> piece = source(); piece && !piece->isEmpty();
+         piece = source())
+        out += *piece;
     return out;
 }
 

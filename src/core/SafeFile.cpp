@@ -54,8 +54,8 @@ QString randomSuffix() {
 // The whole of `bytes` as one piece.
 SafeFile::ByteSource onePiece(const QByteArray& bytes) {
     auto given = std::make_shared<bool>(false);
-    return [&bytes, given]() -> QByteArrayView {
-        if (*given) return {};
+    return [&bytes, given]() -> std::optional<QByteArrayView> {
+        if (*given) return QByteArrayView();
         *given = true;
         return bytes;
     };
@@ -110,11 +110,16 @@ bool writeAll(int fd, QByteArrayView bytes, off_t offset = -1) {
 // receives the number of bytes written.
 bool writeAll(int fd, const SafeFile::ByteSource& source, off_t offset, qint64* total) {
     *total = 0;
-    for (QByteArrayView piece = source(); !piece.isEmpty(); piece = source()) {
-        if (!writeAll(fd, piece, offset < 0 ? -1 : off_t(offset + *total))) return false;
-        *total += piece.size();
+    for (;;) {
+        const std::optional<QByteArrayView> piece = source();
+        if (!piece) {
+            errno = EILSEQ;
+            return false;
+        }
+        if (piece->isEmpty()) return true;
+        if (!writeAll(fd, *piece, offset < 0 ? -1 : off_t(offset + *total))) return false;
+        *total += piece->size();
     }
-    return true;
 }
 
 // The file a name finally stands for: a symbolic link is written through, never replaced.
@@ -336,10 +341,14 @@ FileResult SafeFile::write(const QString& path, const ByteSource& bytes) {
     const bool written =
         writeAll(fd, bytes, 0, &size) && ::ftruncate(fd, off_t(size)) == 0 && ::fsync(fd) == 0;
     const int error = errno;
-    if (::close(fd) == 0 && written) {
-        ::unlink(native(safety).constData());
-        return success();
-    }
+    // Cut short (the source gave up, or a write failed): the old bytes go back where they
+    // were, so the file reads as before and the safety copy is not needed.
+    const bool restored = !written && writeAll(fd, QByteArrayView(old.bytes), 0) &&
+                          ::ftruncate(fd, off_t(old.bytes.size())) == 0 && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (closed && (written || restored)) ::unlink(native(safety).constData());
+    if (closed && written) return success();
+    if (closed && restored) return systemFailure(QFileDevice::WriteError, error);
     return failure(QFileDevice::WriteError, errnoText(written ? EIO : error) +
                                                 QStringLiteral(" The old text is kept in ") +
                                                 safety);
@@ -385,7 +394,14 @@ FileResult SafeFile::write(const QString& path, const ByteSource& source) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failure(file.error(), file.errorString());
-    for (QByteArrayView bytes = source(); !bytes.isEmpty(); bytes = source()) {
+    for (;;) {
+        const std::optional<QByteArrayView> piece = source();
+        if (!piece) {
+            file.cancelWriting();
+            return failure(QFileDevice::WriteError, QStringLiteral("The text cannot be encoded."));
+        }
+        if (piece->isEmpty()) break;
+        const QByteArrayView bytes = *piece;
         qint64 written = 0;
         while (written < bytes.size()) {
             const qint64 n = file.write(bytes.data() + written, bytes.size() - written);

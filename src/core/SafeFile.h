@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace tavo {
 
@@ -38,8 +39,10 @@ public:
     // not a regular file.
     static FileResult write(const QString& path, const QByteArray& bytes);
     // The same, with the bytes handed out piece by piece (an empty piece ends them), so a
-    // large text can be encoded into a small buffer as it is written.
-    using ByteSource = std::function<QByteArrayView()>;
+    // large text can be encoded into a small buffer as it is written. A source that cannot
+    // give its next piece returns nothing: the write fails (EILSEQ) and the file is left as
+    // it was.
+    using ByteSource = std::function<std::optional<QByteArrayView>()>;
     static FileResult write(const QString& path, const ByteSource& source);
 
     // Copies an existing file to path + ".bak", keeping its permissions. Nothing to do (and

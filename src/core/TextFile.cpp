@@ -284,14 +284,15 @@ QByteArray encodeText(QStringView text, char16_t brk, TextEncoding encoding, boo
 // The file's bytes, encoded a slice at a time into one small buffer while they are being
 // written: a large text never needs its whole encoded copy in memory, whose fresh pages
 // cost more than the encoding itself.
-SafeFile::ByteSource encodingSource(const QString& text, const TextFormat& format) {
+SafeFile::ByteSource encodingSource(const QString& text, const TextFormat& format,
+                                    bool* unencodable) {
     constexpr qsizetype Slice = 1 << 20;
     auto buffer = std::make_shared<QByteArray>();
     auto pos = std::make_shared<qsizetype>(0);
     auto bomDue = std::make_shared<bool>(format.encoding == TextEncoding::Utf8Bom);
     const char16_t brk = fileBreak(format.lineBreaks);
-    return [=, &text]() -> QByteArrayView {
-        if (*pos >= text.size() && !*bomDue) return {};
+    return [=, &text]() -> std::optional<QByteArrayView> {
+        if (*pos >= text.size() && !*bomDue) return QByteArrayView();
         const qsizetype end = TextFile::sliceEnd(text, *pos, Slice);
         if (buffer->isEmpty())
             buffer->resize(3 + maxEncodedSize(qMin(Slice + 1, text.size()), format.encoding));
@@ -303,6 +304,11 @@ SafeFile::ByteSource encodingSource(const QString& text, const TextFormat& forma
         }
         bool clean = true;
         o = encodeInto(QStringView(text).sliced(*pos, end - *pos), brk, format.encoding, o, &clean);
+        // A '?' in place of a character is damage, never a save.
+        if (!clean) {
+            *unencodable = true;
+            return std::nullopt;
+        }
         *pos = end;
         return QByteArrayView(buffer->constData(), o - buffer->constData());
     };
@@ -325,6 +331,13 @@ bool isUtf8Clean(QStringView text) {
 QString encodingName(TextEncoding encoding) {
     return encoding == TextEncoding::Windows1252 ? QStringLiteral("Windows-1252")
                                                  : QStringLiteral("UTF-8");
+}
+
+SaveResult cannotStore(TextEncoding encoding) {
+    return {false,
+            QStringLiteral("The text holds characters that %1 cannot store.")
+                .arg(encodingName(encoding)),
+            int(QFileDevice::WriteError)};
 }
 
 } // namespace
@@ -444,10 +457,15 @@ LineBreakStyle TextFile::lineBreakStyle(QByteArrayView bytes) {
 }
 
 qsizetype TextFile::sliceEnd(QStringView text, qsizetype at, qsizetype size) {
-    qsizetype end = qMin(at + size, text.size());
-    if (end < text.size() && (text.at(end - 1) == u'\r' || text.at(end - 1).isHighSurrogate()))
-        ++end;
-    return end;
+    const qsizetype end = qMin(at + size, text.size());
+    if (end <= at || end >= text.size()) return end;
+    // Only the two units on either side of the cut matter: one step on always lands after
+    // the pair, so nothing before the cut can carry it into the next pair.
+    const QChar before = text.at(end - 1);
+    const QChar after = text.at(end);
+    const bool splitsBreak = before == u'\r' && after == u'\n';
+    const bool splitsPair = before.isHighSurrogate() && after.isLowSurrogate();
+    return splitsBreak || splitsPair ? end + 1 : end;
 }
 
 QChar TextFile::cp1252Char(uchar byte) {
@@ -475,19 +493,16 @@ LoadedText TextFile::load(const QString& path, Progress* progress) {
 
 SaveResult TextFile::save(const QString& path, const QString& text, const TextFormat& format,
                           bool makeBackup) {
-    if (!canEncode(text, format.encoding)) {
-        return {false,
-                QStringLiteral("The text holds characters that %1 cannot store.")
-                    .arg(encodingName(format.encoding)),
-                int(QFileDevice::WriteError)};
-    }
+    if (!canEncode(text, format.encoding)) return cannotStore(format.encoding);
     if (makeBackup) {
         // A copy rather than a rename: the file keeps its name and text until the new text
         // is safely in place, whatever fails later.
         const FileResult backup = SafeFile::backUp(path);
         if (!backup.ok) return {false, backup.error, backup.errorCode};
     }
-    const FileResult r = SafeFile::write(path, encodingSource(text, format));
+    bool unencodable = false;
+    const FileResult r = SafeFile::write(path, encodingSource(text, format, &unencodable));
+    if (unencodable) return cannotStore(format.encoding);
     return {r.ok, r.error, r.errorCode};
 }
 

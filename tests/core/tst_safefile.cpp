@@ -110,6 +110,39 @@ private slots:
         QCOMPARE(entries(dir.path()), QStringList({"a.txt", "link.txt"})); // no safety copy left
     }
 
+    // A source that gives up half-way (a character its encoding cannot hold) fails the write
+    // and leaves the file as it was, whether it is replaced or rewritten in place (a second
+    // hard link), with nothing left beside it.
+    void failingSourceLeavesFileUntouched_data() {
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("replaced") << false;
+        QTest::newRow("in place") << true;
+    }
+    void failingSourceLeavesFileUntouched() {
+        QFETCH(bool, inPlace);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("a.txt");
+        const QByteArray old = QByteArray(3000, 'o');
+        QVERIFY(writeRaw(path, old));
+        QStringList expected{"a.txt"};
+        if (inPlace) {
+            QVERIFY(::link(QFile::encodeName(path).constData(),
+                           QFile::encodeName(dir.filePath("link.txt")).constData()) == 0);
+            expected << "link.txt";
+        }
+        const QByteArray piece(5000, 'n');
+        int calls = 0;
+        const SafeFile::ByteSource source = [&]() -> std::optional<QByteArrayView> {
+            if (++calls == 1) return QByteArrayView(piece);
+            return std::nullopt;
+        };
+        const tavo::FileResult r = SafeFile::write(path, source);
+        QVERIFY(!r.ok);
+        QVERIFY(!r.error.isEmpty());
+        QCOMPARE(readRaw(path), old);
+        QCOMPARE(entries(dir.path()), expected);
+    }
+
     // Regression: a writable file in a folder the user cannot write could not be saved.
     void writableFileInReadOnlyFolder() {
         if (::geteuid() == 0) QSKIP("root writes into read-only folders anyway");

@@ -92,6 +92,9 @@ class TestTextFile : public QObject {
 private slots:
     void savedBytesAcrossSliceEdges_data();
     void savedBytesAcrossSliceEdges();
+    void saveKeepsPairAfterCrAtSliceEdge();
+    void sliceEdgeNeighbours_data();
+    void sliceEdgeNeighbours();
     void roundTrip_data();
     void roundTrip();
     void decodedText_data();
@@ -639,6 +642,82 @@ void TestTextFile::savedBytesAcrossSliceEdges() {
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.readAll() == TextFile::encode(seam, format));
+}
+
+// Regression: a file of 1,048,575 x "a", CR, an emoji, LF, "x", CR LF, saved after a key
+// at its start, came back with "??" in place of the emoji, and the save said it worked.
+void TestTextFile::saveKeepsPairAfterCrAtSliceEdge() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("edge.txt");
+    const QByteArray bytes = QByteArray((1 << 20) - 1, 'a') + "\r\xF0\x9F\x98\x80\nx\r\n";
+    QVERIFY(writeBytes(path, bytes));
+    const LoadedText loaded = TextFile::load(path);
+    QVERIFY(loaded.ok);
+    QCOMPARE(loaded.format.lineBreaks, LineBreakStyle::Mixed);
+    QVERIFY(TextFile::save(path, loaded.text, loaded.format).ok);
+    QVERIFY(readBytes(path) == bytes);
+    QVERIFY(TextFile::save(path, "b" + loaded.text, loaded.format).ok);
+    QVERIFY(readBytes(path) == "b" + bytes);
+}
+
+// Every pair of neighbours (line breaks, surrogate pairs, lone surrogates) placed from two
+// units before to two units after the 1 MiB slice edge: the cut never splits a CR LF or a
+// surrogate pair, slicing the text converts it as one piece does, and a save either writes
+// exactly the whole text's bytes or fails without touching the file.
+void TestTextFile::sliceEdgeNeighbours_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    const QList<QPair<const char*, QString>> neighbours = {
+        {"CR", QStringLiteral("\r")},         {"LF", QStringLiteral("\n")},
+        {"CR LF", QStringLiteral("\r\n")},    {"pair", pair},
+        {"lone high", fromUtf16({0xD83D})},   {"lone low", fromUtf16({0xDE00})},
+        {"letter", QStringLiteral("\u00e9")},
+    };
+    for (const auto& a : neighbours)
+        for (const auto& b : neighbours)
+            QTest::addRow("%s, %s", a.first, b.first) << a.second << b.second;
+}
+
+void TestTextFile::sliceEdgeNeighbours() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    constexpr qsizetype slice = qsizetype(1) << 20;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("edge.txt");
+    const TextFormat formats[] = {{TextEncoding::Utf8, LineBreakStyle::Lf},
+                                  {TextEncoding::Utf8Bom, LineBreakStyle::Mixed}};
+    for (qsizetype before = slice - 4; before <= slice + 2; ++before) {
+        const QString text = QString(before, u'a') + first + second + QStringLiteral("x\r\n");
+        const QString at = QStringLiteral("%1 units before").arg(before);
+
+        QString pieces;
+        for (qsizetype from = 0; from < text.size();) {
+            const qsizetype end = TextFile::sliceEnd(text, from, slice);
+            QVERIFY2(end > from && end <= text.size(), qPrintable(at));
+            if (end < text.size()) {
+                const QChar l = text.at(end - 1), r = text.at(end);
+                QVERIFY2(!(l == u'\r' && r == u'\n'), qPrintable(at + ": CR LF split"));
+                QVERIFY2(!(l.isHighSurrogate() && r.isLowSurrogate()),
+                         qPrintable(at + ": pair split"));
+            }
+            pieces += QString::fromUtf8(QStringView(text).sliced(from, end - from).toUtf8());
+            from = end;
+        }
+        QVERIFY2(pieces == QString::fromUtf8(text.toUtf8()), qPrintable(at));
+
+        for (const TextFormat& format : formats) {
+            QVERIFY(writeBytes(path, "old"));
+            const tavo::SaveResult r = TextFile::save(path, text, format);
+            if (TextFile::canEncode(text, format.encoding)) {
+                QVERIFY2(r.ok, qPrintable(at + ": " + r.error));
+                QVERIFY2(readBytes(path) == TextFile::encode(text, format), qPrintable(at));
+            } else {
+                QVERIFY2(!r.ok && !r.error.isEmpty(), qPrintable(at));
+                QCOMPARE(readBytes(path), QByteArray("old"));
+            }
+        }
+    }
 }
 
 // With progress, the text is decoded in slices of 8 MB; each slice must end between
