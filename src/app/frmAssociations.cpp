@@ -1,10 +1,10 @@
 #include "app/frmAssociations.h"
 
 #include "app/DialogPlacement.h"
+#include "core/InputMessageBox.h"
 #include "core/UiPort.h"
 #include "shell/Settings.h"
 #include "tools/BoxLayout.h"
-#include "tools/InputMessageBox.h"
 
 #include <QCoreApplication>
 #include <QListWidget>

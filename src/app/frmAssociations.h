@@ -3,7 +3,7 @@
 // ticks through the platform when it closes (OK or the close button alike).
 #pragma once
 
-#include "shell/AssociationsList.h"
+#include "assoc/AssociationsList.h"
 
 #include <QDialog>
 

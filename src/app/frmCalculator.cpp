@@ -1,9 +1,9 @@
 #include "app/frmCalculator.h"
 
 #include "app/DialogPlacement.h"
+#include "core/InputMessageBox.h"
 #include "core/UiPort.h"
 #include "tools/BoxLayout.h"
-#include "tools/InputMessageBox.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -2,10 +2,10 @@
 // to the running one and ends without a window.
 #include "app/LocalInstanceChannel.h"
 #include "app/frmMain.h"
+#include "assoc/FreedesktopAssociations.h"
 #include "core/RecoveryStore.h"
 #include "shell/CommandLine.h"
 #include "shell/DataFolder.h"
-#include "shell/FreedesktopAssociations.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/Registry.h"
 

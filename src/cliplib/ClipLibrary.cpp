@@ -2,7 +2,7 @@
 
 #include "core/DocumentClsHandler.h"
 #include "core/Editor.h"
-#include "tools/InputMessageBox.h"
+#include "core/InputMessageBox.h"
 
 #include <QDir>
 #include <QFileInfo>

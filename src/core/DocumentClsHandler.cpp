@@ -2,9 +2,9 @@
 
 #include "core/Editor.h"
 #include "core/FileFuncs.h"
+#include "core/InputMessageBox.h"
 #include "core/StatusPanels.h"
 #include "core/TabStrip.h"
-#include "tools/InputMessageBox.h"
 
 namespace tavo {
 

@@ -3,13 +3,13 @@
 #include "core/DocumentClsHandler.h"
 #include "core/Editor.h"
 #include "core/FileFuncs.h"
+#include "core/InputMessageBox.h"
 #include "core/Progress.h"
 #include "core/RecentFiles.h"
 #include "core/StatusPanels.h"
 #include "core/TabStrip.h"
 #include "core/TextFile.h"
 #include "core/UiPort.h"
-#include "tools/InputMessageBox.h"
 
 #include <QFile>
 #include <QFileInfo>

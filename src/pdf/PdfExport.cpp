@@ -3,10 +3,10 @@
 #include "core/DocumentClsHandler.h"
 #include "core/Editor.h"
 #include "core/FileCommands.h"
+#include "core/InputMessageBox.h"
 #include "core/SafeFile.h"
 #include "core/TextFile.h"
 #include "core/UiPort.h"
-#include "tools/InputMessageBox.h"
 
 #include <QFile>
 #include <QFileInfo>

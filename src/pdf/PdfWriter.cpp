@@ -1,6 +1,6 @@
 #include "pdf/PdfWriter.h"
 
-#include "shell/LeadingNumber.h"
+#include "core/LeadingNumber.h"
 
 #include <algorithm>
 #include <cstdio>

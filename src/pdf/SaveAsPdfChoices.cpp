@@ -1,7 +1,7 @@
 #include "pdf/SaveAsPdfChoices.h"
 
 #include "core/FileFuncs.h"
-#include "shell/LeadingNumber.h"
+#include "core/LeadingNumber.h"
 
 namespace tavo {
 

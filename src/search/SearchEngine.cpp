@@ -1,11 +1,11 @@
 #include "search/SearchEngine.h"
 
 #include "core/Editor.h"
+#include "core/InputMessageBox.h"
+#include "core/LeadingNumber.h"
 #include "search/PlainSearch.h"
 #include "search/RegExp.h"
 #include "search/TextBoxFuncs.h"
-#include "shell/LeadingNumber.h"
-#include "tools/InputMessageBox.h"
 
 #include <limits>
 

@@ -3,9 +3,9 @@
 #include "core/DocumentClsHandler.h"
 #include "core/Editor.h"
 #include "core/FileFuncs.h"
+#include "core/InputMessageBox.h"
 #include "core/StatusPanels.h"
 #include "core/TabStrip.h"
-#include "tools/InputMessageBox.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "shell/FormFuncs.h"
 
-#include "shell/LeadingNumber.h"
+#include "core/LeadingNumber.h"
 #include "shell/Settings.h"
 
 namespace tavo {

@@ -1,11 +1,11 @@
 #include "shell/MainWindowLogic.h"
 
+#include "assoc/FileAssociations.h"
 #include "core/Editor.h"
+#include "core/InputMessageBox.h"
 #include "shell/CommandLine.h"
-#include "shell/FileAssociations.h"
 #include "shell/InstanceChannel.h"
 #include "shell/Settings.h"
-#include "tools/InputMessageBox.h"
 
 #include <QCoreApplication>
 #include <QDir>

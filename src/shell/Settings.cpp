@@ -1,6 +1,6 @@
 #include "shell/Settings.h"
 
-#include "shell/LeadingNumber.h"
+#include "core/LeadingNumber.h"
 #include "shell/Registry.h"
 
 namespace tavo {

@@ -1,9 +1,9 @@
 #include "spell/SpellCheck.h"
 
 #include "core/Editor.h"
+#include "core/InputMessageBox.h"
 #include "core/UiPort.h"
 #include "spell/SeparatorTable.h"
-#include "tools/InputMessageBox.h"
 
 namespace tavo {
 

@@ -1,6 +1,6 @@
 #include "text/CaseTransforms.h"
 
-#include "shell/LeadingNumber.h"
+#include "core/LeadingNumber.h"
 #include "text/Pieces.h"
 
 #include <QList>

@@ -1,12 +1,12 @@
 #include "text/DocumentTextCommands.h"
 
 #include "core/Editor.h"
+#include "core/InputMessageBox.h"
 #include "text/EditCommands.h"
 #include "text/HtmlTransforms.h"
 #include "text/KeyphraseCipher.h"
 #include "text/NumberWords.h"
 #include "text/ReadabilityReport.h"
-#include "tools/InputMessageBox.h"
 
 #include <memory>
 

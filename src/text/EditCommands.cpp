@@ -4,9 +4,9 @@
 #include "core/Editor.h"
 #include "core/FileCommands.h"
 #include "core/FileFuncs.h"
+#include "core/InputMessageBox.h"
 #include "core/TextFile.h"
 #include "core/UiPort.h"
-#include "tools/InputMessageBox.h"
 
 namespace tavo {
 

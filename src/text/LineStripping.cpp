@@ -1,7 +1,7 @@
 #include "text/LineStripping.h"
 
+#include "core/LeadingNumber.h"
 #include "core/TextFile.h"
-#include "shell/LeadingNumber.h"
 #include "text/Pieces.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "text/ReadabilityReport.h"
 
-#include "shell/LeadingNumber.h"
+#include "core/LeadingNumber.h"
 #include "text/LineStripping.h"
 
 namespace tavo {

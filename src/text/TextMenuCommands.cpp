@@ -1,13 +1,13 @@
 #include "text/TextMenuCommands.h"
 
 #include "core/Editor.h"
-#include "shell/LeadingNumber.h"
+#include "core/InputMessageBox.h"
+#include "core/LeadingNumber.h"
 #include "text/CaseTransforms.h"
 #include "text/EditCommands.h"
 #include "text/LineLayout.h"
 #include "text/LineStripping.h"
 #include "text/VulgarWordList.h"
-#include "tools/InputMessageBox.h"
 
 namespace tavo {
 

@@ -3,8 +3,8 @@
 // is given in twips; results are pixels at 15 twips to the pixel.
 #pragma once
 
+#include "core/LeadingNumber.h"
 #include "core/Twips.h"
-#include "shell/LeadingNumber.h"
 
 namespace tavo {
 

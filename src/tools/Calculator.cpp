@@ -1,6 +1,6 @@
 #include "tools/Calculator.h"
 
-#include "shell/LeadingNumber.h"
+#include "core/LeadingNumber.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #include "tools/ComDlg.h"
 
 #include "core/DocumentClsHandler.h"
-#include "shell/LeadingNumber.h"
+#include "core/LeadingNumber.h"
 
 #include <algorithm>
 #include <cmath>

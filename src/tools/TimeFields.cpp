@@ -1,6 +1,6 @@
 #include "tools/TimeFields.h"
 
-#include "shell/LeadingNumber.h"
+#include "core/LeadingNumber.h"
 
 namespace tavo {
 

@@ -1,8 +1,8 @@
 // Options > Associations on real widgets (offscreen), registering on temporary XDG folders.
 #include "ScriptedUi.h"
 #include "app/frmAssociations.h"
-#include "shell/FreedesktopAssociations.h"
-#include "shell/MimeAppsList.h"
+#include "assoc/FreedesktopAssociations.h"
+#include "assoc/MimeAppsList.h"
 #include "shell/Registry.h"
 #include "shell/Settings.h"
 

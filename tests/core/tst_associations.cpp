@@ -1,10 +1,10 @@
 // File associations: the dialog's list and its "assoc" text, the editing of the user's
 // mimeapps.list, and the freedesktop registration on temporary XDG folders, checked with
 // xdg-mime as another program would read it.
+#include "assoc/AssociationsList.h"
+#include "assoc/FreedesktopAssociations.h"
+#include "assoc/MimeAppsList.h"
 #include "core/SafeFile.h"
-#include "shell/AssociationsList.h"
-#include "shell/FreedesktopAssociations.h"
-#include "shell/MimeAppsList.h"
 
 #include <QCoreApplication>
 #include <QDir>

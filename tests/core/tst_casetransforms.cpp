@@ -1,7 +1,7 @@
 // The character-level transforms, the program's random generator, the two sorts and the
 // masking of vulgar words.
+#include "core/LeadingNumber.h"
 #include "shell/DataFolder.h"
-#include "shell/LeadingNumber.h"
 #include "text/CaseTransforms.h"
 #include "text/RandomGenerator.h"
 #include "text/Sorting.h"

@@ -1,8 +1,8 @@
 // Strip and Compress HTML, Numbers to text, Encode, Decode and Word Count/Readability
 // through the logic: their targets, questions, notices and the text they leave.
 #include "LogicFixture.h"
+#include "core/InputMessageBox.h"
 #include "text/DocumentTextCommands.h"
-#include "tools/InputMessageBox.h"
 
 #include <QSignalSpy>
 #include <QtTest>

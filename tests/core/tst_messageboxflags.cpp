@@ -1,7 +1,7 @@
 #include "ScriptedUi.h"
+#include "core/InputMessageBox.h"
 #include "tools/AboutInfo.h"
 #include "tools/BoxLayout.h"
-#include "tools/InputMessageBox.h"
 #include "tools/MessageBoxFlags.h"
 
 #include <QtTest>

@@ -1,9 +1,9 @@
 // Recovery copies of unsaved text: the store's file format, the timing of the copies, the
 // clean ends that remove them and the offer to restore them at the next start.
 #include "LogicFixture.h"
+#include "core/InputMessageBox.h"
 #include "core/RecoveryStore.h"
 #include "shell/Settings.h"
-#include "tools/InputMessageBox.h"
 
 #include <QSignalSpy>
 #include <QtTest>

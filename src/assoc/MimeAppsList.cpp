@@ -1,4 +1,4 @@
-#include "shell/MimeAppsList.h"
+#include "assoc/MimeAppsList.h"
 
 #include <QStringDecoder>
 

@@ -1,8 +1,8 @@
-#include "shell/FreedesktopAssociations.h"
+#include "assoc/FreedesktopAssociations.h"
 
+#include "assoc/MimeAppsList.h"
 #include "core/SafeFile.h"
 #include "core/TextFile.h"
-#include "shell/MimeAppsList.h"
 
 #include <QDir>
 #include <QFileInfo>

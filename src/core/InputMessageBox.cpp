@@ -1,4 +1,4 @@
-#include "tools/InputMessageBox.h"
+#include "core/InputMessageBox.h"
 
 namespace tavo {
 

@@ -3,7 +3,7 @@
 // of their own, and the file-list type, get one in Tavo's shared-mime-info package.
 #pragma once
 
-#include "shell/FileAssociations.h"
+#include "assoc/FileAssociations.h"
 
 #include <QByteArray>
 #include <QList>

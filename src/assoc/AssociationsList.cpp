@@ -1,6 +1,6 @@
-#include "shell/AssociationsList.h"
+#include "assoc/AssociationsList.h"
 
-#include "shell/FileAssociations.h"
+#include "assoc/FileAssociations.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "shell/LeadingNumber.h"
+#include "core/LeadingNumber.h"
 
 #include <QByteArray>
 
