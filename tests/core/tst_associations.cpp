@@ -5,6 +5,7 @@
 #include "assoc/FreedesktopAssociations.h"
 #include "assoc/MimeAppsList.h"
 #include "core/SafeFile.h"
+#include "TestPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,8 @@
 // The installed tree, as `cmake --install` lays it out under a temporary prefix, and the
 // Debian package built from it: programs, data files, desktop entry, icon, MIME package and
 // manual pages, with the desktop entry passing desktop-file-validate.
+#include "TestPaths.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>

@@ -1,6 +1,7 @@
 // The PDF writer: layout numbers, the file's byte format, paging, wrapping and escapes.
 // Every file written here is also checked with qpdf and pdftotext.
 #include "PdfChecks.h"
+#include "TestPaths.h"
 #include "pdf/PdfWriter.h"
 
 #include <QFile>

@@ -1,3 +1,5 @@
+#include "TestPaths.h"
+
 #include <QtTest>
 
 #include "core/Progress.h"
