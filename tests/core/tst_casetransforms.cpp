@@ -1,5 +1,6 @@
 // The character-level transforms, the program's random generator, the two sorts and the
 // masking of vulgar words.
+#include "TestPaths.h"
 #include "core/LeadingNumber.h"
 #include "shell/DataFolder.h"
 #include "text/CaseTransforms.h"

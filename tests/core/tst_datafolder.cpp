@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "TestPaths.h"
 #include "shell/DataFolder.h"
 
 using namespace tavo;

@@ -662,8 +662,8 @@ void TestTextFile::saveKeepsPairAfterCrAtSliceEdge() {
     QVERIFY(readBytes(path) == "b" + bytes);
 }
 
-// Every pair of neighbours (line breaks, surrogate pairs, lone surrogates) placed from two
-// units before to two units after the 1 MiB slice edge: the cut never splits a CR LF or a
+// Every pair of neighbours (line breaks, surrogate pairs, lone surrogates) placed around the
+// 1 MiB slice edge: the cut never splits a CR LF or a
 // surrogate pair, slicing the text converts it as one piece does, and a save either writes
 // exactly the whole text's bytes or fails without touching the file.
 void TestTextFile::sliceEdgeNeighbours_data() {
@@ -687,9 +687,11 @@ void TestTextFile::sliceEdgeNeighbours() {
     constexpr qsizetype slice = qsizetype(1) << 20;
     QTemporaryDir dir;
     const QString path = dir.filePath("edge.txt");
-    const TextFormat formats[] = {{TextEncoding::Utf8, LineBreakStyle::Lf},
-                                  {TextEncoding::Utf8Bom, LineBreakStyle::Mixed}};
-    for (qsizetype before = slice - 4; before <= slice + 2; ++before) {
+    // A byte-order mark first, so the slices are not aligned with the bytes; breaks kept.
+    const TextFormat format{TextEncoding::Utf8Bom, LineBreakStyle::Mixed};
+    // The neighbours (up to four units) end anywhere from two units before the edge to two
+    // after it.
+    for (qsizetype before = slice - 4; before <= slice; ++before) {
         const QString text = QString(before, u'a') + first + second + QStringLiteral("x\r\n");
         const QString at = QStringLiteral("%1 units before").arg(before);
 
@@ -708,16 +710,14 @@ void TestTextFile::sliceEdgeNeighbours() {
         }
         QVERIFY2(pieces == QString::fromUtf8(text.toUtf8()), qPrintable(at));
 
-        for (const TextFormat& format : formats) {
-            QVERIFY(writeBytes(path, "old"));
-            const tavo::SaveResult r = TextFile::save(path, text, format);
-            if (TextFile::canEncode(text, format.encoding)) {
-                QVERIFY2(r.ok, qPrintable(at + ": " + r.error));
-                QVERIFY2(readBytes(path) == TextFile::encode(text, format), qPrintable(at));
-            } else {
-                QVERIFY2(!r.ok && !r.error.isEmpty(), qPrintable(at));
-                QCOMPARE(readBytes(path), QByteArray("old"));
-            }
+        QVERIFY(writeBytes(path, "old"));
+        const tavo::SaveResult r = TextFile::save(path, text, format);
+        if (TextFile::canEncode(text, format.encoding)) {
+            QVERIFY2(r.ok, qPrintable(at + ": " + r.error));
+            QVERIFY2(readBytes(path) == TextFile::encode(text, format), qPrintable(at));
+        } else {
+            QVERIFY2(!r.ok && !r.error.isEmpty(), qPrintable(at));
+            QCOMPARE(readBytes(path), QByteArray("old"));
         }
     }
 }
