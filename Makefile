@@ -2,8 +2,9 @@
 BUILD_DIR ?= build
 ARGS ?=
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test bench install package format clean
+.PHONY: all deps configure build run test bench install package format clean fuzz sanitize
 
 all: build
 
@@ -30,6 +31,18 @@ install: build
 
 package: build
 	@cd $(BUILD_DIR) && cpack -G DEB
+
+# Every test built with AddressSanitizer and UndefinedBehaviorSanitizer (own build folder).
+sanitize: deps
+	@test -f build-sanitize/build.ninja || cmake --preset default -B build-sanitize -DTAVO_SANITIZE=ON
+	@cmake --build build-sanitize -j $(JOBS)
+	@cd build-sanitize && ../scripts/sanitizer-env.sh ctest --output-on-failure -j $(JOBS)
+
+# Each fuzz target run for FUZZ_SECONDS under libFuzzer with both sanitizers (clang).
+fuzz: deps
+	@test -f build-fuzz/build.ninja || CXX=clang++ cmake --preset default -B build-fuzz -DTAVO_FUZZ=ON
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+	@./scripts/run-fuzz.sh build-fuzz $(FUZZ_SECONDS)
 
 format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -9,6 +9,7 @@ packages=(
     libqt6svg6 xdg-utils desktop-file-utils shared-mime-info dpkg-dev
     qpdf poppler-utils enscript ghostscript
     wamerican hunspell hunspell-en-us
+    ccache clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -103,6 +103,7 @@ qsizetype StreamedReplace::replace(QByteArrayView bytes, bool last, QByteArray& 
     out.resize(at + size + size / 8);
     char* o = out.data();
     const auto put = [&](const char* data, qsizetype n) {
+        if (n == 0) return; // an empty view may have no data at all
         if (out.size() - at < n) {
             out.resize(std::max(at + n, 2 * out.size()));
             o = out.data();

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of a TAVO_FUZZ build for a number of seconds each, starting from its
+# checked-in seed corpus, and prints one line per target: executions, coverage, new inputs and
+# findings. Whatever a target finds (crash, hang, out of memory) is kept in
+# <build>/findings/<target>/ and fails the run. Reproduce a finding with
+#   <build>/tests/fuzz/fuzz_<target> <file>   (or the replay program of a normal build)
+set -u
+build=${1:-build-fuzz}
+seconds=${2:-60}
+top=$(cd "$(dirname "$0")/.." && pwd)
+here="$top/scripts"
+failed=0
+for program in "$build"/tests/fuzz/fuzz_*; do
+    [ -x "$program" ] || continue
+    case "$program" in *_replay) continue ;; esac
+    target=$(basename "$program")
+    name=${target#fuzz_}
+    work="$build/corpus/$name"
+    findings="$build/findings/$name"
+    mkdir -p "$work" "$findings"
+    log="$findings/log.txt"
+    "$here/sanitizer-env.sh" "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$findings/" -print_final_stats=1 "$work" "$top/tests/fuzz/corpus/$name" \
+        > "$log" 2>&1
+    rc=$?
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
+    cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*')
+    ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*')
+    found=$(find "$findings" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'timeout-*' -o -name 'oom-*' -o -name 'leak-*' \) | wc -l)
+    printf '%s executions %s coverage %s features %s corpus %s findings %s\n' \
+        "$target" "${runs:-0}" "${cov:-0}" "${ft:-0}" "$(ls "$work" | wc -l)" "$found"
+    if [ "$rc" -ne 0 ] || [ "$found" -ne 0 ]; then
+        failed=1
+        echo "  $target failed (exit $rc); see $log" >&2
+        grep -m3 -E 'ERROR|property broken|runtime error' "$log" | sed 's/^/  /' >&2
+    fi
+done
+exit $failed
