@@ -76,9 +76,12 @@ struct RegExp::Impl {
     mutable QString lastError;
     quint32 matchLimit = kDefaultMatchLimit;
     // The same pattern compiled with a callout before every item, which looks at the clock
-    // (see guardedMatch); made when a search first needs it.
+    // (see match); made when a search first needs it.
     pcre2_code* guardedCode = nullptr;
     pcre2_match_context* guardedContext = nullptr;
+    // PCRE2 would not compile the guarded pattern (too large with its callouts): searches
+    // stay quick, with the whole match limit.
+    bool noGuard = false;
     // The pattern can spend long on one backtracking step (a lookaround or back-reference
     // rescanning the text, a possessive or atomic part), so the step count says little.
     bool rescans = false;
@@ -89,6 +92,8 @@ struct RegExp::Impl {
     mutable qsizetype window = kFirstWindow; // start positions tried in one pcre2_match call
     mutable bool guarded = false;            // this operation searches with guardedCode
     mutable bool timedOut = false;           // a callout stopped the search
+    mutable quint32 callouts = 0;
+    mutable qint64 nextCpuLookMs = 0; // the wall-clock time before which the budget can't be spent
 
     ~Impl() {
         pcre2_match_data_free(matchData);
@@ -154,24 +159,31 @@ struct RegExp::Impl {
     // one is allowed the whole match limit.
     void setMatchLimit(quint32 limit) {
         matchLimit = limit;
-        if (matchContext) pcre2_set_match_limit(matchContext, std::min(limit, kQuickStepLimit));
+        if (matchContext)
+            pcre2_set_match_limit(matchContext, noGuard ? limit : std::min(limit, kQuickStepLimit));
         if (guardedContext) pcre2_set_match_limit(guardedContext, limit);
     }
 
+    // Called before every item of the guarded pattern; every few calls it looks at the clock.
     static int calloutGuard(pcre2_callout_block*, void* data) {
         const Impl* self = static_cast<const Impl*>(data);
-        if (!self->overBudget(self->clock.elapsed())) return 0;
+        if (++self->callouts % 8 != 0 || !self->overBudget(self->clock.elapsed())) return 0;
         self->timedOut = true;
         return PCRE2_ERROR_CALLOUT;
     }
 
     bool makeGuarded() const {
         if (guardedCode) return true;
+        if (noGuard) return false;
         auto* self = const_cast<Impl*>(this);
         int error = 0;
         PCRE2_SIZE offset = 0;
         self->guardedCode = compileWith(compileFlags() | PCRE2_AUTO_CALLOUT, &error, &offset);
-        if (!guardedCode) return false;
+        if (!guardedCode) {
+            self->noGuard = true;
+            self->setMatchLimit(matchLimit);
+            return false;
+        }
         if (jit) pcre2_jit_compile(guardedCode, PCRE2_JIT_COMPLETE);
         self->guardedContext = pcre2_match_context_create(nullptr);
         if (jitStack) pcre2_jit_stack_assign(guardedContext, nullptr, jitStack);
@@ -190,15 +202,20 @@ struct RegExp::Impl {
         budgetMs = 250 + subject.size() / 20'000;
         clock.start();
         cpuStart = std::clock();
+        nextCpuLookMs = budgetMs;
         window = kFirstWindow;
         guarded = rescans;
         timedOut = false;
     }
 
+    // Processor time is dear to read, so after each look the next waits until the rest of
+    // the budget could have been spent.
     bool overBudget(qint64 wallMs) const {
-        if (wallMs <= budgetMs) return false;
-        const double cpuMs = double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC;
-        return cpuMs > double(budgetMs);
+        if (wallMs <= nextCpuLookMs) return false;
+        const auto cpuMs = qint64(double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC);
+        if (cpuMs > budgetMs) return true;
+        nextCpuLookMs = wallMs + std::max<qint64>(1, budgetMs - cpuMs);
+        return false;
     }
 
     // 1 on a match (ovector filled), 0 on none, -1 on an error (lastError set).
@@ -208,10 +225,10 @@ struct RegExp::Impl {
     // call can cover many start positions. So the start positions are tried in windows of
     // at most kMaxWindow (the offset limit), with a look at the clock after each, and
     // quickly: with few steps allowed per position and no callouts. A window that runs out
-    // of steps, or is slow, is tried again guarded: compiled with a callout before every
-    // item that stops the search once the budget is spent, and with the whole match limit;
-    // the rest of the operation stays guarded. A pattern whose single steps can be long is
-    // guarded from the start.
+    // of steps is tried again guarded: compiled with a callout before every item that stops
+    // the search once the budget is spent, and with the whole match limit; the rest of the
+    // operation stays guarded, as it does after a slow window of the smallest size. A
+    // pattern whose single steps can be long is guarded from the start.
     int match(const QString& subject, qsizetype offset) const {
         const qsizetype length = subject.size();
         while (offset <= length) {
@@ -225,7 +242,8 @@ struct RegExp::Impl {
                             PCRE2_SIZE(offset), 0, matchData, context);
             const qint64 now = clock.elapsed();
             if (rc >= 0) return 1;
-            if (!guarded && rc == PCRE2_ERROR_MATCHLIMIT && matchLimit > kQuickStepLimit) {
+            if (!guarded && !noGuard && rc == PCRE2_ERROR_MATCHLIMIT &&
+                matchLimit > kQuickStepLimit) {
                 guarded = true;
                 continue;
             }
@@ -238,7 +256,11 @@ struct RegExp::Impl {
                 return -1;
             }
             if (limit >= length) return 0;
-            if (now - before > 8)
+            // A slow window is cut to a sixteenth until it is small, so that a stall of the
+            // machine does not make a sound search guarded (and slower).
+            if (now - before > 8 && window > kFirstWindow / 16)
+                window = std::max(kFirstWindow / 16, window / 16);
+            else if (now - before > 8)
                 guarded = true;
             else if (now - before < 2 && window < kMaxWindow)
                 window *= 2;
