@@ -42,22 +42,13 @@ constexpr qsizetype kMaxWindow = 2048;
 // for ordinary patterns, few enough that a window of them stays short.
 constexpr quint32 kQuickStepLimit = 2'000;
 
-// Lookarounds, back-references, atomic groups, possessive quantifiers and recursion can
-// make one step rescan a long stretch of text. Read from the pattern's text, erring on
-// the side of a yes (an escaped "(?=" only makes the search a little slower).
-bool mayRescan(const QString& pattern) {
-    static const char* const marks[] = {"(?=", "(?!", "(?<=", "(?<!", "(*",  "(?>",  "*+",
-                                        "++",  "?+",  "}+",   "(?R",  "(?&", "(?P>", "\\g"};
-    for (const char* mark : marks)
-        if (pattern.contains(QLatin1StringView(mark))) return true;
-    for (qsizetype i = pattern.indexOf(QStringLiteral("(?")); i >= 0 && i + 2 < pattern.size();
-         i = pattern.indexOf(QStringLiteral("(?"), i + 1)) {
-        const QChar c = pattern.at(i + 2);
-        if (isDigit(c) ||
-            ((c == u'+' || c == u'-') && i + 3 < pattern.size() && isDigit(pattern.at(i + 3))))
-            return true;
-    }
-    return false;
+// A lookaround can scan far along the text at each step of a match, so for a pattern that
+// has one the step count says little about the time. Read from the pattern's text, erring
+// on the side of a yes (an escaped "(?=" only makes the search slower).
+bool hasLookaround(const QString& pattern) {
+    static const char* const marks[] = {"(?=", "(?!", "(?<=", "(?<!", "(*"};
+    return std::any_of(std::begin(marks), std::end(marks),
+                       [&](const char* mark) { return pattern.contains(QLatin1StringView(mark)); });
 }
 
 } // namespace
@@ -77,13 +68,12 @@ struct RegExp::Impl {
     quint32 matchLimit = kDefaultMatchLimit;
     // The same pattern compiled with a callout before every item, which looks at the clock
     // (see match); made when a search first needs it.
-    pcre2_code* guardedCode = nullptr;
-    pcre2_match_context* guardedContext = nullptr;
+    mutable pcre2_code* guardedCode = nullptr;
+    mutable pcre2_match_context* guardedContext = nullptr;
     // PCRE2 would not compile the guarded pattern (too large with its callouts): searches
     // stay quick, with the whole match limit.
-    bool noGuard = false;
-    // The pattern can spend long on one backtracking step (a lookaround or back-reference
-    // rescanning the text, a possessive or atomic part), so the step count says little.
+    mutable bool noGuard = false;
+    // The pattern has a lookaround, which can rescan the text at every step.
     bool rescans = false;
     // The time guard of one operation (see startClock).
     mutable QElapsedTimer clock;
@@ -149,9 +139,7 @@ struct RegExp::Impl {
             jitStack = pcre2_jit_stack_create(32 * 1024, 8 * 1024 * 1024, nullptr);
             pcre2_jit_stack_assign(matchContext, nullptr, jitStack);
         }
-        uint32_t backReferences = 0;
-        pcre2_pattern_info(code, PCRE2_INFO_BACKREFMAX, &backReferences);
-        rescans = backReferences > 0 || mayRescan(pattern);
+        rescans = hasLookaround(pattern);
         setMatchLimit(kDefaultMatchLimit);
     }
 
@@ -175,19 +163,18 @@ struct RegExp::Impl {
     bool makeGuarded() const {
         if (guardedCode) return true;
         if (noGuard) return false;
-        auto* self = const_cast<Impl*>(this);
         int error = 0;
         PCRE2_SIZE offset = 0;
-        self->guardedCode = compileWith(compileFlags() | PCRE2_AUTO_CALLOUT, &error, &offset);
+        guardedCode = compileWith(compileFlags() | PCRE2_AUTO_CALLOUT, &error, &offset);
         if (!guardedCode) {
-            self->noGuard = true;
-            self->setMatchLimit(matchLimit);
+            noGuard = true;
+            pcre2_set_match_limit(matchContext, matchLimit);
             return false;
         }
         if (jit) pcre2_jit_compile(guardedCode, PCRE2_JIT_COMPLETE);
-        self->guardedContext = pcre2_match_context_create(nullptr);
+        guardedContext = pcre2_match_context_create(nullptr);
         if (jitStack) pcre2_jit_stack_assign(guardedContext, nullptr, jitStack);
-        pcre2_set_callout(guardedContext, calloutGuard, self);
+        pcre2_set_callout(guardedContext, calloutGuard, const_cast<Impl*>(this));
         pcre2_set_match_limit(guardedContext, matchLimit);
         return true;
     }
@@ -228,7 +215,7 @@ struct RegExp::Impl {
     // of steps is tried again guarded: compiled with a callout before every item that stops
     // the search once the budget is spent, and with the whole match limit; the rest of the
     // operation stays guarded, as it does after a slow window of the smallest size. A
-    // pattern whose single steps can be long is guarded from the start.
+    // pattern with a lookaround, whose single steps can be long, is guarded from the start.
     int match(const QString& subject, qsizetype offset) const {
         const qsizetype length = subject.size();
         while (offset <= length) {

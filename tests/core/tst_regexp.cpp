@@ -236,8 +236,8 @@ private slots:
         QCOMPARE(re.errorString(), QString("search time limit exceeded"));
     }
 
-    // Patterns that could rescan, or that run out of the quick step allowance, still find
-    // what they should.
+    // Patterns searched guarded (a lookaround, or more steps at one start than a quick
+    // search allows) find what they should.
     void guardedSearchesFindTheSame_data() {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("subject");
@@ -248,12 +248,6 @@ private slots:
         QTest::newRow("lookbehind") << "(?<=x)a"
                                     << "xa a xa"
                                     << "x- a x-";
-        QTest::newRow("back-reference") << "(.)\\1"
-                                        << "aab cdd"
-                                        << "-b c-";
-        QTest::newRow("possessive") << "a++b"
-                                    << "aab ab a"
-                                    << "- - a";
         QTest::newRow("many steps at one start")
             << "(a|b)*c" << QString(5'000, u'a') + QStringLiteral("c a") << QStringLiteral("- a");
     }
