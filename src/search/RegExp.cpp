@@ -34,6 +34,23 @@ bool isDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
+// Start positions one pcre2_match call tries: the first window of an operation, and the
+// most, so the clock is looked at every few thousand positions whatever came before.
+constexpr qsizetype kFirstWindow = 256;
+constexpr qsizetype kMaxWindow = 2048;
+// Backtracking steps a quick (unguarded) search may take at one start position: plenty
+// for ordinary patterns, few enough that a window of them stays short.
+constexpr quint32 kQuickStepLimit = 2'000;
+
+// A lookaround can scan far along the text at each step of a match, so for a pattern that
+// has one the step count says little about the time. Read from the pattern's text, erring
+// on the side of a yes (an escaped "(?=" only makes the search slower).
+bool hasLookaround(const QString& pattern) {
+    static const char* const marks[] = {"(?=", "(?!", "(?<=", "(?<!", "(*"};
+    return std::any_of(std::begin(marks), std::end(marks),
+                       [&](const char* mark) { return pattern.contains(QLatin1StringView(mark)); });
+}
+
 } // namespace
 
 struct RegExp::Impl {
@@ -48,20 +65,36 @@ struct RegExp::Impl {
     int compileErrorOffset = -1;
     QString compileError;
     mutable QString lastError;
+    quint32 matchLimit = kDefaultMatchLimit;
+    // The same pattern compiled with a callout before every item, which looks at the clock
+    // (see match); made when a search first needs it.
+    mutable pcre2_code* guardedCode = nullptr;
+    mutable pcre2_match_context* guardedContext = nullptr;
+    // PCRE2 would not compile the guarded pattern (too large with its callouts): searches
+    // stay quick, with the whole match limit.
+    mutable bool noGuard = false;
+    // The pattern has a lookaround, which can rescan the text at every step.
+    bool rescans = false;
     // The time guard of one operation (see startClock).
     mutable QElapsedTimer clock;
     mutable qint64 budgetMs = 0;
     mutable std::clock_t cpuStart = 0;
-    mutable qsizetype window = 256; // start positions tried in one pcre2_match call
+    mutable qsizetype window = kFirstWindow; // start positions tried in one pcre2_match call
+    mutable bool guarded = false;            // this operation searches with guardedCode
+    mutable bool timedOut = false;           // a callout stopped the search
+    mutable quint32 callouts = 0;
+    mutable qint64 nextCpuLookMs = 0; // the wall-clock time before which the budget can't be spent
 
     ~Impl() {
         pcre2_match_data_free(matchData);
+        pcre2_match_context_free(guardedContext);
         pcre2_match_context_free(matchContext);
+        pcre2_code_free(guardedCode);
         pcre2_jit_stack_free(jitStack);
         pcre2_code_free(code);
     }
 
-    void compile() {
+    uint32_t compileFlags() const {
         // UTF mode for Unicode case folding; invalid UTF-16 (a lone surrogate) in a
         // document must not make every search fail, so it is allowed and simply never
         // matches a pattern character.
@@ -73,16 +106,24 @@ struct RegExp::Impl {
             flags |= PCRE2_MULTILINE;
         else
             flags |= PCRE2_DOLLAR_ENDONLY;
+        return flags;
+    }
 
+    pcre2_code* compileWith(uint32_t flags, int* error, PCRE2_SIZE* offset) const {
         pcre2_compile_context* cc = pcre2_compile_context_create(nullptr);
         pcre2_set_compile_extra_options(cc, PCRE2_EXTRA_ALT_BSUX);
         // Documents separate lines with CR LF: '.' must not match either half.
         pcre2_set_newline(cc, PCRE2_NEWLINE_ANYCRLF);
+        pcre2_code* compiled =
+            pcre2_compile(units(pattern), PCRE2_SIZE(pattern.size()), flags, error, offset, cc);
+        pcre2_compile_context_free(cc);
+        return compiled;
+    }
+
+    void compile() {
         int error = 0;
         PCRE2_SIZE offset = 0;
-        code =
-            pcre2_compile(units(pattern), PCRE2_SIZE(pattern.size()), flags, &error, &offset, cc);
-        pcre2_compile_context_free(cc);
+        code = compileWith(compileFlags(), &error, &offset);
         if (!code) {
             compileError = pcreMessage(error);
             compileErrorOffset = int(offset);
@@ -94,11 +135,48 @@ struct RegExp::Impl {
         captures = int(count);
         matchData = pcre2_match_data_create_from_pattern(code, nullptr);
         matchContext = pcre2_match_context_create(nullptr);
-        pcre2_set_match_limit(matchContext, kDefaultMatchLimit);
         if (jit) {
             jitStack = pcre2_jit_stack_create(32 * 1024, 8 * 1024 * 1024, nullptr);
             pcre2_jit_stack_assign(matchContext, nullptr, jitStack);
         }
+        rescans = hasLookaround(pattern);
+        setMatchLimit(kDefaultMatchLimit);
+    }
+
+    // The quick search counts at most kQuickStepLimit steps per start position; the guarded
+    // one is allowed the whole match limit.
+    void setMatchLimit(quint32 limit) {
+        matchLimit = limit;
+        if (matchContext)
+            pcre2_set_match_limit(matchContext, noGuard ? limit : std::min(limit, kQuickStepLimit));
+        if (guardedContext) pcre2_set_match_limit(guardedContext, limit);
+    }
+
+    // Called before every item of the guarded pattern; every few calls it looks at the clock.
+    static int calloutGuard(pcre2_callout_block*, void* data) {
+        const Impl* self = static_cast<const Impl*>(data);
+        if (++self->callouts % 8 != 0 || !self->overBudget(self->clock.elapsed())) return 0;
+        self->timedOut = true;
+        return PCRE2_ERROR_CALLOUT;
+    }
+
+    bool makeGuarded() const {
+        if (guardedCode) return true;
+        if (noGuard) return false;
+        int error = 0;
+        PCRE2_SIZE offset = 0;
+        guardedCode = compileWith(compileFlags() | PCRE2_AUTO_CALLOUT, &error, &offset);
+        if (!guardedCode) {
+            noGuard = true;
+            pcre2_set_match_limit(matchContext, matchLimit);
+            return false;
+        }
+        if (jit) pcre2_jit_compile(guardedCode, PCRE2_JIT_COMPLETE);
+        guardedContext = pcre2_match_context_create(nullptr);
+        if (jitStack) pcre2_jit_stack_assign(guardedContext, nullptr, jitStack);
+        pcre2_set_callout(guardedContext, calloutGuard, const_cast<Impl*>(this));
+        pcre2_set_match_limit(guardedContext, matchLimit);
+        return true;
     }
 
     // Each operation (exec, execute, replace) gets a time budget that grows with the
@@ -111,43 +189,67 @@ struct RegExp::Impl {
         budgetMs = 250 + subject.size() / 20'000;
         clock.start();
         cpuStart = std::clock();
+        nextCpuLookMs = budgetMs;
+        window = kFirstWindow;
+        guarded = rescans;
+        timedOut = false;
     }
 
+    // Processor time is dear to read, so after each look the next waits until the rest of
+    // the budget could have been spent.
     bool overBudget(qint64 wallMs) const {
-        if (wallMs <= budgetMs) return false;
-        const double cpuMs = double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC;
-        return cpuMs > double(budgetMs);
+        if (wallMs <= nextCpuLookMs) return false;
+        const auto cpuMs = qint64(double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC);
+        if (cpuMs > budgetMs) return true;
+        nextCpuLookMs = wallMs + std::max<qint64>(1, budgetMs - cpuMs);
+        return false;
     }
 
     // 1 on a match (ovector filled), 0 on none, -1 on an error (lastError set).
     //
-    // The match limit bounds the work at one start position only, so a pattern that
-    // backtracks a little less than that at every position of a long text would still run
-    // for minutes. The start positions are therefore tried in windows (the offset limit),
-    // with a look at the clock after each; a window grows while it is quick and shrinks
-    // at once when it is slow, so the checks cost nothing on ordinary searches.
+    // Neither the match limit (steps at one start position) nor a look at the clock between
+    // pcre2_match calls bounds the time by itself: a step can rescan the whole text, and a
+    // call can cover many start positions. So the start positions are tried in windows of
+    // at most kMaxWindow (the offset limit), with a look at the clock after each, and
+    // quickly: with few steps allowed per position and no callouts. A window that runs out
+    // of steps is tried again guarded: compiled with a callout before every item that stops
+    // the search once the budget is spent, and with the whole match limit; the rest of the
+    // operation stays guarded, as it does after a slow window of the smallest size. A
+    // pattern with a lookaround, whose single steps can be long, is guarded from the start.
     int match(const QString& subject, qsizetype offset) const {
         const qsizetype length = subject.size();
         while (offset <= length) {
             const qsizetype limit = std::min(length, offset + window);
-            pcre2_set_offset_limit(matchContext, PCRE2_SIZE(limit));
+            if (guarded && !makeGuarded()) guarded = false;
+            pcre2_match_context* context = guarded ? guardedContext : matchContext;
+            pcre2_set_offset_limit(context, PCRE2_SIZE(limit));
             const qint64 before = clock.elapsed();
-            const int rc = pcre2_match(code, units(subject), PCRE2_SIZE(length), PCRE2_SIZE(offset),
-                                       0, matchData, matchContext);
+            const int rc =
+                pcre2_match(guarded ? guardedCode : code, units(subject), PCRE2_SIZE(length),
+                            PCRE2_SIZE(offset), 0, matchData, context);
             const qint64 now = clock.elapsed();
             if (rc >= 0) return 1;
+            if (!guarded && !noGuard && rc == PCRE2_ERROR_MATCHLIMIT &&
+                matchLimit > kQuickStepLimit) {
+                guarded = true;
+                continue;
+            }
+            if (timedOut || (rc == PCRE2_ERROR_NOMATCH && limit < length && overBudget(now))) {
+                lastError = QStringLiteral("search time limit exceeded");
+                return -1;
+            }
             if (rc != PCRE2_ERROR_NOMATCH) {
                 lastError = pcreMessage(rc);
                 return -1;
             }
             if (limit >= length) return 0;
-            if (overBudget(now)) {
-                lastError = QStringLiteral("search time limit exceeded");
-                return -1;
-            }
-            if (now - before > 8)
-                window = std::max<qsizetype>(16, window / 16);
-            else if (now - before < 2 && window < (qsizetype(1) << 22))
+            // A slow window is cut to a sixteenth until it is small, so that a stall of the
+            // machine does not make a sound search guarded (and slower).
+            if (now - before > 8 && window > kFirstWindow / 16)
+                window = std::max(kFirstWindow / 16, window / 16);
+            else if (now - before > 8)
+                guarded = true;
+            else if (now - before < 2 && window < kMaxWindow)
                 window *= 2;
             offset = limit + 1;
         }
@@ -321,7 +423,7 @@ bool RegExp::isJitCompiled() const {
 }
 
 void RegExp::setMatchLimit(quint32 limit) {
-    if (d->matchContext) pcre2_set_match_limit(d->matchContext, limit);
+    d->setMatchLimit(limit);
 }
 
 bool RegExp::exec(const QString& subject, int offset, RegExpMatch* match) const {

@@ -48,7 +48,12 @@ void ReplaceDialogLogic::replaceClicked() {
         return;
     }
     // Whatever is selected is replaced; the first press usually selects nothing yet.
-    if (!m_editor.selText().isEmpty()) m_editor.setSelText(replaceText);
+    if (!m_editor.selText().isEmpty()) {
+        m_editor.setSelText(replaceText);
+        // The hit is gone, so the search goes on from the caret: with nothing put in its
+        // place, the next occurrence may begin right there.
+        m_search.gFirstTime = true;
+    }
     plainFind();
 }
 

@@ -209,6 +209,56 @@ private slots:
         QVERIFY(re.hasError());
         QCOMPARE(re.errorString(), QString("search time limit exceeded"));
     }
+
+    // Regression: the time limit was looked at only between windows of start positions,
+    // and a quick window doubled the next, so a slow stretch after a long easy one ran in a
+    // single call; and a step limit says nothing of a lookahead rescanning the line at each
+    // step. Both ran for many seconds and then passed for a finished search.
+    void slowStretchStopsTheSearch_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("subject");
+        QString easyThenSlow(4'000'000, u'z');
+        const QString slowLine = QString(20, u'a') + QStringLiteral("cb\r\n");
+        for (int i = 0; i < 2'000; ++i)
+            easyThenSlow += slowLine;
+        QTest::newRow("backtracking after easy text") << "(a+)+b" << easyThenSlow;
+        QTest::newRow("lookahead rescanning the line")
+            << "(?:a(?=[^c]*c))*x" << QString(16'000, u'a') + QStringLiteral("cx");
+    }
+    void slowStretchStopsTheSearch() {
+        QFETCH(QString, pattern);
+        QFETCH(QString, subject);
+        RegExp re(pattern, {.global = true});
+        RegExpMatch m;
+        QVERIFY(!re.exec(subject, 0, &m));
+        QCOMPARE(re.errorString(), QString("search time limit exceeded"));
+        QCOMPARE(re.replace(subject, "y"), subject);
+        QCOMPARE(re.errorString(), QString("search time limit exceeded"));
+    }
+
+    // Patterns searched guarded (a lookaround, or more steps at one start than a quick
+    // search allows) find what they should.
+    void guardedSearchesFindTheSame_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("replaced");
+        QTest::newRow("lookahead") << "a(?=b)"
+                                   << "ab ac ab"
+                                   << "-b ac -b";
+        QTest::newRow("lookbehind") << "(?<=x)a"
+                                    << "xa a xa"
+                                    << "x- a x-";
+        QTest::newRow("many steps at one start")
+            << "(a|b)*c" << QString(5'000, u'a') + QStringLiteral("c a") << QStringLiteral("- a");
+    }
+    void guardedSearchesFindTheSame() {
+        QFETCH(QString, pattern);
+        QFETCH(QString, subject);
+        QFETCH(QString, replaced);
+        RegExp re(pattern, {.global = true});
+        QCOMPARE(re.replace(subject, "-"), replaced);
+        QVERIFY2(!re.hasError(), qPrintable(re.errorString()));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRegExp)

@@ -70,6 +70,12 @@ private slots:
                                      << QByteArray("missing closing parenthesis");
         QTest::newRow("runaway pattern") << QStringList{"(a+)+$", "x", "--regex"}
                                          << QByteArray(30, 'a') + "b" << 1 << QByteArray("limit");
+        // Regression: a slow stretch after a long easy one ran for many seconds unchecked.
+        QByteArray easyThenSlow(4'000'000, 'z');
+        for (int i = 0; i < 2'000; ++i)
+            easyThenSlow += QByteArray(20, 'a') + "cb\n";
+        QTest::newRow("slow after easy text") << QStringList{"(a+)+b", "x", "--regex"}
+                                              << easyThenSlow << 1 << QByteArray("time limit");
     }
     void failures() {
         QFETCH(QStringList, args);

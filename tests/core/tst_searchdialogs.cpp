@@ -153,6 +153,58 @@ private slots:
         QCOMPARE(f.editor.selStart(), 4);
     }
 
+    // Regression: after a hit was deleted (an empty replacement) the next search began one
+    // character past the caret, skipping an occurrence that began right there and saying
+    // it could not be found. After a replacement the next search starts at the caret.
+    void replaceSearchesOnFromTheCaret_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("replaced"); // the text after the second press
+        QTest::addColumn<int>("hitStart");     // the selection it leaves
+        QTest::addColumn<int>("hitLength");
+        QTest::newRow("deleting the first of two") << "aa"
+                                                   << "a"
+                                                   << ""
+                                                   << "a" << 0 << 1;
+        QTest::newRow("deleting a longer key") << "abab"
+                                               << "ab"
+                                               << ""
+                                               << "ab" << 0 << 2;
+        QTest::newRow("deleting, the other case next") << "aA"
+                                                       << "a"
+                                                       << ""
+                                                       << "A" << 0 << 1;
+        QTest::newRow("deleting, a gap before the next") << "a-a"
+                                                         << "a"
+                                                         << ""
+                                                         << "-a" << 1 << 1;
+        QTest::newRow("replacing, the next right after") << "aa"
+                                                         << "a"
+                                                         << "b"
+                                                         << "ba" << 1 << 1;
+    }
+    void replaceSearchesOnFromTheCaret() {
+        QFETCH(QString, text);
+        QFETCH(QString, find);
+        QFETCH(QString, replacement);
+        QFETCH(QString, replaced);
+        QFETCH(int, hitStart);
+        QFETCH(int, hitLength);
+        DialogFixture f;
+        f.show(text, 0);
+        f.replace.open();
+        f.replace.findTextChanged(find);
+        f.replace.replaceTextChanged(replacement);
+        f.replace.replaceClicked(); // selects the first occurrence
+        QCOMPARE(f.editor.text(), text);
+        f.replace.replaceClicked();
+        QCOMPARE(f.editor.text(), replaced);
+        QCOMPARE(f.editor.selStart(), hitStart);
+        QCOMPARE(f.editor.selLength(), hitLength);
+        QVERIFY(f.ui.messages.isEmpty());
+    }
+
     void buttonsDoNothingWithoutFindText_data() {
         QTest::addColumn<int>("button");
         QTest::addColumn<bool>("regex");

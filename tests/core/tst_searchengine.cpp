@@ -343,6 +343,40 @@ private slots:
         QVERIFY(f.ui.messages[0].prompt.contains("limit"));
     }
 
+    // Regression: a slow stretch after a long easy one, or a lookahead rescanning the line
+    // at every step, ran past the time limit for many seconds with the window frozen, then
+    // passed for a finished search. Each command now stops and says so.
+    void regexSlowStretchStops_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("multiples");
+        QTest::addColumn<QString>("replacement");
+        QString easyThenSlow(4'000'000, u'z');
+        const QString slowLine = QString(20, u'a') + QStringLiteral("cb\r\n");
+        for (int i = 0; i < 2'000; ++i)
+            easyThenSlow += slowLine;
+        const QString rescanned = QString(16'000, u'a') + QStringLiteral("cx");
+        QTest::newRow("after easy text, find next") << "(a+)+b" << easyThenSlow << false << "";
+        QTest::newRow("after easy text, replace all") << "(a+)+b" << easyThenSlow << true << "y";
+        QTest::newRow("lookahead, find next") << "(?:a(?=[^c]*c))*x" << rescanned << false << "";
+        QTest::newRow("lookahead, replace all") << "(?:a(?=[^c]*c))*x" << rescanned << true << "y";
+    }
+    void regexSlowStretchStops() {
+        QFETCH(QString, pattern);
+        QFETCH(QString, text);
+        QFETCH(bool, multiples);
+        QFETCH(QString, replacement);
+        SearchFixture f;
+        f.show(text, 0);
+        f.search.gFirstTime = true;
+        f.search.FindItRegEx(pattern, false, multiples, replacement);
+        QVERIFY(f.editor.text() == text);
+        QCOMPARE(f.ui.messages.size(), 1);
+        QVERIFY2(f.ui.messages[0].prompt.startsWith("RegEx search stopped:(" + pattern + ")\r\n"),
+                 qPrintable(f.ui.messages[0].prompt.left(200)));
+        QVERIFY(f.ui.messages[0].prompt.endsWith("search time limit exceeded"));
+    }
+
     void replaceAllPlain_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("find");
