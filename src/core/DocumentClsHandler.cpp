@@ -33,6 +33,13 @@ int DocumentClsHandler::FindFreeSlot() {
 void DocumentClsHandler::NewDocument(const QString& fullPath, const LoadedText* loaded) {
     const int slot = FindFreeSlot();
     clsDocument& outgoing = *gDocs[gCurrentDoc];
+    // The document leaving the view keeps its caret, selection and scroll position, as a
+    // switch keeps them: its recovery copy and the way back to it read them from here.
+    if (!outgoing.isClosed()) {
+        outgoing.docSellength = m_editor.selLength();
+        outgoing.docSelStart = m_editor.selStart();
+        outgoing.docScrollPos = m_editor.scrollPos();
+    }
     gCurrentDoc = slot;
     clsDocument& d = *gDocs[slot];
     d.docFileNameFull = fullPath;

@@ -167,6 +167,24 @@ void CrashRecovery::endSession() {
     m_pool.waitForDone();
 }
 
+QString CrashRecovery::RestoreQuestion(const QList<RecoveryCopy>& copies) {
+    bool crashed = false;
+    for (const RecoveryCopy& copy : copies)
+        crashed = crashed || !RecoveryStore::isKept(copy.id);
+    QString text = crashed ? QStringLiteral("Tavo was not closed properly. ")
+                           : QStringLiteral("Unsaved text was kept from an earlier session. ");
+    text += QStringLiteral("Restore the unsaved text of %1 document(s)?").arg(copies.size()) + CrLf;
+    constexpr int Named = 10;
+    for (qsizetype i = 0; i < copies.size() && i < Named; ++i) {
+        const QString& path = copies.at(i).record.path;
+        text +=
+            CrLf + (path.isEmpty() ? QStringLiteral("Untitled") : QDir::toNativeSeparators(path));
+    }
+    if (copies.size() > Named)
+        text += CrLf + QStringLiteral("and %1 more").arg(copies.size() - Named);
+    return text;
+}
+
 int CrashRecovery::offerRestore() {
     if (!isActive()) return 0;
     m_store.removeLeftovers();
@@ -189,29 +207,32 @@ int CrashRecovery::offerRestore() {
     }
     if (copies.isEmpty()) return 0;
 
+    // In their tab order, for the names in the question and for restoring.
+    std::stable_sort(copies.begin(), copies.end(),
+                     [](const RecoveryCopy& a, const RecoveryCopy& b) {
+                         return a.record.tabIndex < b.record.tabIndex;
+                     });
     const QString count = QString::number(copies.size());
-    const int answer = ShowMessageBox(
-        m_ui,
-        QStringLiteral("Tavo was not closed properly. Restore the unsaved text of %1 document(s)?")
-            .arg(count),
-        36, QString());
+    const int answer = ShowMessageBox(m_ui, RestoreQuestion(copies), 36, QString());
     if (answer == AnswerNo) {
         const int sure = ShowMessageBox(
             m_ui, QStringLiteral("Remove the unsaved text of %1 document(s) for good?").arg(count),
             52, QString());
-        if (sure == AnswerYes)
+        if (sure == AnswerYes) {
             for (const RecoveryCopy& copy : copies)
                 m_store.remove(copy.id);
+            return 0;
+        }
+    }
+    // Kept (No, then No, or closed without an answer): they wait for the next start, which
+    // must not blame a crash for them.
+    if (answer != AnswerYes) {
+        for (const RecoveryCopy& copy : copies)
+            m_store.markKept(copy.id);
         return 0;
     }
-    // Closed without an answer: nothing is decided, the copies wait for the next start.
-    if (answer != AnswerYes) return 0;
-
     // Every new tab goes in at the left: the rightmost first puts them back in their order.
-    std::stable_sort(copies.begin(), copies.end(),
-                     [](const RecoveryCopy& a, const RecoveryCopy& b) {
-                         return a.record.tabIndex > b.record.tabIndex;
-                     });
+    std::reverse(copies.begin(), copies.end());
     for (const RecoveryCopy& copy : copies) {
         // The file on disk is not read or touched: the copy is the newer text.
         LoadedText loaded;

@@ -47,10 +47,15 @@ public:
     void setDelays(int quietMs, int longestMs);
 
     // At start-up, before any document is open: copies found now were left by an instance
-    // that did not end normally. Asks once whether to restore them; Yes opens each as a
-    // changed tab in its old place, No (confirmed) removes them. Copies that cannot be read
-    // are kept and named. Returns the number of documents restored.
+    // that did not end normally, or kept by the user at an earlier start. Asks once whether
+    // to restore them; Yes opens each as a changed tab in its old place, No (confirmed)
+    // removes them, anything else keeps them. Copies that cannot be read are kept and named.
+    // Returns the number of documents restored.
     int offerRestore();
+    // The start-up question for these copies (in tab order): a crash is blamed only when a
+    // copy was not kept by the user at an earlier start; the documents are named, ten at
+    // most.
+    static QString RestoreQuestion(const QList<RecoveryCopy>& copies);
 
     // A normal exit: removes every copy of this session and waits until that is done.
     void endSession();
