@@ -152,7 +152,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(prompt, QStringLiteral("Tavo was not closed properly. Restore the unsaved text "
-                                        "of 2 document(s)?\r\n\r\nUntitled\r\n") +
+                                        "of 2 document(s)?\n\nUntitled\n") +
                              QDir::toNativeSeparators(file));
 
         DocumentClsHandler& docs = window.logic().docs;
