@@ -33,13 +33,8 @@ int DocumentClsHandler::FindFreeSlot() {
 void DocumentClsHandler::NewDocument(const QString& fullPath, const LoadedText* loaded) {
     const int slot = FindFreeSlot();
     clsDocument& outgoing = *gDocs[gCurrentDoc];
-    // The document leaving the view keeps its caret, selection and scroll position, as a
-    // switch keeps them: its recovery copy and the way back to it read them from here.
-    if (!outgoing.isClosed()) {
-        outgoing.docSellength = m_editor.selLength();
-        outgoing.docSelStart = m_editor.selStart();
-        outgoing.docScrollPos = m_editor.scrollPos();
-    }
+    // Its stored selection stays as it was; whoever keeps the caret elsewhere takes it now.
+    if (!outgoing.isClosed()) emit leavingForNew(gCurrentDoc);
     gCurrentDoc = slot;
     clsDocument& d = *gDocs[slot];
     d.docFileNameFull = fullPath;

@@ -34,6 +34,12 @@ CrashRecovery::CrashRecovery(DocumentClsHandler& docs, Editor& editor, TabStrip&
     connect(&m_longest, &QTimer::timeout, this, &CrashRecovery::writeDue);
     connect(&editor, &Editor::changed, this, &CrashRecovery::onEditorChanged);
     connect(&docs, &DocumentClsHandler::changesSettled, this, &CrashRecovery::onSettled);
+    connect(&docs, &DocumentClsHandler::leavingForNew, this, [this](int slot) {
+        m_leftAt.insert(slot, {m_editor.selStart(), m_editor.selLength()});
+    });
+    // In view again, the document's stored selection is the one that counts once it leaves.
+    connect(&docs, &DocumentClsHandler::documentSwitched, this,
+            [this] { m_leftAt.remove(m_docs.currentSlot()); });
 }
 
 CrashRecovery::~CrashRecovery() {
@@ -78,6 +84,7 @@ void CrashRecovery::onEditorChanged() {
 }
 
 void CrashRecovery::onSettled(int slot) {
+    m_leftAt.remove(slot); // closed, or no copy needed until it is edited in view again
     dropEntry(slot);
 }
 
@@ -113,8 +120,11 @@ void CrashRecovery::writeDue() {
         RecoveryRecord record;
         record.path = d.docFileNameFull;
         record.format = d.docFormat;
-        record.selStart = inView ? m_editor.selStart() : d.docSelStart;
-        record.selLength = inView ? m_editor.selLength() : d.docSellength;
+        const auto left = m_leftAt.constFind(slot);
+        const bool leftForNew = !inView && left != m_leftAt.constEnd();
+        record.selStart = inView ? m_editor.selStart() : (leftForNew ? left->first : d.docSelStart);
+        record.selLength =
+            inView ? m_editor.selLength() : (leftForNew ? left->second : d.docSellength);
         record.tabIndex = m_tabs.indexOfKey(DocumentClsHandler::TabKey(slot));
         const TextSnapshot text = inView ? m_editor.textSnapshot() : d.docText;
 
@@ -249,6 +259,10 @@ int CrashRecovery::offerRestore() {
         const int start = std::clamp(copy.record.selStart, 0, size);
         m_editor.setSelStart(start);
         m_editor.setSelLength(std::clamp(copy.record.selLength, 0, size - start));
+        // Kept for the way back to the tab too, once the next copy takes the view.
+        clsDocument& restored = m_docs.doc(m_docs.currentSlot());
+        restored.docSelStart = m_editor.selStart();
+        restored.docSellength = m_editor.selLength();
         // The copy on disk already holds this text: the document takes it over, so there is
         // no moment without one.
         Entry& entry = m_entries[m_docs.currentSlot()];

@@ -99,7 +99,10 @@ private:
     QTimer m_quiet;
     QTimer m_longest;
     QHash<int, Entry> m_entries; // by slot
-    QString m_session;           // tells this run's copies apart from older ones
+    // Caret and selection of documents a new one took the view from (their stored ones are
+    // not updated then), by slot, until they are in view again.
+    QHash<int, QPair<int, int>> m_leftAt;
+    QString m_session; // tells this run's copies apart from older ones
     int m_nextId = 0;
     // One thread: copies and removals happen in the order they were asked for.
     QThreadPool m_pool;
