@@ -7,7 +7,11 @@
 
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QPageLayout>
+#include <QPainter>
 #include <QPrintDialog>
+
+#include <algorithm>
 
 namespace tavo {
 
@@ -42,14 +46,30 @@ bool ShowPrintDialog(QWidget* owner, const QString& text, const Editor& look) {
 }
 
 bool PrintText(QsciPrinter& printer, const QString& text, const Editor& look) {
+    // The printer's own page layout, with margins no printer cuts off.
+    QPageLayout layout = printer.pageLayout();
+    const QMarginsF had = layout.margins(QPageLayout::Millimeter);
+    const double least = ComDlg::MinimumPrintMarginMm;
+    printer.setFullPage(false);
+    printer.setPageMargins(QMarginsF(std::max(had.left(), least), std::max(had.top(), least),
+                                     std::max(had.right(), least), std::max(had.bottom(), least)),
+                           QPageLayout::Millimeter);
     // A private editor holding just the text to print: the visible one would print whole
-    // lines around a selection, and its text and scroll position stay untouched.
+    // lines around a selection, and its text and scroll position stay untouched. Paper
+    // gets black text on white whatever the screen's colours are.
     ScintillaEditor paper;
     paper.setFont(look.font());
-    paper.setTextColor(look.textColor());
-    paper.setBackColor(look.backColor());
-    paper.setText(text);
-    return printer.printRange(paper.widget()) != 0;
+    paper.setTextColor(0x000000);
+    paper.setBackColor(0xFFFFFF);
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    const QStringList pages = ComDlg::PrintPages(text);
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (i > 0 && !printer.newPage()) return false;
+        paper.setText(pages[i]);
+        if (!printer.printRange(paper.widget(), painter)) return false;
+    }
+    return painter.end();
 }
 
 } // namespace tavo

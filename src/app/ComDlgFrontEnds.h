@@ -15,12 +15,13 @@ namespace tavo {
 // dialog's effects is not offered, as the editor's text colour is the Color dialog's.
 std::optional<FontChoice> ShowFontDialog(QWidget* owner, const FontChoice& initial);
 
-// Qt's print dialog; when a printing device is chosen, prints `text` to it with the
-// font and colours of `look`. False when cancelled.
+// Qt's print dialog; when a printing device is chosen, prints `text` to it in the font
+// of `look`. False when cancelled.
 bool ShowPrintDialog(QWidget* owner, const QString& text, const Editor& look);
 
-// Prints `text` to the printer (a paper printer or a PDF file) with the font and colours
-// of `look`, exactly as given: a selection is printed from its first character to its last.
+// Prints `text` to the printer (a paper printer or a PDF file) in the font of `look`,
+// black on white, exactly as given: a selection is printed from its first character to its
+// last, and each form feed starts a new page.
 bool PrintText(QsciPrinter& printer, const QString& text, const Editor& look);
 
 } // namespace tavo

@@ -47,7 +47,7 @@ void ToolWindows::InsertFromCalendar() {
 }
 
 void ToolWindows::ChooseDateTimeFormat() {
-    QString format;
+    QString format = m_logic.tools.gDateTimeFormat;
     if (frmDateTimeFormat::Choose(m_owner, &format)) m_logic.tools.gDateTimeFormat = format;
 }
 

@@ -56,8 +56,9 @@ frmAssociations::frmAssociations(FileAssociations& platform, Registry& registry,
             ShowInputBox(m_ui, QStringLiteral("New file extension to associate with Tavo"),
                          QString(), QString());
         if (answer.isEmpty()) return;
-        m_list.addNew(answer);
+        const QString refused = m_list.addNew(answer);
         refill();
+        if (!refused.isEmpty()) ShowMessageBox(m_ui, refused, 48, QString());
     });
     connect(cmdDelete, &QPushButton::clicked, this, [this] {
         const QString entry = highlighted();

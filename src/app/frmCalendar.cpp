@@ -165,7 +165,12 @@ frmCalendar::frmCalendar(QWidget* owner)
     List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     List1->setSelectionBehavior(QAbstractItemView::SelectRows);
     List1->setColumnWidth(0, TwipsToPixels(1000));
-    List1->setColumnWidth(1, TwipsToPixels(120000));
+    // The descriptions take the rest of the table's width, wrapped where they are longer, so
+    // the centred "Description" header stays in sight and nothing needs scrolling sideways.
+    List1->horizontalHeader()->setStretchLastSection(true);
+    List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    List1->setWordWrap(true);
+    List1->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     const QList<DateFormatToken> tokens = DateFormatter::Tokens();
     List1->setRowCount(int(tokens.size()));
     for (int row = 0; row < tokens.size(); ++row) {

@@ -16,9 +16,10 @@ QRect px(int left, int top, int width, int height) {
 }
 } // namespace
 
-frmDateTimeFormat::frmDateTimeFormat(QWidget* owner)
-    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint) {
+frmDateTimeFormat::frmDateTimeFormat(const QString& format, QWidget* owner)
+    : QDialog(owner,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_openedFormat(format), m_openedText(DateFormatter::ChoiceForFormat(format)) {
     setObjectName(QStringLiteral("frmDateTimeFormat"));
     setWindowTitle(QStringLiteral("Date / Time Format"));
     resize(TwipsToPixels(2985), TwipsToPixels(1095));
@@ -31,8 +32,10 @@ frmDateTimeFormat::frmDateTimeFormat(QWidget* owner)
     const QList<BuiltInDateFormat> formats = DateFormatter::BuiltInFormats();
     for (int i = 0; i < formats.size(); ++i)
         cmbDateFormat->addItem(formats.at(i).sample, i);
-    // "23:59:59" whatever the current format is.
-    cmbDateFormat->setCurrentIndex(5);
+    // OK without touching anything keeps the format in use.
+    const int sample = cmbDateFormat->findText(m_openedText, Qt::MatchExactly);
+    cmbDateFormat->setCurrentIndex(m_openedText != format ? sample : -1);
+    if (cmbDateFormat->currentIndex() < 0) cmbDateFormat->setEditText(format);
 
     cmdCancel = new QPushButton(QStringLiteral("CANCEL"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
@@ -47,11 +50,17 @@ frmDateTimeFormat::frmDateTimeFormat(QWidget* owner)
 }
 
 bool frmDateTimeFormat::Choose(QWidget* owner, QString* format) {
-    frmDateTimeFormat dialog(owner);
+    frmDateTimeFormat dialog(*format, owner);
     dialog.move(CentredOver(owner, dialog.frameGeometry().size()));
     if (dialog.exec() != Accepted) return false;
-    *format = DateFormatter::FormatForChoice(dialog.cmbDateFormat->currentText());
+    *format = dialog.chosenFormat();
     return true;
+}
+
+QString frmDateTimeFormat::chosenFormat() const {
+    // The box as it opened stands for the format in use, even one that reads like a sample.
+    const QString text = cmbDateFormat->currentText();
+    return text == m_openedText ? m_openedFormat : DateFormatter::FormatForChoice(text);
 }
 
 } // namespace tavo

@@ -12,15 +12,22 @@ namespace tavo {
 class frmDateTimeFormat : public QDialog {
     Q_OBJECT
 public:
-    explicit frmDateTimeFormat(QWidget* owner = nullptr);
+    // Opens on `format`, the one in use: its sample selected, or typed into the box.
+    explicit frmDateTimeFormat(const QString& format, QWidget* owner = nullptr);
 
     QComboBox* combo() const { return cmbDateFormat; }
 
-    // Shows the dialog modally. On "OK" *format receives the chosen format and the result
-    // is true; "CANCEL" and the close button leave it alone.
+    // The format the box stands for now: OK with nothing touched gives back the format
+    // the dialog opened on.
+    QString chosenFormat() const;
+
+    // Shows the dialog modally on *format. On "OK" *format receives the chosen format and
+    // the result is true; "CANCEL" and the close button leave it alone.
     static bool Choose(QWidget* owner, QString* format);
 
 private:
+    QString m_openedFormat;
+    QString m_openedText;
     QComboBox* cmbDateFormat;
     QPushButton* cmdCancel;
     QPushButton* cmdOK;

@@ -72,11 +72,28 @@ void AssociationsList::addCurrent(const QString& currentFile) {
     if (AddAssociation(ext, &added)) setTicked(added, true);
 }
 
-void AssociationsList::addNew(const QString& answer) {
+QString AssociationsList::refusal(const QString& extension) {
+    for (const QChar c : extension) {
+        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('[') ||
+            c == QLatin1Char(']') || c == QLatin1Char('\\') || c == QLatin1Char('/') ||
+            c.isSpace() || c.category() == QChar::Other_Control)
+            return QStringLiteral("\"%1\" cannot be associated: an extension may not hold * ? [ ] "
+                                  "\\ /, spaces or control characters.")
+                .arg(extension);
+    }
+    return {};
+}
+
+QString AssociationsList::addNew(const QString& answer) {
     QString text = answer;
     if (text.startsWith(QLatin1Char('.')) && text.size() > 1) text.remove(0, 1);
+    for (const QString& part : text.split(QLatin1Char(';'))) {
+        // Spaces around the ";" separators are not part of an extension.
+        if (const QString why = refusal(part.trimmed()); !why.isEmpty()) return why;
+    }
     QString added;
     if (AddAssociation(text, &added)) setTicked(added, true);
+    return {};
 }
 
 bool AssociationsList::canDelete(const QString& extension) const {
@@ -86,9 +103,17 @@ bool AssociationsList::canDelete(const QString& extension) const {
 QString AssociationsList::remove(const QString& extension, FileAssociations& platform) {
     if (!canDelete(extension)) return {};
     m_entries.removeAt(indexOf(extension));
+    if (tickedEntryShares(platform.associationOf(extension), platform)) return {};
     if (platform.isAssociated(extension) && !platform.removeAssociation(extension))
         return platform.lastError();
     return {};
+}
+
+bool AssociationsList::tickedEntryShares(const QString& association,
+                                         FileAssociations& platform) const {
+    for (const Entry& e : m_entries)
+        if (e.ticked && platform.associationOf(e.extension) == association) return true;
+    return false;
 }
 
 QString AssociationsList::assocText() const {
@@ -105,7 +130,8 @@ QStringList AssociationsList::apply(FileAssociations& platform, const QString& p
         if (e.ticked)
             ok = platform.AssociateExtension(e.extension, QStringLiteral("Tavo"),
                                              QStringLiteral("Tavo File"), programPath, QString());
-        else if (platform.isAssociated(e.extension))
+        else if (!tickedEntryShares(platform.associationOf(e.extension), platform) &&
+                 platform.isAssociated(e.extension))
             ok = platform.removeAssociation(e.extension);
         if (!ok && !failures.contains(platform.lastError())) failures.append(platform.lastError());
     }

@@ -34,17 +34,22 @@ public:
     bool AddAssociation(const QString& fileType, QString* lastAdded = nullptr);
     // "Add Current": the current document's extension, ticked.
     void addCurrent(const QString& currentFile);
-    // "Add New": the user's answer (";"-separated, a leading "." allowed).
-    void addNew(const QString& answer);
+    // "Add New": the user's answer (";"-separated, a leading "." allowed). Returns why the
+    // answer was refused ("" when it was taken); a refused answer adds nothing.
+    QString addNew(const QString& answer);
+    // Why an extension cannot be associated ("" when it can): it is written into a file-name
+    // pattern, so pattern characters, white space and control characters are refused.
+    static QString refusal(const QString& extension);
     bool canDelete(const QString& extension) const;
     // Removes an entry that canDelete allows, releasing its association where this program
-    // holds it. Returns the failure to show, "" when none.
+    // holds it and no ticked entry shares it. Returns the failure to show, "" when none.
     QString remove(const QString& extension, FileAssociations& platform);
 
     // ";" + each ticked extension + ";" in list order, lower case; ";" when none.
     QString assocText() const;
 
-    // Associates the ticked entries and releases the unticked ones this program holds.
+    // Associates the ticked entries and releases the unticked ones this program holds, unless
+    // a ticked entry shares the association (htm and html are both text/html).
     // Returns the failures, one line each (empty when everything worked).
     QStringList apply(FileAssociations& platform, const QString& programPath) const;
 
@@ -52,6 +57,8 @@ public:
     static QString extensionOf(const QString& path);
 
 private:
+    bool tickedEntryShares(const QString& association, FileAssociations& platform) const;
+
     QList<Entry> m_entries;
 };
 

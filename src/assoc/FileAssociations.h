@@ -16,6 +16,9 @@ public:
     virtual bool AssociateExtension(const QString& extension, const QString& className,
                                     const QString& description, const QString& programPath,
                                     const QString& icon) = 0;
+    // What associating the extension actually names (a MIME type on Linux): extensions
+    // that share one share a single association, so one is never released for another.
+    virtual QString associationOf(const QString& extension) = 0;
     // True when the extension's files open in this program.
     virtual bool isAssociated(const QString& extension) = 0;
     // Stops this program from opening the extension's files, where it does; what other

@@ -1,5 +1,6 @@
 #include "assoc/FreedesktopAssociations.h"
 
+#include "assoc/AssociationsList.h"
 #include "assoc/MimeAppsList.h"
 #include "core/SafeFile.h"
 #include "core/TextFile.h"
@@ -94,13 +95,16 @@ QString FreedesktopAssociations::mimeTypeFor(const QString& extension) {
     const QList<QMimeType> known = QMimeDatabase().mimeTypesForFileName(QStringLiteral("x.") + ext);
     for (const QMimeType& type : known)
         if (!type.isDefault()) return type.name();
-    // A name of our own that is a valid MIME type name whatever the extension holds.
+    // A name of our own that is a valid MIME type name whatever the extension holds, and
+    // one per extension: "_" starts an escape, so "a_b" and "a b" stay apart.
     QString own = OwnTypePrefix;
-    for (const QChar c : ext)
-        own += (c.isLetterOrNumber() && c.unicode() < 128) || c == QLatin1Char('+') ||
-                       c == QLatin1Char('-') || c == QLatin1Char('.')
-                   ? c
-                   : QLatin1Char('_');
+    for (const QChar c : ext) {
+        if ((c.isLetterOrNumber() && c.unicode() < 128) || c == QLatin1Char('+') ||
+            c == QLatin1Char('-') || c == QLatin1Char('.'))
+            own += c;
+        else
+            own += QStringLiteral("_%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    }
     return own;
 }
 
@@ -138,11 +142,32 @@ QByteArray FreedesktopAssociations::mimePackage(const QList<OwnMimeType>& extraT
 
 QByteArray FreedesktopAssociations::desktopEntry(const QString& exec,
                                                  const QStringList& mimeTypes) {
-    QString quoted = exec;
-    if (exec.contains(QLatin1Char(' ')) || exec.contains(QLatin1Char('"'))) {
-        quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\\\\\"));
-        quoted.replace(QLatin1Char('"'), QStringLiteral("\\\\\""));
-        quoted = QLatin1Char('"') + quoted + QLatin1Char('"');
+    // An argument holding a reserved character is quoted, with " ` $ \ escaped inside the
+    // quotes; "%" starts a field code everywhere, so it is doubled. Then the value itself is
+    // a string, whose own escapes double the backslashes again.
+    static const QString Reserved = QStringLiteral(" \t\n\r\"'\\><~|&;$*?#()`");
+    QString arg;
+    bool quote = exec.isEmpty();
+    for (const QChar c : exec) {
+        quote = quote || Reserved.contains(c);
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
+            c == QLatin1Char('\\'))
+            arg += QLatin1Char('\\');
+        arg += c == QLatin1Char('%') ? QStringLiteral("%%") : QString(c);
+    }
+    if (quote) arg = QLatin1Char('"') + arg + QLatin1Char('"');
+    QString quoted;
+    for (const QChar c : arg) {
+        if (c == QLatin1Char('\\'))
+            quoted += QStringLiteral("\\\\");
+        else if (c == QLatin1Char('\n'))
+            quoted += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\t'))
+            quoted += QStringLiteral("\\t");
+        else if (c == QLatin1Char('\r'))
+            quoted += QStringLiteral("\\r");
+        else
+            quoted += c;
     }
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
@@ -233,6 +258,10 @@ bool FreedesktopAssociations::AssociateExtension(const QString& extension, const
     if (!programPath.isEmpty()) m_programPath = programPath;
     const QString ext = normalised(extension);
     if (ext.isEmpty()) return fail(QStringLiteral("No extension given."));
+    // The extension becomes a glob in the MIME database: a pattern there would claim files
+    // of every other type.
+    if (const QString refused = AssociationsList::refusal(ext); !refused.isEmpty())
+        return fail(refused);
     const QString type = className == QLatin1String("TavoBatch") ? FileListType : mimeTypeFor(ext);
     if (isOwnType(type) && !ensureOwnType(type, description, QStringLiteral("*.") + ext))
         return false;

@@ -33,12 +33,14 @@ public:
     bool AssociateExtension(const QString& extension, const QString& className,
                             const QString& description, const QString& programPath,
                             const QString& icon) override;
+    QString associationOf(const QString& extension) override { return mimeTypeFor(extension); }
     bool isAssociated(const QString& extension) override;
     bool removeAssociation(const QString& extension) override;
     QString lastError() const override { return m_error; }
 
     // The MIME type an extension stands for: the one the MIME database knows for it, else
-    // one of our own ("text/x-tavo-ext-" + the extension).
+    // one of our own ("text/x-tavo-ext-" + the extension, every character outside a-z 0-9
+    // + - . written as "_" and four hex digits, so that no two extensions share one).
     static QString mimeTypeFor(const QString& extension);
     static bool isOwnType(const QString& type);
 

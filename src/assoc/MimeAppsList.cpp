@@ -14,9 +14,15 @@ QStringList splitIds(const QString& value) {
 } // namespace
 
 MimeAppsList::MimeAppsList(const QByteArray& content) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(content);
-    if (utf8.hasError()) {
+    // A byte-order mark is no part of the first line, but it is written back.
+    static const QByteArray Bom = "\xEF\xBB\xBF";
+    m_bom = content.startsWith(Bom);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString text = utf8(m_bom ? content.mid(Bom.size()) : content);
+    // Only bytes that come back exactly as they were may be edited: a sequence cut off at
+    // the end decodes to nothing without an error.
+    if (utf8.hasError() || (m_bom ? Bom : QByteArray()) + text.toUtf8() != content) {
         m_valid = false;
         return;
     }
@@ -47,7 +53,7 @@ QByteArray MimeAppsList::toBytes() const {
         out += m_lines[i].text;
         if (i + 1 < m_lines.size() || m_finalBreak) out += QLatin1Char('\n');
     }
-    return out.toUtf8();
+    return (m_bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + out.toUtf8();
 }
 
 int MimeAppsList::findLine(const QString& group, const QString& key) const {

@@ -16,8 +16,8 @@ public:
     static inline const QString AddedGroup = QStringLiteral("Added Associations");
 
     // Parses the file; a malformed one (a line that is neither blank, a comment, a group
-    // header nor key=value, or text that is not UTF-8) is reported by isValid() and must
-    // not be written back.
+    // header nor key=value, or bytes that are not UTF-8 to the last) is reported by isValid() and
+    // must not be written back.
     explicit MimeAppsList(const QByteArray& content = {});
 
     bool isValid() const { return m_valid; }
@@ -47,6 +47,7 @@ private:
     QList<Line> m_lines;
     bool m_valid = true;
     bool m_finalBreak = true;
+    bool m_bom = false;
 };
 
 } // namespace tavo

@@ -33,6 +33,8 @@ int DocumentClsHandler::FindFreeSlot() {
 void DocumentClsHandler::NewDocument(const QString& fullPath, const LoadedText* loaded) {
     const int slot = FindFreeSlot();
     clsDocument& outgoing = *gDocs[gCurrentDoc];
+    // Its stored selection stays as it was; whoever keeps the caret elsewhere takes it now.
+    if (!outgoing.isClosed()) emit leavingForNew(gCurrentDoc);
     gCurrentDoc = slot;
     clsDocument& d = *gDocs[slot];
     d.docFileNameFull = fullPath;

@@ -66,6 +66,9 @@ signals:
     // The document in `slot` holds no unsaved change any more: it was saved, closed (the
     // changes kept or dropped) or read again. Its recovery copy has had its day.
     void changesSettled(int slot);
+    // A new document is about to take the view from this slot's document; the editor still
+    // shows it, caret and selection included.
+    void leavingForNew(int slot);
 
 private:
     void tabClicked();

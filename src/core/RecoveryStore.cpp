@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <memory>
 
@@ -55,7 +56,10 @@ QByteArray headerOf(const RecoveryRecord& r) {
     o[QStringLiteral("selStart")] = r.selStart;
     o[QStringLiteral("selLength")] = r.selLength;
     o[QStringLiteral("tab")] = r.tabIndex;
-    return Magic + QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
+    // Qt's JSON reader drops a U+FEFF that starts a string; written as an escape it stays.
+    QByteArray json = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    json.replace("\xEF\xBB\xBF", "\\ufeff");
+    return Magic + json + '\n';
 }
 
 // The copy's bytes piece by piece: header, the text a slice at a time (never splitting a
@@ -115,7 +119,8 @@ QString RecoveryStore::defaultFolder() {
 }
 
 bool RecoveryStore::isValidId(const QString& id) {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9-]{1,64}$"));
+    // Room for the kept mark in front of the longest id older builds wrote.
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9-]{1,80}$"));
     return pattern.match(id).hasMatch();
 }
 
@@ -184,9 +189,10 @@ RecoveryCopy RecoveryStore::read(const QString& id) const {
     bool lengthOk = false;
     const qint64 length = fields.size() == 3 ? fields.at(1).toLongLong(&lengthOk) : -1;
     const qsizetype textStart = headerEnd + 1;
-    // The text is followed by exactly one '\n' before the trailer.
+    // The text is followed by exactly one '\n' before the trailer. Compared against what the
+    // file holds, so a huge stated length cannot overflow the sum.
     if (!trailer.startsWith(EndTag) || !lengthOk || length < 0 ||
-        textStart + length + 1 != trailerStart)
+        length != qint64(trailerStart - 1 - textStart))
         return fail(id, damaged);
     const QByteArrayView text(bytes.constData() + textStart, length);
     Checksum sum;
@@ -210,7 +216,9 @@ RecoveryCopy RecoveryStore::read(const QString& id) const {
     copy.record.selStart = o.value(QStringLiteral("selStart")).toInt();
     copy.record.selLength = o.value(QStringLiteral("selLength")).toInt();
     copy.record.tabIndex = o.value(QStringLiteral("tab")).toInt();
-    copy.text = QString::fromUtf8(text);
+    // A byte-order mark at the start is the text's first character, not a marker to drop.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    copy.text = utf8(text);
     copy.ok = true;
     return copy;
 }
@@ -219,6 +227,14 @@ bool RecoveryStore::remove(const QString& id) const {
     if (!isValidId(id) || m_folder.isEmpty()) return false;
     const QString path = filePath(id);
     return QFile::remove(path) || !QFileInfo::exists(path);
+}
+
+QString RecoveryStore::markKept(const QString& id) const {
+    if (!isValidId(id) || m_folder.isEmpty()) return {};
+    if (isKept(id)) return id;
+    const QString kept = KeptPrefix + id;
+    if (!isValidId(kept)) return {};
+    return QFile::rename(filePath(id), filePath(kept)) ? kept : QString();
 }
 
 int RecoveryStore::removeLeftovers() const {

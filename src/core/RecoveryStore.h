@@ -54,6 +54,10 @@ public:
     // Ids are made of letters, digits and '-' only, so no name from the folder or from a
     // record can reach outside it.
     static bool isValidId(const QString& id);
+    // A copy the user chose to keep at a start is renamed with this in front, so the next
+    // start can tell it from one that a crash left behind.
+    static inline const QString KeptPrefix = QStringLiteral("kept-");
+    static bool isKept(const QString& id) { return id.startsWith(KeptPrefix); }
 
     QString folder() const { return m_folder; }
     void setFolder(const QString& folder) { m_folder = folder; }
@@ -70,6 +74,8 @@ public:
     RecoveryCopy read(const QString& id) const;
     // True when the copy is gone (also when there was none).
     bool remove(const QString& id) const;
+    // Marks a copy as kept by the user; returns its id from now on ("" when it cannot be).
+    QString markKept(const QString& id) const;
     // Removes temporary files of writes that a kill interrupted. They never are copies:
     // a copy only exists once its file has been renamed into place.
     int removeLeftovers() const;

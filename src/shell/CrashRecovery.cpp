@@ -34,6 +34,12 @@ CrashRecovery::CrashRecovery(DocumentClsHandler& docs, Editor& editor, TabStrip&
     connect(&m_longest, &QTimer::timeout, this, &CrashRecovery::writeDue);
     connect(&editor, &Editor::changed, this, &CrashRecovery::onEditorChanged);
     connect(&docs, &DocumentClsHandler::changesSettled, this, &CrashRecovery::onSettled);
+    connect(&docs, &DocumentClsHandler::leavingForNew, this, [this](int slot) {
+        m_leftAt.insert(slot, {m_editor.selStart(), m_editor.selLength()});
+    });
+    // In view again, the document's stored selection is the one that counts once it leaves.
+    connect(&docs, &DocumentClsHandler::documentSwitched, this,
+            [this] { m_leftAt.remove(m_docs.currentSlot()); });
 }
 
 CrashRecovery::~CrashRecovery() {
@@ -78,6 +84,7 @@ void CrashRecovery::onEditorChanged() {
 }
 
 void CrashRecovery::onSettled(int slot) {
+    m_leftAt.remove(slot); // closed, or no copy needed until it is edited in view again
     dropEntry(slot);
 }
 
@@ -113,8 +120,11 @@ void CrashRecovery::writeDue() {
         RecoveryRecord record;
         record.path = d.docFileNameFull;
         record.format = d.docFormat;
-        record.selStart = inView ? m_editor.selStart() : d.docSelStart;
-        record.selLength = inView ? m_editor.selLength() : d.docSellength;
+        const auto left = m_leftAt.constFind(slot);
+        const bool leftForNew = !inView && left != m_leftAt.constEnd();
+        record.selStart = inView ? m_editor.selStart() : (leftForNew ? left->first : d.docSelStart);
+        record.selLength =
+            inView ? m_editor.selLength() : (leftForNew ? left->second : d.docSellength);
         record.tabIndex = m_tabs.indexOfKey(DocumentClsHandler::TabKey(slot));
         const TextSnapshot text = inView ? m_editor.textSnapshot() : d.docText;
 
@@ -167,6 +177,24 @@ void CrashRecovery::endSession() {
     m_pool.waitForDone();
 }
 
+QString CrashRecovery::RestoreQuestion(const QList<RecoveryCopy>& copies) {
+    bool crashed = false;
+    for (const RecoveryCopy& copy : copies)
+        crashed = crashed || !RecoveryStore::isKept(copy.id);
+    QString text = crashed ? QStringLiteral("Tavo was not closed properly. ")
+                           : QStringLiteral("Unsaved text was kept from an earlier session. ");
+    text += QStringLiteral("Restore the unsaved text of %1 document(s)?").arg(copies.size()) + CrLf;
+    constexpr int Named = 10;
+    for (qsizetype i = 0; i < copies.size() && i < Named; ++i) {
+        const QString& path = copies.at(i).record.path;
+        text +=
+            CrLf + (path.isEmpty() ? QStringLiteral("Untitled") : QDir::toNativeSeparators(path));
+    }
+    if (copies.size() > Named)
+        text += CrLf + QStringLiteral("and %1 more").arg(copies.size() - Named);
+    return text;
+}
+
 int CrashRecovery::offerRestore() {
     if (!isActive()) return 0;
     m_store.removeLeftovers();
@@ -189,29 +217,32 @@ int CrashRecovery::offerRestore() {
     }
     if (copies.isEmpty()) return 0;
 
+    // In their tab order, for the names in the question and for restoring.
+    std::stable_sort(copies.begin(), copies.end(),
+                     [](const RecoveryCopy& a, const RecoveryCopy& b) {
+                         return a.record.tabIndex < b.record.tabIndex;
+                     });
     const QString count = QString::number(copies.size());
-    const int answer = ShowMessageBox(
-        m_ui,
-        QStringLiteral("Tavo was not closed properly. Restore the unsaved text of %1 document(s)?")
-            .arg(count),
-        36, QString());
+    const int answer = ShowMessageBox(m_ui, RestoreQuestion(copies), 36, QString());
     if (answer == AnswerNo) {
         const int sure = ShowMessageBox(
             m_ui, QStringLiteral("Remove the unsaved text of %1 document(s) for good?").arg(count),
             52, QString());
-        if (sure == AnswerYes)
+        if (sure == AnswerYes) {
             for (const RecoveryCopy& copy : copies)
                 m_store.remove(copy.id);
+            return 0;
+        }
+    }
+    // Kept (No, then No, or closed without an answer): they wait for the next start, which
+    // must not blame a crash for them.
+    if (answer != AnswerYes) {
+        for (const RecoveryCopy& copy : copies)
+            m_store.markKept(copy.id);
         return 0;
     }
-    // Closed without an answer: nothing is decided, the copies wait for the next start.
-    if (answer != AnswerYes) return 0;
-
     // Every new tab goes in at the left: the rightmost first puts them back in their order.
-    std::stable_sort(copies.begin(), copies.end(),
-                     [](const RecoveryCopy& a, const RecoveryCopy& b) {
-                         return a.record.tabIndex > b.record.tabIndex;
-                     });
+    std::reverse(copies.begin(), copies.end());
     for (const RecoveryCopy& copy : copies) {
         // The file on disk is not read or touched: the copy is the newer text.
         LoadedText loaded;
@@ -228,6 +259,10 @@ int CrashRecovery::offerRestore() {
         const int start = std::clamp(copy.record.selStart, 0, size);
         m_editor.setSelStart(start);
         m_editor.setSelLength(std::clamp(copy.record.selLength, 0, size - start));
+        // Kept for the way back to the tab too, once the next copy takes the view.
+        clsDocument& restored = m_docs.doc(m_docs.currentSlot());
+        restored.docSelStart = m_editor.selStart();
+        restored.docSellength = m_editor.selLength();
         // The copy on disk already holds this text: the document takes it over, so there is
         // no moment without one.
         Entry& entry = m_entries[m_docs.currentSlot()];

@@ -47,10 +47,15 @@ public:
     void setDelays(int quietMs, int longestMs);
 
     // At start-up, before any document is open: copies found now were left by an instance
-    // that did not end normally. Asks once whether to restore them; Yes opens each as a
-    // changed tab in its old place, No (confirmed) removes them. Copies that cannot be read
-    // are kept and named. Returns the number of documents restored.
+    // that did not end normally, or kept by the user at an earlier start. Asks once whether
+    // to restore them; Yes opens each as a changed tab in its old place, No (confirmed)
+    // removes them, anything else keeps them. Copies that cannot be read are kept and named.
+    // Returns the number of documents restored.
     int offerRestore();
+    // The start-up question for these copies (in tab order): a crash is blamed only when a
+    // copy was not kept by the user at an earlier start; the documents are named, ten at
+    // most.
+    static QString RestoreQuestion(const QList<RecoveryCopy>& copies);
 
     // A normal exit: removes every copy of this session and waits until that is done.
     void endSession();
@@ -94,7 +99,10 @@ private:
     QTimer m_quiet;
     QTimer m_longest;
     QHash<int, Entry> m_entries; // by slot
-    QString m_session;           // tells this run's copies apart from older ones
+    // Caret and selection of documents a new one took the view from (their stored ones are
+    // not updated then), by slot, until they are in view again.
+    QHash<int, QPair<int, int>> m_leftAt;
+    QString m_session; // tells this run's copies apart from older ones
     int m_nextId = 0;
     // One thread: copies and removals happen in the order they were asked for.
     QThreadPool m_pool;

@@ -71,4 +71,17 @@ QString ComDlg::PrintTarget() const {
     return m_editor.selLength() > 0 ? m_editor.selText() : m_editor.text();
 }
 
+QStringList ComDlg::PrintPages(const QString& text) {
+    QStringList pages = text.split(QChar(0x000C));
+    for (qsizetype i = 1; i < pages.size(); ++i) {
+        QString& page = pages[i];
+        if (page.startsWith(QLatin1String("\r\n")))
+            page.remove(0, 2);
+        else if (page.startsWith(QLatin1Char('\n')) || page.startsWith(QLatin1Char('\r')))
+            page.remove(0, 1);
+    }
+    if (pages.size() > 1 && pages.last().isEmpty()) pages.removeLast();
+    return pages;
+}
+
 } // namespace tavo

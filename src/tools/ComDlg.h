@@ -52,6 +52,12 @@ public:
 
     // File > "Print": the text that goes to paper, the selection or else the whole text.
     QString PrintTarget() const;
+    // The printed pages of a text: a form feed ends a page, and a line break right after
+    // it is its own, so the next page starts on the following line. A form feed at the very
+    // end leaves no blank page behind; an empty text is one empty page.
+    static QStringList PrintPages(const QString& text);
+    // Nearer the paper's edge most printers cannot print at all.
+    static constexpr double MinimumPrintMarginMm = 15.0;
 
     // Brings the line-number gutter in line with the editor's font.
     std::function<void()> fillLineNumbers;

@@ -234,6 +234,12 @@ QString DateFormatter::FormatForChoice(const QString& boxText) {
     return boxText;
 }
 
+QString DateFormatter::ChoiceForFormat(const QString& format) {
+    for (const BuiltInDateFormat& f : BuiltInFormats())
+        if (f.format == format) return f.sample;
+    return format;
+}
+
 QDateTime DateFormatter::SampleMoment() {
     return QDateTime(QDate(1776, 7, 4), QTime(23, 59, 59));
 }

@@ -40,6 +40,9 @@ public:
     // What the Date / Time Format dialog's box stands for: a listed sample gives its
     // format, any other text is a format typed by hand and used unchanged.
     static QString FormatForChoice(const QString& boxText);
+    // What the dialog's box opens with for the format in use: its sample when it is a
+    // built-in format, else the format itself, as typed by hand.
+    static QString ChoiceForFormat(const QString& format);
     // The moment the built-in samples show.
     static QDateTime SampleMoment();
 };

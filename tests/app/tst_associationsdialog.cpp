@@ -72,6 +72,32 @@ private slots:
         QCOMPARE(Settings(registry).read(Settings::Associations), QString(";"));
         QVERIFY(!platform.isAssociated("txt"));
     }
+
+    // "Add New" with a pattern: a message says why, and nothing is added or registered.
+    // Ticking htm alone leaves text/html Tavo's although html is unticked.
+    void addNewRefusesPatternsAndSharedTypesStay() {
+        QTemporaryDir home;
+        Registry registry(home.filePath("tavo.ini"));
+        ScriptedUi ui;
+        FreedesktopAssociations platform(home.filePath("config"), home.filePath("data"),
+                                         "/usr/bin/tavo");
+        frmAssociations dialog(platform, registry, ui, QString());
+        const QStringList before = rows(dialog.list());
+        ui.inputAnswers << "*";
+        dialog.findChild<QPushButton*>("cmdAddNew")->click();
+        QCOMPARE(rows(dialog.list()), before);
+        QCOMPARE(ui.messages.size(), 1);
+        QVERIFY(ui.messages.at(0).prompt.startsWith("\"*\" cannot be associated"));
+
+        dialog.list()->item(before.indexOf("htm"))->setCheckState(Qt::Checked);
+        dialog.findChild<QPushButton*>("cmdOK")->click();
+        QCOMPARE(Settings(registry).read(Settings::Associations), QString(";htm;"));
+        QVERIFY(platform.isAssociated("htm"));
+        QVERIFY(platform.isAssociated("html"));
+        QCOMPARE(ui.messages.size(), 1);
+        QFile package(platform.mimePackagePath());
+        if (package.open(QIODevice::ReadOnly)) QVERIFY(!package.readAll().contains("x-tavo-ext-"));
+    }
 };
 
 QTEST_MAIN(TestAssociationsDialog)

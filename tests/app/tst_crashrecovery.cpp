@@ -152,7 +152,8 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(prompt, QStringLiteral("Tavo was not closed properly. Restore the unsaved text "
-                                        "of 2 document(s)?"));
+                                        "of 2 document(s)?\n\nUntitled\n") +
+                             QDir::toNativeSeparators(file));
 
         DocumentClsHandler& docs = window.logic().docs;
         QCOMPARE(window.tabBar()->count(), 2);
@@ -167,6 +168,12 @@ private slots:
         QVERIFY(notes.docFormat.lineBreaks == LineBreakStyle::Lf);
         QVERIFY(docs.doc(docs.slotOfTab(0)).docTextChanged);
         QCOMPARE(readAll(file), FileBytes); // untouched until saved
+        // The tab that was not in view comes back with its caret after the typing.
+        QCOMPARE(window.editor().selStart(), int(UntitledText.size()));
+        window.tabBar()->setCurrentIndex(1);
+        QCOMPARE(docs.currentSlot(), docs.slotOfTab(1));
+        QCOMPARE(window.editor().selStart(), int(FileText.size()));
+        QCOMPARE(window.editor().selLength(), 0);
 
         // A normal exit, the changes dropped: nothing is left behind.
         whenModal<frmSaveChanges>([](frmSaveChanges* list) {

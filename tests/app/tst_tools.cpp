@@ -14,10 +14,12 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -44,9 +46,9 @@ template <typename T> void whenShown(std::function<void(T*)> action) {
     });
 }
 
-QString pdfText(const QString& pdf) {
+QString pdfText(const QString& pdf, const QStringList& options = {}) {
     QProcess p;
-    p.start("pdftotext", {pdf, "-"});
+    p.start("pdftotext", options + QStringList{pdf, "-"});
     if (!p.waitForFinished(60000)) return QStringLiteral("<pdftotext failed>");
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -158,6 +160,60 @@ private slots:
         QCOMPARE(w.window.editor().text(), text);
         QCOMPARE(w.window.editor().selStart(), selStart);
         QCOMPARE(w.window.editor().selLength(), selLength);
+    }
+
+    // Paper is white with black text whatever the screen's colours, each form feed starts
+    // a sheet, and the text keeps clear of the edge most printers cannot print on.
+    void printedPagesLookLikePaper() {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty() ||
+            QStandardPaths::findExecutable("pdftoppm").isEmpty())
+            QSKIP("pdftotext and pdftoppm are needed (package poppler-utils)");
+        Window w;
+        w.window.editor().setBackColor(0xC0FFFF); // light yellow
+        w.window.editor().setTextColor(0x0000C0); // dark red
+        w.window.editor().setText("first page\r\n\f\r\nsecond page\fthird page");
+        QsciPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString pdf = w.dir.filePath("paper.pdf");
+        printer.setOutputFileName(pdf);
+        QVERIFY(w.window.printTo(printer));
+        const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QCOMPARE(pages.size(), 3);
+        QCOMPARE(pages[0].trimmed(), QString("first page"));
+        QCOMPARE(pages[1].trimmed(), QString("second page"));
+        QCOMPARE(pages[2].trimmed(), QString("third page"));
+
+        // Where the words start, in points from the paper's top left corner.
+        const QString boxes = pdfText(pdf, {"-bbox"});
+        const QRegularExpression word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"");
+        int words = 0;
+        for (auto m = word.globalMatch(boxes); m.hasNext(); ++words) {
+            const auto hit = m.next();
+            QVERIFY2(hit.captured(1).toDouble() >= 15 / 25.4 * 72 - 0.5,
+                     qPrintable(hit.captured()));
+            QVERIFY2(hit.captured(2).toDouble() >= 15 / 25.4 * 72 - 0.5,
+                     qPrintable(hit.captured()));
+        }
+        QCOMPARE(words, 6);
+
+        // Rendered, the first page holds white paper and black ink only.
+        QProcess render;
+        render.start("pdftoppm",
+                     {"-r", "30", "-f", "1", "-l", "1", "-png", pdf, w.dir.filePath("page")});
+        QVERIFY(render.waitForFinished(60000));
+        const QDir dir(w.dir.path());
+        const QStringList images = dir.entryList({"page*.png"});
+        QCOMPARE(images.size(), 1);
+        const QImage image(dir.filePath(images[0]));
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.pixelColor(2, 2), QColor(Qt::white));
+        QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::white));
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                QVERIFY2(c.red() == c.green() && c.green() == c.blue(),
+                         qPrintable(QString("%1,%2 %3").arg(x).arg(y).arg(c.name())));
+            }
     }
 };
 

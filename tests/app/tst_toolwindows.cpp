@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -232,6 +233,35 @@ private slots:
         QCOMPARE(w.editor().text(), QStringLiteral("[ %1 ]").arg(QDate::currentDate().year()));
     }
 
+    // The help table's description column fits the window: its centred header is in sight
+    // and every description can be read without scrolling sideways.
+    void calendarHelpTableFitsTheWindow() {
+        frmCalendar cal;
+        cal.prepare(QDateTime(QDate(2024, 1, 31), QTime(14, 30, 15)), QStringLiteral("Hh:Mm"),
+                    QString());
+        cal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cal));
+        QTest::mouseClick(cal.helpButton(), Qt::LeftButton);
+        QTableWidget* table = cal.helpTable();
+        QVERIFY(table->isVisible());
+        QCoreApplication::processEvents();
+        const QHeaderView* header = table->horizontalHeader();
+        const int viewport = table->viewport()->width();
+        const int left = header->sectionViewportPosition(1);
+        const int right = left + header->sectionSize(1);
+        QVERIFY2(left >= 0 && right <= viewport,
+                 qPrintable(QString("%1..%2 of %3").arg(left).arg(right).arg(viewport)));
+        QVERIFY(header->sectionSize(1) >= header->fontMetrics().horizontalAdvance("Description "));
+        QCOMPARE(table->horizontalHeaderItem(1)->text(), QStringLiteral("Description "));
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const QRect cell = table->visualItemRect(table->item(row, 1));
+            const QRect needed =
+                table->fontMetrics().boundingRect(QRect(0, 0, cell.width() - 6, 10000),
+                                                  Qt::TextWordWrap, table->item(row, 1)->text());
+            QVERIFY2(needed.height() <= cell.height(), qPrintable(table->item(row, 1)->text()));
+        }
+    }
+
     void calendarWindow() {
         frmCalendar cal;
         cal.prepare(QDateTime(QDate(2024, 1, 31), QTime(14, 30, 15)), QStringLiteral("Hh:Mm"),
@@ -356,6 +386,8 @@ private slots:
             QVERIFY(dialog);
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Date / Time Format"));
             QCOMPARE(dialog->combo()->count(), 7);
+            QCOMPARE(dialog->combo()->currentText(), QStringLiteral("yyyy"));
+            dialog->combo()->setCurrentIndex(5);
             QCOMPARE(dialog->combo()->currentText(), QStringLiteral("23:59:59"));
             QTest::mouseClick(dialog->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
         });
@@ -379,6 +411,44 @@ private slots:
         });
         w.menus().mnuDateTimeFormat->trigger();
         QCOMPARE(w.window->logic().dateTimeFormat(), QStringLiteral("dddd mmmm d"));
+    }
+
+    // The dialog opens on the format in use, so OK without touching anything keeps it.
+    void dateTimeFormatOpensOnFormatInUse_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("index");
+        QTest::newRow("first sample") << "mmm. D, yyyy"
+                                      << "Jul. 4, 1776" << 0;
+        QTest::newRow("another sample") << "m/d/yyyy"
+                                        << "7/4/1776" << 1;
+        QTest::newRow("last sample") << "h:Mm:Ss AMPM"
+                                     << "11:59:59 PM" << 6;
+        QTest::newRow("own format") << "dddd, mmmm d"
+                                    << "dddd, mmmm d" << -1;
+        QTest::newRow("own format reading like a sample") << "23:59:59"
+                                                          << "23:59:59" << -1;
+    }
+    void dateTimeFormatOpensOnFormatInUse() {
+        QFETCH(QString, format);
+        QFETCH(QString, shown);
+        QFETCH(int, index);
+        Window w;
+        w.window->logic().tools.gDateTimeFormat = format;
+        bool seen = false;
+        QTimer::singleShot(50, [&] {
+            auto* dialog = qobject_cast<frmDateTimeFormat*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            seen = true;
+            QCOMPARE(dialog->combo()->currentText(), shown);
+            QCOMPARE(dialog->combo()->currentIndex(), index);
+            QTest::keyClick(dialog->combo(), Qt::Key_Return);
+            if (dialog->isVisible())
+                QTest::mouseClick(dialog->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+        });
+        w.menus().mnuDateTimeFormat->trigger();
+        QVERIFY(seen);
+        QCOMPARE(w.window->logic().dateTimeFormat(), format);
     }
 };
 

@@ -1,11 +1,11 @@
 // File associations: the dialog's list and its "assoc" text, the editing of the user's
 // mimeapps.list, and the freedesktop registration on temporary XDG folders, checked with
 // xdg-mime as another program would read it.
+#include "TestPaths.h"
 #include "assoc/AssociationsList.h"
 #include "assoc/FreedesktopAssociations.h"
 #include "assoc/MimeAppsList.h"
 #include "core/SafeFile.h"
-#include "TestPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -162,7 +162,209 @@ private slots:
         QCOMPARE(FreedesktopAssociations::mimeTypeFor("txt"), QString("text/plain"));
         QCOMPARE(FreedesktopAssociations::mimeTypeFor(".HTML"), QString("text/html"));
         QCOMPARE(FreedesktopAssociations::mimeTypeFor("tavo"), QString("text/x-tavo-file-list"));
-        QCOMPARE(FreedesktopAssociations::mimeTypeFor("zq9 x"), QString("text/x-tavo-ext-zq9_x"));
+        QCOMPARE(FreedesktopAssociations::mimeTypeFor("zq9 x"),
+                 QString("text/x-tavo-ext-zq9_0020x"));
+    }
+
+    // Two extensions that differ never share an own type, or the second one's glob is
+    // never written.
+    void ownTypesAreUnique_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("space and underscore") << "zq a"
+                                              << "zq_a";
+        QTest::newRow("two non-ASCII letters") << "zqé"
+                                               << "zqü";
+        QTest::newRow("underscore and its escape") << "zq_"
+                                                   << "zq_005f";
+    }
+    void ownTypesAreUnique() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QVERIFY(FreedesktopAssociations::mimeTypeFor(first) !=
+                FreedesktopAssociations::mimeTypeFor(second));
+    }
+
+    void everyOwnTypeGetsItsGlob() {
+        QTemporaryDir home;
+        FreedesktopAssociations platform(home.filePath("config"), home.filePath("data"),
+                                         "/usr/bin/tavo");
+        AssociationsList list;
+        list.open(";zqé;zqü;zq_x;");
+        QVERIFY(list.apply(platform, QString()).isEmpty());
+        const QString package = QString::fromUtf8(readAll(platform.mimePackagePath()));
+        for (const QString& ext : QStringList{"zqé", "zqü", "zq_x"}) {
+            QVERIFY2(package.contains("pattern=\"*." + ext + "\""), qPrintable(ext));
+            QVERIFY2(platform.isAssociated(ext), qPrintable(ext));
+        }
+    }
+
+    // A ticked extension keeps its MIME type Tavo's whatever happens to another extension of
+    // the same type: unticked on OK, or deleted from the list.
+    void ticksDecidePerMimeType_data() {
+        QTest::addColumn<QString>("assoc");
+        QTest::addColumn<QString>("deleted");
+        QTest::addColumn<QString>("checked");
+        QTest::addColumn<bool>("associated");
+        QTest::newRow("htm ticked, html not") << ";htm;"
+                                              << ""
+                                              << "html" << true;
+        QTest::newRow("html ticked, htm not") << ";html;"
+                                              << ""
+                                              << "htm" << true;
+        QTest::newRow("neither ticked") << ";"
+                                        << ""
+                                        << "html" << false;
+        QTest::newRow("user entry of a ticked type deleted") << ";asc;txt;"
+                                                             << "asc"
+                                                             << "txt" << true;
+        QTest::newRow("user entry deleted, its type unticked") << ";asc;"
+                                                               << "asc"
+                                                               << "txt" << false;
+    }
+    void ticksDecidePerMimeType() {
+        QFETCH(QString, assoc);
+        QFETCH(QString, deleted);
+        QFETCH(QString, checked);
+        QFETCH(bool, associated);
+        QCOMPARE(FreedesktopAssociations::mimeTypeFor("asc"), QString("text/plain"));
+        QTemporaryDir home;
+        FreedesktopAssociations platform(home.filePath("config"), home.filePath("data"),
+                                         "/usr/bin/tavo");
+        AssociationsList list;
+        list.open(assoc);
+        QVERIFY(list.apply(platform, QString()).isEmpty());
+        if (!deleted.isEmpty()) QVERIFY(list.remove(deleted, platform).isEmpty());
+        QCOMPARE(platform.isAssociated(checked), associated);
+        QCOMPARE(list.assocText(),
+                 deleted.isEmpty() ? assoc : QString(assoc).remove(deleted + ";"));
+    }
+
+    // What "Add New" takes becomes a glob "*.<extension>": a pattern character there would
+    // make Tavo the default for files of every other type.
+    void patternsAreRefusedAsExtensions_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("star") << "*" << true;
+        QTest::newRow("dot star") << ".*" << true;
+        QTest::newRow("question mark") << "t?t" << true;
+        QTest::newRow("bracket") << "[ch]" << true;
+        QTest::newRow("closing bracket") << "a]" << true;
+        QTest::newRow("backslash") << "a\\b" << true;
+        QTest::newRow("slash") << "a/b" << true;
+        QTest::newRow("space inside") << "a b" << true;
+        QTest::newRow("tab") << "a\tb" << true;
+        QTest::newRow("control character") << QString("a") + QChar(1) << true;
+        QTest::newRow("one bad among good") << "md;*;rst" << true;
+        QTest::newRow("plain") << "md" << false;
+        QTest::newRow("underscore") << "a_b" << false;
+        QTest::newRow("spaces around separators") << "md; rst" << false;
+        QTest::newRow("non-ASCII letter") << "é" << false;
+    }
+    void patternsAreRefusedAsExtensions() {
+        QFETCH(QString, answer);
+        QFETCH(bool, refused);
+        AssociationsList list;
+        list.open(QString());
+        const QString why = list.addNew(answer);
+        QCOMPARE(!why.isEmpty(), refused);
+        if (refused) {
+            QVERIFY(why.contains("cannot be associated"));
+            QCOMPARE(list.entries().size(), AssociationsList::BuiltIn.size());
+        } else {
+            QVERIFY(list.entries().size() > AssociationsList::BuiltIn.size());
+        }
+        // The platform refuses it as well, whatever the list remembered from before.
+        QTemporaryDir home;
+        FreedesktopAssociations platform(home.filePath("config"), home.filePath("data"),
+                                         "/usr/bin/tavo");
+        const QString ext = answer.split(';').value(refused && answer.contains(';') ? 1 : 0);
+        QCOMPARE(
+            platform.AssociateExtension(ext.trimmed(), "Tavo", "Tavo File", QString(), QString()),
+            !refused);
+        if (refused) {
+            QVERIFY(platform.lastError().contains("cannot be associated"));
+            QVERIFY(!QFile::exists(platform.mimePackagePath()));
+        }
+    }
+
+    // The Exec line by the desktop entry rules: quoted when the path holds a reserved
+    // character, with " ` $ \ escaped inside the quotes and every backslash doubled again
+    // for the string value; "%" is always written "%%".
+    void desktopEntryExecLine_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QByteArray>("exec");
+        QTest::newRow("plain") << "/usr/bin/tavo" << QByteArray("Exec=/usr/bin/tavo %F");
+        QTest::newRow("space") << "/opt/my tavo/tavo"
+                               << QByteArray("Exec=\"/opt/my tavo/tavo\" %F");
+        QTest::newRow("dollar") << "/opt/a$b/tavo" << QByteArray("Exec=\"/opt/a\\\\$b/tavo\" %F");
+        QTest::newRow("backtick") << "/opt/a`b/tavo" << QByteArray("Exec=\"/opt/a\\\\`b/tavo\" %F");
+        QTest::newRow("double quote")
+            << "/opt/a\"b/tavo" << QByteArray("Exec=\"/opt/a\\\\\"b/tavo\" %F");
+        QTest::newRow("backslash")
+            << "/opt/a\\b/tavo" << QByteArray("Exec=\"/opt/a\\\\\\\\b/tavo\" %F");
+        QTest::newRow("single quote")
+            << "/opt/it's/tavo" << QByteArray("Exec=\"/opt/it's/tavo\" %F");
+        QTest::newRow("parentheses")
+            << "/opt/t(2)/tavo" << QByteArray("Exec=\"/opt/t(2)/tavo\" %F");
+        QTest::newRow("semicolon") << "/opt/a;b/tavo" << QByteArray("Exec=\"/opt/a;b/tavo\" %F");
+        QTest::newRow("ampersand") << "/opt/a&b/tavo" << QByteArray("Exec=\"/opt/a&b/tavo\" %F");
+        QTest::newRow("tilde, hash, star")
+            << "/opt/~a#*/tavo" << QByteArray("Exec=\"/opt/~a#*/tavo\" %F");
+        QTest::newRow("redirections and pipe")
+            << "/opt/<a>|/tavo" << QByteArray("Exec=\"/opt/<a>|/tavo\" %F");
+        QTest::newRow("percent") << "/opt/100%/tavo" << QByteArray("Exec=/opt/100%%/tavo %F");
+        QTest::newRow("percent, quoted")
+            << "/opt/100% x/tavo" << QByteArray("Exec=\"/opt/100%% x/tavo\" %F");
+        QTest::newRow("tab") << "/opt/a\tb/tavo" << QByteArray("Exec=\"/opt/a\\tb/tavo\" %F");
+    }
+    void desktopEntryExecLine() {
+        QFETCH(QString, program);
+        QFETCH(QByteArray, exec);
+        const QList<QByteArray> lines =
+            FreedesktopAssociations::desktopEntry(program, {"text/plain"}).split('\n');
+        QVERIFY2(lines.contains(exec),
+                 FreedesktopAssociations::desktopEntry(program, {}).constData());
+    }
+
+    // Bytes of other programs come back exactly, or the file is not edited at all.
+    void mimeAppsBytesSurviveExactly_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("cut-off sequence at the end") << QByteArray::fromHex("5b445d0ae2") << false;
+        QTest::newRow("cut-off three-byte sequence")
+            << QByteArray("[Default Applications]\n\xe2\x82") << false;
+        QTest::newRow("byte-order mark")
+            << QByteArray("\xef\xbb\xbf[Default Applications]\ntext/html=firefox.desktop;\n")
+            << true;
+        QTest::newRow("byte-order mark alone") << QByteArray("\xef\xbb\xbf") << true;
+        QTest::newRow("two byte-order marks")
+            << QByteArray("\xef\xbb\xbf\xef\xbb\xbf[Default Applications]\n") << false;
+        QTest::newRow("CR LF lines")
+            << QByteArray("[Default Applications]\r\ntext/html=firefox.desktop;\r\n") << true;
+        QTest::newRow("no final line break") << QByteArray("[D]\nx=\xc3\xa9") << true;
+    }
+    void mimeAppsBytesSurviveExactly() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, valid);
+        MimeAppsList list(bytes);
+        QCOMPARE(list.isValid(), valid);
+        QTemporaryDir home;
+        const QString config = home.filePath("config");
+        QVERIFY(writeAll(config + "/mimeapps.list", bytes));
+        FreedesktopAssociations platform(config, home.filePath("data"), "/usr/bin/tavo");
+        QCOMPARE(platform.AssociateExtension("txt", "Tavo", "Tavo File", QString(), QString()),
+                 valid);
+        if (!valid) {
+            QVERIFY(platform.lastError().contains("left as it is"));
+            QCOMPARE(readAll(config + "/mimeapps.list"), bytes);
+            return;
+        }
+        QCOMPARE(list.toBytes(), bytes);
+        QVERIFY(readAll(config + "/mimeapps.list").startsWith(bytes.left(3)));
+        QVERIFY(platform.removeAssociation("txt"));
+        const QByteArray after = readAll(config + "/mimeapps.list");
+        QVERIFY2(after.startsWith(bytes), after.constData());
     }
 
     // The package the install ships is the one Tavo writes for the file-list type alone.

@@ -227,6 +227,31 @@ private slots:
         f.editor.setSelLength(selLength);
         QCOMPARE(f.logic.comDlg.PrintTarget(), printed);
     }
+
+    // A form feed starts a new sheet of paper instead of printing as a control character.
+    void printPagesSplitAtFormFeeds_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("pages");
+        QTest::newRow("no form feed") << "one\r\ntwo" << QStringList{"one\r\ntwo"};
+        QTest::newRow("empty") << "" << QStringList{""};
+        QTest::newRow("inside a line") << "one\ftwo" << QStringList{"one", "two"};
+        QTest::newRow("on a line of its own") << "one\r\n\f\r\ntwo\r\n"
+                                              << QStringList{"one\r\n", "two\r\n"};
+        QTest::newRow("LF after it") << "one\f\ntwo" << QStringList{"one", "two"};
+        QTest::newRow("CR after it") << "one\f\rtwo" << QStringList{"one", "two"};
+        QTest::newRow("only one line break taken")
+            << "one\f\r\n\r\ntwo" << QStringList{"one", "\r\ntwo"};
+        QTest::newRow("two in a row: a blank page")
+            << "one\f\ftwo" << QStringList{"one", "", "two"};
+        QTest::newRow("at the end") << "one\f" << QStringList{"one"};
+        QTest::newRow("at the end, then a line break") << "one\r\n\f\r\n" << QStringList{"one\r\n"};
+        QTest::newRow("at the start") << "\fone" << QStringList{"", "one"};
+    }
+    void printPagesSplitAtFormFeeds() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, pages);
+        QCOMPARE(ComDlg::PrintPages(text), pages);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestComDlg)

@@ -3,6 +3,7 @@
 #include "LogicFixture.h"
 #include "core/InputMessageBox.h"
 #include "core/RecoveryStore.h"
+#include "shell/CrashRecovery.h"
 #include "shell/Settings.h"
 
 #include <QSignalSpy>
@@ -72,6 +73,14 @@ private slots:
             << "caf\u00e9 \u0081\u20ac" << TextEncoding::Windows1252 << LineBreakStyle::Cr;
         QTest::newRow("untitled, empty")
             << QString() << QString() << TextEncoding::Utf8 << LineBreakStyle::None;
+        // A byte-order mark that is the text's or the name's first character stays.
+        const QString bom(QChar(0xFEFF));
+        QTest::newRow("text starting with U+FEFF") << "/home/u/c.txt" << bom + "abc\r\n"
+                                                   << TextEncoding::Utf8 << LineBreakStyle::CrLf;
+        QTest::newRow("path starting with U+FEFF")
+            << bom + "/home/u/d.txt"
+            << "d" << TextEncoding::Utf8 << LineBreakStyle::None;
+        QTest::newRow("only U+FEFF") << bom << bom << TextEncoding::Utf8Bom << LineBreakStyle::None;
         QTest::newRow("mixed, text like a trailer") << "/x"
                                                     << "a\nb\r\nEND 3 abc\n"
                                                     << TextEncoding::Utf8 << LineBreakStyle::Mixed;
@@ -121,6 +130,11 @@ private slots:
         QTest::newRow("other file") << 0 << -1 << QByteArray("hello\nworld\n");
         QTest::newRow("header not json")
             << 0 << -1 << QByteArray("TAVO-RECOVERY 1\n{oops\nab\nEND 2 x\n");
+        // A stated length near the largest number must not overflow the length check.
+        QTest::newRow("length at the limit")
+            << 0 << -1 << QByteArray("TAVO-RECOVERY 1\n{}\nab\nEND 9223372036854775807 1-0\n");
+        QTest::newRow("length past the limit")
+            << 0 << -1 << QByteArray("TAVO-RECOVERY 1\n{}\nab\nEND 9223372036854775808 1-0\n");
         QTest::newRow("length wrong")
             << 0 << -1
             << QByteArray("TAVO-RECOVERY 1\n{}\nab\nEND 3 187ef4436122d1cc2f40dc2b92f0eba0\n");
@@ -290,7 +304,8 @@ private slots:
         QCOMPARE(f.ui.messages.size(), 1);
         QCOMPARE(f.ui.messages[0].prompt,
                  QStringLiteral("Tavo was not closed properly. Restore the unsaved text of 2 "
-                                "document(s)?"));
+                                "document(s)?\r\n\r\nUntitled\r\n") +
+                     QDir::toNativeSeparators(aPath));
         QCOMPARE(f.ui.messages[0].flags, 36);
         QCOMPARE(f.captions(), (QStringList{"Untitled", "a.txt"}));
         QCOMPARE(readAll(aPath), aBytes); // the file itself is untouched
@@ -315,6 +330,145 @@ private slots:
         QCOMPARE(RecoveryStore(folder).ids().size(), 1);
         f.recovery().endSession();
         QVERIFY(RecoveryStore(folder).ids().isEmpty());
+    }
+
+    // A copy as an older build wrote it, under the longest id it used, still comes back.
+    void copyOfAnOlderBuildIsRead() {
+        const QString folder = freshFolder();
+        QVERIFY(QDir().mkpath(folder));
+        const QString id = QString(62, QLatin1Char('z')) + QStringLiteral("-1");
+        writeAll(folder + "/" + id + ".tavo-recovery",
+                 "TAVO-RECOVERY 1\n{\"encoding\":\"utf-8\",\"lineBreaks\":\"crlf\",\"path\":"
+                 "\"/a.txt\",\"selLength\":1,\"selStart\":1,\"tab\":0}\nab\nEND 2 c4-126\n");
+        RecoveryStore store(folder);
+        QCOMPARE(store.ids(), QStringList{id});
+        const RecoveryCopy copy = store.read(id);
+        QVERIFY2(copy.ok, qPrintable(copy.error));
+        QCOMPARE(copy.text, QStringLiteral("ab"));
+        QCOMPARE(copy.record.path, QStringLiteral("/a.txt"));
+        QCOMPARE(copy.record.selStart, 1);
+        // Kept at a start, it is still a copy the store reads.
+        const QString kept = store.markKept(id);
+        QVERIFY(RecoveryStore::isKept(kept));
+        QCOMPARE(store.ids(), QStringList{kept});
+        QVERIFY(store.read(kept).ok);
+    }
+
+    // Every document's caret and selection come back with it, the ones not in view when
+    // Tavo died as well as the current one.
+    void restoredTabsKeepCaretAndSelection_data() {
+        QTest::addColumn<int>("selStart");
+        QTest::addColumn<int>("selLength");
+        QTest::newRow("caret after the typing at the end") << -1 << 0;
+        QTest::newRow("caret inside") << 3 << 0;
+        QTest::newRow("selection") << 2 << 5;
+    }
+    void restoredTabsKeepCaretAndSelection() {
+        QFETCH(int, selStart);
+        QFETCH(int, selLength);
+        const QString folder = freshFolder();
+        QTemporaryDir files;
+        const QString aPath = files.filePath("a.txt");
+        writeAll(aPath, "first line");
+        int start = 0;
+        {
+            auto crashed = std::make_unique<RecoveryFixture>(folder);
+            crashed->logic.startUp(files.path(), aPath);
+            crashed->editor.setSelStart(crashed->editor.textLength());
+            crashed->editor.type("\r\ntyped at the end");
+            start = selStart < 0 ? crashed->editor.textLength() : selStart;
+            crashed->editor.setSelStart(start);
+            crashed->editor.setSelLength(selLength);
+            crashed->logic.files.FileNew(); // a.txt leaves the view
+            crashed->editor.type("new");
+            crashed->editor.setSelStart(1);
+            crashed->recovery().writeNow();
+            crashed->recovery().waitForWrites();
+            QCOMPARE(RecoveryStore(folder).ids().size(), 2);
+        }
+        RecoveryFixture f(folder);
+        f.ui.messageAnswers = {AnswerYes};
+        f.logic.startUp(f.dir.path(), QString());
+        QCOMPARE(f.captions(), (QStringList{"Untitled", "a.txt"}));
+        QCOMPARE(f.editor.selStart(), 1);
+        f.logic.docs.SwitchToDocument(f.logic.docs.slotOfTab(1));
+        QCOMPARE(f.editor.text(), QStringLiteral("first line\r\ntyped at the end"));
+        QCOMPARE(f.editor.selStart(), start);
+        QCOMPARE(f.editor.selLength(), selLength);
+    }
+
+    // The question says why there are copies, and which documents they hold.
+    void restoreQuestion_data() {
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("left by a crash")
+            << QStringList{"s-1", "s-2"} << QStringList{"", "/home/u/a.txt"}
+            << "Tavo was not closed properly. Restore the unsaved text of 2 document(s)?\r\n"
+               "\r\nUntitled\r\n/home/u/a.txt";
+        QTest::newRow("kept at an earlier start")
+            << QStringList{"kept-s-1"} << QStringList{"/home/u/a.txt"}
+            << "Unsaved text was kept from an earlier session. Restore the unsaved text of 1 "
+               "document(s)?\r\n\r\n/home/u/a.txt";
+        QTest::newRow("kept, and a crash since")
+            << QStringList{"kept-s-1", "t-1"} << QStringList{"/a", "/b"}
+            << "Tavo was not closed properly. Restore the unsaved text of 2 document(s)?\r\n"
+               "\r\n/a\r\n/b";
+        QStringList ids, paths;
+        QString names;
+        for (int i = 1; i <= 12; ++i) {
+            ids << QStringLiteral("s-%1").arg(i);
+            paths << QStringLiteral("/d%1.txt").arg(i);
+            if (i <= 10) names += QStringLiteral("\r\n/d%1.txt").arg(i);
+        }
+        QTest::newRow("more than ten")
+            << ids << paths
+            << "Tavo was not closed properly. Restore the unsaved text of 12 document(s)?\r\n" +
+                   names + "\r\nand 2 more";
+    }
+    void restoreQuestion() {
+        QFETCH(QStringList, ids);
+        QFETCH(QStringList, paths);
+        QFETCH(QString, question);
+        QList<RecoveryCopy> copies;
+        for (int i = 0; i < ids.size(); ++i) {
+            RecoveryCopy copy;
+            copy.ok = true;
+            copy.id = ids[i];
+            copy.record.path = paths[i];
+            copy.record.tabIndex = i;
+            copies.append(copy);
+        }
+        QCOMPARE(CrashRecovery::RestoreQuestion(copies), question);
+    }
+
+    // Copies the user kept (No, then No) and a normal close after it: the next start does
+    // not blame a crash.
+    void keptCopiesAreNotBlamedOnACrash() {
+        const QString folder = freshFolder();
+        RecoveryRecord record;
+        record.path = QStringLiteral("/home/u/notes.txt");
+        QVERIFY(RecoveryStore(folder)
+                    .write(QStringLiteral("old-1"), record, TextSnapshot(QStringLiteral("t")))
+                    .ok);
+        {
+            RecoveryFixture f(folder);
+            f.ui.messageAnswers = {AnswerNo, AnswerNo};
+            f.logic.startUp(f.dir.path(), QString());
+            QCOMPARE(f.ui.messages.size(), 2);
+            QVERIFY(f.ui.messages[0].prompt.startsWith("Tavo was not closed properly."));
+            f.recovery().endSession();
+        }
+        QCOMPARE(RecoveryStore(folder).ids().size(), 1);
+        RecoveryFixture f(folder);
+        f.ui.messageAnswers = {AnswerYes};
+        f.logic.startUp(f.dir.path(), QString());
+        QCOMPARE(f.ui.messages.size(), 1);
+        QCOMPARE(f.ui.messages[0].prompt,
+                 QStringLiteral("Unsaved text was kept from an earlier session. Restore the "
+                                "unsaved text of 1 document(s)?\r\n\r\n/home/u/notes.txt"));
+        QCOMPARE(f.captions(), QStringList{"notes.txt"});
+        QCOMPARE(f.editor.text(), QStringLiteral("t"));
     }
 
     void restoreAnswers_data() {
