@@ -63,9 +63,12 @@ void addDocumentCommands(CliCommands& commands) {
                          run.writeText(ReadabilityReport(run.inputText()));
                          return 0;
                      }});
-    commands.append(cipherCommand(QStringLiteral("encode"),
-                                  QStringLiteral("encodes the text with a keyphrase (one line)"),
-                                  false));
+    commands.append(
+        cipherCommand(QStringLiteral("encode"),
+                      QStringLiteral("encodes the text with a keyphrase (line breaks into one "
+                                     "line; characters outside printable ASCII "
+                                     "and tab kept as they are)"),
+                      false));
     commands.append(cipherCommand(QStringLiteral("decode"),
                                   QStringLiteral("decodes a text encoded with the keyphrase"),
                                   true));

@@ -3,6 +3,7 @@
 // back in the same encoding and line-break style.
 #include "cli/CliCommand.h"
 #include "cli/DocumentCommands.h"
+#include "cli/HelpText.h"
 #include "cli/InputSlices.h"
 #include "cli/PdfCommands.h"
 #include "cli/SearchCommands.h"
@@ -40,22 +41,6 @@ CliCommands allCommands() {
     return commands;
 }
 
-QByteArray helpText(const CliCommands& commands) {
-    QString text = QStringLiteral("usage: tavo-text COMMAND [ARGUMENTS] < input > output\n"
-                                  "       tavo-text --help | --version\n\n"
-                                  "Reads standard input like a file Tavo opens and writes the "
-                                  "result in the same encoding\nand line-break style.\n\n"
-                                  "Commands:\n");
-    int width = 0;
-    for (const CliCommand& c : commands)
-        width = std::max(width, int((c.name + QLatin1Char(' ') + c.arguments).trimmed().size()));
-    for (const CliCommand& c : commands) {
-        const QString head = (c.name + QLatin1Char(' ') + c.arguments).trimmed();
-        text += QStringLiteral("  %1  %2\n").arg(head, -width).arg(c.description);
-    }
-    return text.toUtf8();
-}
-
 bool writeAll(FILE* stream, const QByteArray& bytes) {
     return bytes.isEmpty() ||
            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size());
@@ -72,7 +57,7 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments().mid(1);
     const CliCommands commands = allCommands();
     if (args.isEmpty()) {
-        writeAll(stderr, helpText(commands));
+        writeAll(stderr, HelpText(commands).toUtf8());
         return Rejected;
     }
     const QString& name = args.first();
@@ -81,7 +66,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
-        writeAll(stdout, helpText(commands));
+        writeAll(stdout, HelpText(commands).toUtf8());
         return 0;
     }
     for (const CliCommand& command : commands) {

@@ -1,6 +1,8 @@
 // A polyalphabetic shift over a fixed alphabet of 96 characters: each character moves
 // forward by the alphabet position of the keyphrase character under it, and back again
-// when decoding. Line breaks travel as "}CR{", so an encoded text is one line.
+// when decoding. Characters outside the alphabet pass through unchanged both ways. A CR LF
+// line break travels as "}CR{", so a text whose breaks are all CR LF encodes to one line;
+// a lone CR or LF stays as it is.
 #pragma once
 
 #include <QString>
@@ -11,9 +13,9 @@ namespace tavo {
 // then the tab. Texts encoded today must decode in every later version: never change it.
 extern const QString CipherAlphabet;
 
-// The encoded (decode false) or decoded (decode true) text. A position where neither the
-// text nor the keyphrase character is in the alphabet keeps its text character. An empty
-// keyphrase leaves the text unchanged.
+// The encoded (decode false) or decoded (decode true) text; decoding the encoded text gives
+// back every text. A keyphrase character outside the alphabet leaves its positions as they
+// are. An empty keyphrase leaves the text unchanged.
 QString KeyphraseCipher(const QString& text, const QString& keyphrase, bool decode);
 
 } // namespace tavo

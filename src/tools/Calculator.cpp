@@ -13,6 +13,28 @@ const QString DivideByZero = QStringLiteral("Can't divide by zero");
 // A result beyond the range of a double would show as "inf"; it is refused instead,
 // the same way as a division by zero.
 const QString Overflow = QStringLiteral("Overflow");
+
+// A typed number too large for a double: it shows as typed, but cannot take part in a
+// calculation. (Read as a leading number it would be 0.)
+bool overflows(const QString& text) {
+    static const QRegularExpression leading(
+        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+    const QRegularExpressionMatch match = leading.match(text);
+    return match.hasMatch() && std::isinf(match.captured().trimmed().toDouble());
+}
+
+// "0", "-0" or nothing before the decimal point: the next digit replaces it.
+bool isZero(QStringView head) {
+    if (head.startsWith(QLatin1Char('-'))) head = head.sliced(1);
+    for (QChar c : head)
+        if (c != QLatin1Char('0')) return false;
+    return true;
+}
+
+// A result or a pasted number in exponent form: typing does not continue it.
+bool inExponentForm(const QString& display) {
+    return display.contains(QLatin1Char('e'), Qt::CaseInsensitive);
+}
 } // namespace
 
 Calculator::Calculator() {
@@ -70,7 +92,7 @@ void Calculator::notify(const QString& text) {
 }
 
 void Calculator::digit(int d) {
-    if (InputState != QLatin1String("NUMS")) {
+    if (InputState != QLatin1String("NUMS") || inExponentForm(display)) {
         display = QStringLiteral(".");
         HasDecimal = false;
     }
@@ -78,9 +100,12 @@ void Calculator::digit(int d) {
     if (HasDecimal) {
         display += digitText;
     } else {
+        // Told by its text, not its value: a number too large for a double is not zero.
         const QString head = display.left(display.indexOf(QLatin1Char('.')));
-        if (value(head) != 0)
+        if (!isZero(head))
             display = head + digitText + QLatin1Char('.');
+        else if (head.startsWith(QLatin1Char('-')))
+            display = QLatin1Char('-') + digitText + QLatin1Char('.');
         else
             display = digitText + QLatin1Char('.');
     }
@@ -91,7 +116,7 @@ void Calculator::digit(int d) {
 void Calculator::decimalPoint() {
     if (InputState == QLatin1String("NEG"))
         display = QStringLiteral("-0.");
-    else if (InputState != QLatin1String("NUMS"))
+    else if (InputState != QLatin1String("NUMS") || inExponentForm(display))
         display = QStringLiteral("0.");
     HasDecimal = true;
     InputState = QStringLiteral("NUMS");
@@ -108,7 +133,14 @@ void Calculator::op(QChar o) {
         }
         break;
     case 1:
-        Accumulator = display;
+        if (InputState == QLatin1String("NUMS") && overflows(display)) {
+            // Refused like a result that overflows: nothing has been calculated yet.
+            notify(Overflow);
+            Accumulator = 0.0;
+            display = valueText(Accumulator);
+        } else {
+            Accumulator = display;
+        }
         if (PendingOperator != QLatin1String("=") && o == QLatin1Char('-') &&
             InputState != QLatin1String("NUMS")) {
             display = QStringLiteral("-0");
@@ -122,7 +154,10 @@ void Calculator::op(QChar o) {
         const QString p = PendingOperator.toLower();
         bool refused = false;
         double result = a;
-        if (p == QLatin1String("+")) {
+        if (overflows(pressed)) {
+            notify(Overflow);
+            refused = true;
+        } else if (p == QLatin1String("+")) {
             result = a + b;
         } else if (p == QLatin1String("-")) {
             result = a - b;
@@ -156,7 +191,7 @@ void Calculator::op(QChar o) {
 
 void Calculator::percent() {
     const double result = number(display) / 100;
-    if (!std::isfinite(result)) {
+    if (overflows(display) || !std::isfinite(result)) {
         notify(Overflow);
         return;
     }
@@ -182,21 +217,26 @@ void Calculator::clear() {
 }
 
 void Calculator::backspace() {
-    if (HasDecimal) {
-        display.chop(1);
-        if (display.endsWith(QLatin1Char('.'))) HasDecimal = false;
-        // Dropping the last digit of "0" or "-0" must not leave an empty display.
-        if (display.isEmpty() || display == QLatin1String("-")) {
-            display = QStringLiteral("0.");
-            HasDecimal = false;
-        }
+    if (inExponentForm(display)) {
+        // Its last digit is part of the exponent: there is no digit to take back.
+        display = QStringLiteral("0.");
+        HasDecimal = false;
     } else {
-        const double n = value(display);
-        const QString s = NumberText(n);
-        if (n == 0 || s.size() == 1 || (display.startsWith(QLatin1Char('-')) && s.size() == 2))
-            display = QStringLiteral("0.");
-        else
-            display = s.chopped(1) + QLatin1Char('.');
+        if (InputState != QLatin1String("NUMS")) {
+            // A result ("144", "0.25", "-0"): edit it in the form of a typed number.
+            if (!display.contains(QLatin1Char('.'))) display += QLatin1Char('.');
+            HasDecimal = !display.endsWith(QLatin1Char('.'));
+        }
+        if (HasDecimal) {
+            // "3." with the point just typed loses the point; "3.14" its last digit.
+            if (!display.endsWith(QLatin1Char('.'))) display.chop(1);
+            HasDecimal = !display.endsWith(QLatin1Char('.'));
+        } else {
+            // "123." loses the digit before its point.
+            QString head = display.left(display.indexOf(QLatin1Char('.')));
+            head.chop(1);
+            display = isZero(head) ? QStringLiteral("0.") : head + QLatin1Char('.');
+        }
     }
     InputState = QStringLiteral("NUMS");
 }
@@ -207,6 +247,12 @@ double Calculator::ok() {
 }
 
 QString Calculator::copyText() const {
+    // A typed number too large for a double is copied as it shows.
+    if (overflows(display)) {
+        QString shown = display;
+        if (shown.endsWith(QLatin1Char('.'))) shown.chop(1);
+        return shown;
+    }
     return NumberText(value(display));
 }
 

@@ -206,6 +206,9 @@ private slots:
                                   << "-3";
         QTest::newRow("fresh") << ""
                                << "0";
+        // Regression: a typed number too large for a double was copied as 0.
+        QTest::newRow("too large for a double")
+            << QString(400, QLatin1Char('9')) << QString(400, QLatin1Char('9'));
     }
     void copyText() {
         QFETCH(QString, keys);
@@ -277,6 +280,100 @@ private slots:
         QCOMPARE(typeKeys(calc, QStringLiteral("=")), QStringList{QStringLiteral("Overflow")});
         QVERIFY(!calc.display.contains(QLatin1String("inf")));
         QCOMPARE(Calculator::value(calc.display), 1e300);
+    }
+
+    // Regression: the leading number of a display was read as a double, and a number of
+    // 309 digits or more (too large for one) was read as 0: typing its next digit threw the
+    // digits before it away, and a calculation went on with 0 without a word.
+    void numbersTooLargeForADouble_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QStringList>("messages");
+        const QString nines(309, QLatin1Char('9'));
+        const QStringList none;
+        const QStringList overflow{QStringLiteral("Overflow")};
+        QTest::newRow("308 nines and a digit")
+            << nines.left(308) + "7" << nines.left(308) + "7." << none;
+        QTest::newRow("309 nines and a digit") << nines + "7" << nines + "7." << none;
+        QTest::newRow("and another") << nines + "78" << nines + "78." << none;
+        QTest::newRow("with a fraction") << nines + "7.5" << nines + "7.5" << none;
+        QTest::newRow("backspace takes one digit") << nines + "78\b" << nines + "7." << none;
+        QTest::newRow("first operand refused, then a sum") << nines + "+1="
+                                                           << "1" << overflow;
+        QTest::newRow("second operand refused") << "2+" + nines + "="
+                                                << "2." << overflow;
+        QTest::newRow("the calculation goes on") << "2+" + nines + "=+3="
+                                                 << "5" << overflow;
+        QTest::newRow("percent refused") << nines + "%" << nines + "." << overflow;
+        QTest::newRow("largest typed number that fits")
+            << "1" + QString(308, QLatin1Char('0')) + "+0="
+            << "1e+308" << none;
+        QTest::newRow("the minus of -0. stays") << "-.5\b3"
+                                                << "-3." << none;
+    }
+    void numbersTooLargeForADouble() {
+        QFETCH(QString, keys);
+        QFETCH(QString, display);
+        QFETCH(QStringList, messages);
+        Calculator calc;
+        QCOMPARE(typeKeys(calc, keys), messages);
+        QCOMPARE(calc.display, display);
+    }
+
+    // Regression: Backspace on a result in exponent form chopped the exponent
+    // ("9.9999997e+2."), and on a result with a fraction it left a second point ("0.2.")
+    // or dropped the point for good; digits typed after a pasted exponent form went into
+    // the exponent.
+    void editingAShownNumber_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("display");
+        const QString big = QStringLiteral("99999999*99999999*99999999=");
+        QTest::newRow("exponent result: Backspace clears") << "" << big + "\b"
+                                                           << "0.";
+        QTest::newRow("twice") << "" << big + "\b\b"
+                               << "0.";
+        QTest::newRow("and the calculation goes on") << "" << big + "\b+5*2="
+                                                     << "10";
+        QTest::newRow("small exponent result") << ""
+                                               << "1/1000000/1000000=\b"
+                                               << "0.";
+        QTest::newRow("fraction result") << ""
+                                         << "1/4=\b"
+                                         << "0.2";
+        QTest::newRow("fraction result to a whole") << ""
+                                                    << "1/4=\b\b"
+                                                    << "0.";
+        QTest::newRow("whole result after a typed fraction") << ""
+                                                             << "4*2.5=\b"
+                                                             << "1.";
+        QTest::newRow("then a digit, a point and a digit") << ""
+                                                           << "4*2.5=\b5.3"
+                                                           << "15.3";
+        QTest::newRow("negative result") << ""
+                                         << "2-25=\b"
+                                         << "-2.";
+        QTest::newRow("point typed last goes first") << ""
+                                                     << "3.\b4"
+                                                     << "34.";
+        QTest::newRow("pasted exponent form: a digit starts anew") << "1e300"
+                                                                   << "5"
+                                                                   << "5.";
+        QTest::newRow("pasted exponent form: a point starts anew") << "1.5e300"
+                                                                   << ".5"
+                                                                   << "0.5";
+        QTest::newRow("pasted exponent form: Backspace clears") << "1.5e300"
+                                                                << "\b"
+                                                                << "0.";
+    }
+    void editingAShownNumber() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, keys);
+        QFETCH(QString, display);
+        Calculator calc;
+        if (!pasted.isEmpty()) calc.paste(pasted);
+        QCOMPARE(typeKeys(calc, keys), QStringList());
+        QCOMPARE(calc.display, display);
     }
 
     // Backspace on "0" left by erasing "0." used to empty the display.

@@ -64,14 +64,26 @@ private slots:
         QCOMPARE(r.err, errors);
     }
 
+    // Regression: a "}CR{" in the text came back as a line break, characters outside the
+    // cipher's alphabet as tabs, and lone line breaks were lost.
+    void encodeDecodeRoundTrip_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("oneLine");
+        QTest::newRow("marker in the text") << QByteArray("one\ntwo}CR{\n\tthree ~\n") << true;
+        QTest::newRow("UTF-8 accents and quotes")
+            << QByteArray("caf\xc3\xa9 na\xc3\xafve \xe2\x80\x9cq\xe2\x80\x9d\n") << true;
+        QTest::newRow("Windows-1252") << QByteArray("caf\xe9 na\xefve\n") << true;
+        QTest::newRow("mixed line breaks") << QByteArray("a\r\nb\nc\rd") << false;
+    }
     void encodeDecodeRoundTrip() {
-        const QByteArray text("one\ntwo}CR{\n\tthree ~\n");
+        QFETCH(QByteArray, text);
+        QFETCH(bool, oneLine);
         const TavoTextResult encoded = runTavoText({"encode", "Tavo 1"}, text);
         QCOMPARE(encoded.exitCode, 0);
-        QVERIFY(!encoded.out.contains('\n'));
+        if (oneLine) QVERIFY(!encoded.out.contains('\n') && !encoded.out.contains('\r'));
         const TavoTextResult decoded = runTavoText({"decode", "Tavo 1"}, encoded.out);
         QCOMPARE(decoded.exitCode, 0);
-        QCOMPARE(decoded.out, QByteArray("one\ntwo\n\n\tthree ~\n"));
+        QCOMPARE(decoded.out, text);
     }
 
     void rejectedArguments_data() {

@@ -63,7 +63,7 @@ private slots:
         QVERIFY(man.open(QIODevice::ReadOnly));
         const QByteArray page = man.readAll();
         QVERIFY(page.startsWith(".TH TAVO-TEXT 1"));
-        QVERIFY(page.contains("pass"));
+        QVERIFY(page.contains(".TP\n\\fBpass\\fR\nwrites the input unchanged"));
     }
 
     void debianPackage() {

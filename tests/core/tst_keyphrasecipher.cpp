@@ -39,6 +39,15 @@ private slots:
         QTest::newRow("wraps past the tab") << "~\t z"
                                             << "~"
                                             << "}~9y";
+        QTest::newRow("tab and outside characters in the keyphrase")
+            << "n:_?%FI~GL}j@5M7]YYpHCOTHU<<$tu([@Jvb?ip" << QStringLiteral("p\tq\u00e9~")
+            << "D:k?$VIpGKnjf5L-]%YoXC5TG <b$sK(g@ILbeio";
+        QTest::newRow("tabs and a backslash") << ".RdkJAWZ,4/m>]o,-==Uxm\t #\\yI5;B K\"GnplJJ"
+                                              << "Zz9 "
+                                              << "G'#+]0osE>R-Mr.PFlVn-M9Dvq\\bnj_D^`~.%Lbc";
+        QTest::newRow("line breaks at the end") << "Line one\r\n\tTabbed line\r\n"
+                                                << "Tavo"
+                                                << "?jJtmpJtRD#kTUwqVfz/5jJtRD#k";
     }
     void fixedEncodings() {
         QFETCH(QString, text);
@@ -80,11 +89,6 @@ private slots:
         QCOMPARE(KeyphraseCipher(encoded, QString(Tab), true), text);
     }
 
-    void markerInTheTextBecomesALineBreak() {
-        const QString encoded = KeyphraseCipher(QStringLiteral("a}CR{b"), "key", false);
-        QCOMPARE(KeyphraseCipher(encoded, "key", true), QStringLiteral("a\r\nb"));
-    }
-
     void wrongKeyphraseCharacterGarblesItsPositions() {
         const QString text = QStringLiteral("abcdefghij");
         const QString encoded = KeyphraseCipher(text, "key", false);
@@ -102,15 +106,15 @@ private slots:
         QTest::newRow("keyphrase character outside: unchanged")
             << "abc" << QString(EAcute) << false << "abc";
         QTest::newRow("same when decoding") << "abc" << QString(EAcute) << true << "abc";
-        QTest::newRow("text character outside: becomes the keyphrase character")
+        QTest::newRow("text character outside: unchanged")
             << QString(EAcute) + "\r"
-            << "kz" << false << "kz";
+            << "kz" << false << QString(EAcute) + "\r";
         QTest::newRow("both outside: the text character stays")
             << QString(EAcute) << QString(QChar(0x263A)) << false << QString(EAcute);
         QTest::newRow("decoding an outside character with a tab: it stays")
             << QString(EAcute) + "a" << QString(Tab) << true << QString(EAcute) + "a";
-        QTest::newRow("decoding an outside character with an outside one: tab")
-            << QString(EAcute) << QString(EAcute) << true << QString(Tab);
+        QTest::newRow("decoding an outside character with an outside one: it stays")
+            << QString(EAcute) << QString(EAcute) << true << QString(EAcute);
     }
     void outsideTheAlphabet() {
         QFETCH(QString, text);
@@ -118,6 +122,72 @@ private slots:
         QFETCH(bool, decode);
         QFETCH(QString, expected);
         QCOMPARE(KeyphraseCipher(text, keyphrase, decode), expected);
+    }
+
+    // Regression: characters outside the alphabet were replaced by the keyphrase character
+    // under them (so a line of emoji showed the keyphrase) and decoded to tabs, lone CR and
+    // LF were lost the same way, and a "}CR{" in the text came back as a line break.
+    void everyTextComesBack_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("keyphrase");
+        QTest::addColumn<QString>("encoded");
+        QTest::newRow("accents and quotes")
+            << QStringLiteral("caf\u00e9 na\u00efve \u201cq\u201d") << "secret"
+            << QStringLiteral("vfi\u00e9%Ht\u00efyw%\u201cJ\u201d");
+        QTest::newRow("emoji") << QStringLiteral("\U0001F600\U0001F600\U0001F600") << "key"
+                               << QStringLiteral("\U0001F600\U0001F600\U0001F600");
+        QTest::newRow("lone LF beside CR LF") << "a\nb\r\nc"
+                                              << "key"
+                                              << "l\nAiH&gh";
+        QTest::newRow("lone CR") << "a\rb"
+                                 << "key"
+                                 << "l\rA";
+        QTest::newRow("marker in the text") << "a}CR{b"
+                                            << "key"
+                                            << "lc12a\x7fm";
+    }
+    void everyTextComesBack() {
+        QFETCH(QString, text);
+        QFETCH(QString, keyphrase);
+        QFETCH(QString, encoded);
+        QCOMPARE(KeyphraseCipher(text, keyphrase, false), encoded);
+        QCOMPARE(KeyphraseCipher(encoded, keyphrase, true), text);
+    }
+
+    // The same for random texts built from the pieces that are hard to carry: characters
+    // outside the alphabet, every kind of line break, the marker and parts of it, DEL.
+    void randomTextsComeBack() {
+        const QStringList pieces{
+            QStringLiteral("\r"),         QStringLiteral("\n"),     QStringLiteral("\r\n"),
+            QStringLiteral("}CR{"),       QStringLiteral("}CR"),    QStringLiteral("CR{"),
+            QStringLiteral("\x7f"),       QStringLiteral("\u00e9"), QStringLiteral("\u201c"),
+            QStringLiteral("\U0001F600"), QString(QChar(0xD800)),   QString(QChar(0)),
+            QString(QChar(0xFFFF))};
+        QRandomGenerator random(20261214);
+        auto randomText = [&](int maxPieces, bool outside) {
+            QString t;
+            const int count = random.bounded(maxPieces + 1);
+            for (int i = 0; i < count; ++i) {
+                if (outside && random.bounded(2))
+                    t += pieces.at(random.bounded(pieces.size()));
+                else
+                    t += CipherAlphabet.at(random.bounded(CipherAlphabet.size()));
+            }
+            return t;
+        };
+        for (int run = 0; run < 5000; ++run) {
+            const QString text = randomText(40, true);
+            QString keyphrase = randomText(6, run % 2);
+            if (keyphrase.isEmpty()) keyphrase = QStringLiteral("k");
+            const QString encoded = KeyphraseCipher(text, keyphrase, false);
+            const QString decoded = KeyphraseCipher(encoded, keyphrase, true);
+            const auto shown = [](const QString& s) {
+                return QString::fromLatin1(s.toUtf8().toPercentEncoding(" "));
+            };
+            QVERIFY2(decoded == text, qPrintable(QStringLiteral("run %1: \"%2\" with \"%3\"")
+                                                     .arg(run)
+                                                     .arg(shown(text), shown(keyphrase))));
+        }
     }
 
     // Regression: repeating an empty keyphrase until it was as long as the text never ended.

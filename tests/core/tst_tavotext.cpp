@@ -50,6 +50,25 @@ private slots:
         QVERIFY(help.out.contains("pass"));
     }
 
+    // Regression: every synopsis was padded to the longest one, so every line of the list
+    // ran to 280 columns and wrapped on any terminal.
+    void helpFitsEightyColumns() {
+        const TavoTextResult help = runTavoText({QStringLiteral("--help")});
+        QCOMPARE(help.exitCode, 0);
+        const QList<QByteArray> lines = help.out.split('\n');
+        for (const QByteArray& line : lines)
+            QVERIFY2(QString::fromUtf8(line).size() <= 80, line.constData());
+        // A synopsis on a line of its own (continued, indented, when it is long), its
+        // description indented on the lines below.
+        QVERIFY(help.out.contains("\n  pass\n        writes the input unchanged"));
+        QVERIFY(help.out.contains("\n  pdf [--font Courier|Times-Roman|Arial] [--size POINTS]\n"
+                                  "    [--rotation 0|90|180|270] "));
+        QVERIFY(help.out.contains("\n  wrap WIDTH\n        lines broken to at most WIDTH"));
+        // Without a command the same text goes to standard error.
+        const TavoTextResult bare = runTavoText({});
+        QCOMPARE(bare.err, help.out);
+    }
+
     void rejectedCommandsWriteNothing_data() {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("unknown command") << QStringList{QStringLiteral("no-such-command")};
