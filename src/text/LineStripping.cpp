@@ -287,15 +287,18 @@ QString SortLines(const QString& text) {
     const auto* base = reinterpret_cast<const char16_t*>(text.utf16());
     QString out(text.size(), Qt::Uninitialized);
     auto* o = reinterpret_cast<char16_t*>(out.data());
-    if (quint64(text.size()) <= std::numeric_limits<quint32>::max()) {
+    // A final break ends the last line; it stays at the end.
+    const qsizetype size = text.size() - (text.endsWith(LineBreak) ? LineBreak.size() : 0);
+    std::copy(base + size, base + text.size(), o + size);
+    if (quint64(size) <= std::numeric_limits<quint32>::max()) {
         if (narrow)
-            sortLinesInto<char16_t, quint32, 8>(base, text.size(), LineEnd::CrLf, o);
+            sortLinesInto<char16_t, quint32, 8>(base, size, LineEnd::CrLf, o);
         else
-            sortLinesInto<char16_t, quint32, 16>(base, text.size(), LineEnd::CrLf, o);
+            sortLinesInto<char16_t, quint32, 16>(base, size, LineEnd::CrLf, o);
     } else if (narrow) {
-        sortLinesInto<char16_t, quint64, 8>(base, text.size(), LineEnd::CrLf, o);
+        sortLinesInto<char16_t, quint64, 8>(base, size, LineEnd::CrLf, o);
     } else {
-        sortLinesInto<char16_t, quint64, 16>(base, text.size(), LineEnd::CrLf, o);
+        sortLinesInto<char16_t, quint64, 16>(base, size, LineEnd::CrLf, o);
     }
     return out;
 }
@@ -317,11 +320,17 @@ QByteArray SortAsciiLines(QByteArrayView bytes) {
     case LineBreakStyle::Mixed:
         break;
     }
+    // A final break ends the last line; it stays at the end.
+    const QByteArrayView finalBreak = lineEnd == LineEnd::CrLf ? QByteArrayView("\r\n")
+                                      : lineEnd == LineEnd::Lf ? QByteArrayView("\n")
+                                                               : QByteArrayView("\r");
+    const qsizetype size = bytes.size() - (bytes.endsWith(finalBreak) ? finalBreak.size() : 0);
     QByteArray out(bytes.size(), Qt::Uninitialized);
-    if (quint64(bytes.size()) <= std::numeric_limits<quint32>::max())
-        sortLinesInto<char, quint32, 8>(bytes.data(), bytes.size(), lineEnd, out.data());
+    std::copy(bytes.data() + size, bytes.data() + bytes.size(), out.data() + size);
+    if (quint64(size) <= std::numeric_limits<quint32>::max())
+        sortLinesInto<char, quint32, 8>(bytes.data(), size, lineEnd, out.data());
     else
-        sortLinesInto<char, quint64, 8>(bytes.data(), bytes.size(), lineEnd, out.data());
+        sortLinesInto<char, quint64, 8>(bytes.data(), size, lineEnd, out.data());
     return out;
 }
 

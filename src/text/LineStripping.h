@@ -42,7 +42,8 @@ QString StripTrailingSpaces(const QString& text);
 // counts). An empty prefix changes nothing.
 QString StripLeadingText(const QString& text, const QString& prefix);
 
-// All lines, the empty remainder too, sorted ordinally by character code.
+// All lines sorted ordinally by character code. A final line break ends the last line and
+// stays at the end; it is not an empty line to sort.
 QString SortLines(const QString& text);
 
 // SortLines on the bytes of a plain ASCII file (see TextFile::isPlainAscii): the bytes that
