@@ -2,6 +2,7 @@
 
 #include "core/LeadingNumber.h"
 #include "core/TextFile.h"
+#include "text/Characters.h"
 #include "text/Pieces.h"
 
 #include <algorithm>
@@ -89,8 +90,10 @@ QString StripColumns(const QString& text, int first, int last) {
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         const QStringView p = pieces.at(i);
         if (i > 0) out.append(LineBreak);
-        out.append(p.first(std::min<qsizetype>(std::max(first - 1, 0), p.size())));
-        if (last < p.size()) out.append(p.sliced(last));
+        // Columns count characters: a surrogate pair is one.
+        out.append(p.first(FirstCharacters(p, std::max(first - 1, 0)).units));
+        const CharacterSpan cut = FirstCharacters(p, last);
+        if (cut.characters == last) out.append(p.sliced(cut.units));
     }
     return out;
 }

@@ -30,7 +30,8 @@ inline constexpr int ColumnsToLineEnd = -1;
 // when either is 0, which ends Strip Columns without a change.
 std::optional<std::pair<int, int>> StripColumnsFromAnswers(const QString& first,
                                                            const QString& last);
-// Cuts columns first to last (from 1, inclusive; last -1 to the end) from every line.
+// Cuts columns first to last (from 1, inclusive; last -1 to the end; characters, so a
+// surrogate pair is one) from every line.
 // A first below 0 or a last below first (other than -1) changes nothing.
 QString StripColumns(const QString& text, int first, int last);
 
