@@ -5,6 +5,7 @@
 #include "text/CaseTransforms.h"
 #include "text/LineLayout.h"
 #include "text/LineStripping.h"
+#include "text/TransformRefused.h"
 #include "text/VulgarWordList.h"
 
 #include <QCoreApplication>
@@ -127,8 +128,28 @@ int insertAtColumn(CliRun& run) {
         return run.reject(QStringLiteral("COLUMN must not be empty."));
     const std::optional<int> column = InsertColumnFromAnswer(run.args.at(1));
     if (!column) return run.reject(QStringLiteral("COLUMN must be 0 or more."));
-    run.writeText(InsertAtColumn(run.inputText(), insert, *column));
+    const QString text = run.inputText();
+    const QString tooLong =
+        TransformRefused::lengthRejected(InsertAtColumnLength(text, insert, *column));
+    if (!tooLong.isEmpty()) return run.reject(tooLong);
+    run.writeText(InsertAtColumn(text, insert, *column));
     return 0;
+}
+
+// Right and center pad every line to the longest one: a result too long is refused before
+// it is built.
+CliCommand justify(const char* name, const char* description, JustifyMode mode) {
+    const QString commandName = QString::fromLatin1(name);
+    return {
+        commandName, QString(), QString::fromLatin1(description), [commandName, mode](CliRun& run) {
+            if (!run.args.isEmpty())
+                return run.reject(QStringLiteral("%1 takes no arguments.").arg(commandName));
+            const QString text = run.inputText();
+            const QString tooLong = TransformRefused::lengthRejected(JustifiedLength(text, mode));
+            if (!tooLong.isEmpty()) return run.reject(tooLong);
+            run.writeText(JustifyLines(text, mode));
+            return 0;
+        }};
 }
 
 CliCommand filter(const char* name, const char* description, KeepLines keep) {
@@ -200,12 +221,10 @@ void addTextCommands(CliCommands& commands) {
         {QStringLiteral("mask-vulgar"), QStringLiteral("[--list FILE]"),
          QStringLiteral("listed words replaced by asterisks (default list: vulgar.txt)"),
          maskVulgar});
-    commands.append(plain("justify-left", "lines trimmed, tabs made spaces",
-                          [](const QString& t) { return JustifyLines(t, JustifyLeft); }));
-    commands.append(plain("justify-right", "lines trimmed and aligned on the right",
-                          [](const QString& t) { return JustifyLines(t, JustifyRight); }));
-    commands.append(plain("justify-center", "lines trimmed and centred",
-                          [](const QString& t) { return JustifyLines(t, JustifyCenter); }));
+    commands.append(justify("justify-left", "lines trimmed, tabs made spaces", JustifyLeft));
+    commands.append(
+        justify("justify-right", "lines trimmed and aligned on the right", JustifyRight));
+    commands.append(justify("justify-center", "lines trimmed and centred", JustifyCenter));
     commands.append({QStringLiteral("wrap"), QStringLiteral("WIDTH"),
                      QStringLiteral("lines broken to at most WIDTH characters (10 or more)"),
                      wrap});

@@ -10,11 +10,13 @@
 #include "cli/SpellCommands.h"
 #include "cli/TextCommands.h"
 #include "cli/ToolCommands.h"
+#include "text/TransformRefused.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
 #include <cstdio>
+#include <new>
 
 using namespace tavo::cli;
 
@@ -72,7 +74,18 @@ int main(int argc, char** argv) {
     for (const CliCommand& command : commands) {
         if (command.name != name) continue;
         CliRun run(args.mid(1));
-        const int status = command.run(run);
+        int status = 0;
+        try {
+            status = command.run(run);
+        } catch (const tavo::TransformRefused& refused) {
+            status = run.reject(refused.message());
+        } catch (const std::bad_alloc&) {
+            // The output is only written at the end, so nothing half-made reaches it.
+            run.message(QStringLiteral("tavo-text: not enough memory for %1; nothing was "
+                                       "written.")
+                            .arg(name));
+            status = 1;
+        }
         writeAll(stderr, run.errors);
         if (status != 0) return status;
         return writeAll(stdout, run.output) && std::fflush(stdout) == 0 ? 0 : 1;

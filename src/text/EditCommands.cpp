@@ -7,6 +7,9 @@
 #include "core/InputMessageBox.h"
 #include "core/TextFile.h"
 #include "core/UiPort.h"
+#include "text/TransformRefused.h"
+
+#include <utility>
 
 namespace tavo {
 
@@ -41,19 +44,26 @@ bool EditCommands::applyTransform(Target target, Transform transform) {
     case Target::W:
         whole = true;
         break;
-    case Target::C:
-        write(false, transform(QString()));
+    case Target::C: {
+        const std::optional<QString> result = runHere(transform, QString());
+        if (!result) return false;
+        write(false, *result);
         return true;
+    }
     }
     const QString input = whole ? m_editor.text() : m_editor.selText();
     if (input.size() < m_asyncThreshold) {
-        write(whole, transform(input));
+        const std::optional<QString> result = runHere(transform, input);
+        if (!result) return false;
+        write(whole, *result);
         return true;
     }
 
+    const clsDocument& doc = m_docs.current();
     m_pending = {whole,
                  m_docs.currentSlot(),
-                 m_docs.current().docFileNameFull,
+                 doc.docFileNameFull,
+                 doc.docBuffer,
                  m_editor.textSnapshot(),
                  m_editor.selStart(),
                  m_editor.selLength()};
@@ -61,6 +71,27 @@ bool EditCommands::applyTransform(Target target, Transform transform) {
     m_ui.setBusyCursor(true);
     emit busyChanged(true);
     return true;
+}
+
+std::optional<QString> EditCommands::runHere(const Transform& transform, const QString& input) {
+    try {
+        return transform(input);
+    } catch (const TransformRefused& refused) {
+        showFailure(refused.message());
+    } catch (...) {
+        // Out of memory, most likely: the text stays as it was, and the program goes on.
+        showFailure(QString());
+    }
+    return std::nullopt;
+}
+
+void EditCommands::showFailure(const QString& refusal) {
+    const QString unchanged = QStringLiteral("The text was not changed.");
+    ShowMessageBox(m_ui,
+                   refusal.isEmpty()
+                       ? QStringLiteral("The command could not be completed. ") + unchanged
+                       : refusal + CrLf + unchanged,
+                   64, QString());
 }
 
 void EditCommands::write(bool whole, const QString& result) {
@@ -71,22 +102,24 @@ void EditCommands::write(bool whole, const QString& result) {
         m_editor.setSelText(result);
 }
 
-void EditCommands::onTransformFinished(bool ok, const QString& result) {
+void EditCommands::onTransformFinished(bool ok, const QString& result, const QString& refusal) {
     m_ui.setBusyCursor(false);
     emit busyChanged(false);
+    const Pending pending = std::exchange(m_pending, Pending());
     if (!ok) {
-        ShowMessageBox(m_ui,
-                       QStringLiteral("The command could not be completed. The text was "
-                                      "not changed."),
-                       64, QString());
+        showFailure(refusal);
         emit transformFinished(false);
         return;
     }
-    // The result belongs to the text it was computed from: anything else would be lost.
-    const bool same = m_docs.currentSlot() == m_pending.slot &&
-                      m_docs.current().docFileNameFull == m_pending.fileName &&
-                      m_editor.textSnapshot() == m_pending.text;
-    m_pending.text = TextSnapshot();
+    // The result belongs to the document it was computed from, while that text is still as
+    // it was: written anywhere else it would be lost. Which tab is in view meanwhile does
+    // not matter.
+    const int shown = m_docs.currentSlot();
+    const bool inView = shown == pending.slot;
+    const clsDocument& doc = m_docs.doc(pending.slot);
+    const bool same = !doc.isClosed() && doc.docFileNameFull == pending.fileName &&
+                      doc.docBuffer == pending.buffer &&
+                      (inView ? m_editor.textSnapshot() : doc.docText) == pending.text;
     if (!same) {
         ShowMessageBox(m_ui,
                        QStringLiteral("The text was changed while the command was running, so "
@@ -95,11 +128,21 @@ void EditCommands::onTransformFinished(bool ok, const QString& result) {
         emit transformFinished(false);
         return;
     }
-    if (!m_pending.whole) {
-        m_editor.setSelStart(m_pending.selStart);
-        m_editor.setSelLength(m_pending.selLength);
+    // Another tab in view: its document is put aside while the result is written, as a
+    // switch of tabs does, so that the write is one step of the right document's history.
+    if (!inView) {
+        m_editor.setRedraw(false);
+        m_docs.SwitchToDocument(pending.slot);
     }
-    write(m_pending.whole, result);
+    if (!pending.whole) {
+        m_editor.setSelStart(pending.selStart);
+        m_editor.setSelLength(pending.selLength);
+    }
+    write(pending.whole, result);
+    if (!inView) {
+        m_docs.SwitchToDocument(shown);
+        m_editor.setRedraw(true);
+    }
     emit transformFinished(true);
 }
 

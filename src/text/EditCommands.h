@@ -3,8 +3,10 @@
 // indentation, plain-text paste, Copy To and Insert from File.
 //
 // A transform of a large target runs on a worker thread (TransformRunner) while the
-// window stays usable; its result is written only into the document that started it and
-// only when that text is still as it was. No other Text command starts meanwhile.
+// window stays usable; its result is written only into the document that started it,
+// whichever tab is in view by then, and only when that text is still as it was. No other
+// Text command starts meanwhile. A transform that fails, on either path (out of memory,
+// or refused with a TransformRefused), changes nothing and the user is told.
 #pragma once
 
 #include "core/TextSnapshot.h"
@@ -15,6 +17,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace tavo {
 
@@ -39,7 +42,8 @@ public:
                  QObject* parent = nullptr);
 
     // Reads the target, transforms it and writes the result back to the same target.
-    // False when nothing was started (another transform is still running).
+    // False when nothing was started (another transform is still running) or the transform
+    // failed at once (the text is unchanged and the user was told).
     bool applyTransform(Target target, Transform transform);
     // True while a transform runs on the worker: Text commands wait for it.
     bool isBusy() const { return m_runner.isRunning(); }
@@ -71,14 +75,19 @@ signals:
 
 private:
     void onKeyDown(int key, int shift, bool* swallow);
+    // The transform's result, or nothing when it failed (after telling the user).
+    std::optional<QString> runHere(const Transform& transform, const QString& input);
+    // refusal: what a TransformRefused said; empty for any other failure.
+    void showFailure(const QString& refusal);
     void write(bool whole, const QString& result);
-    void onTransformFinished(bool ok, const QString& result);
+    void onTransformFinished(bool ok, const QString& result, const QString& refusal);
 
     // What a running transform was started on.
     struct Pending {
         bool whole = false;
         int slot = 0;
         QString fileName;
+        quintptr buffer = 0;
         TextSnapshot text;
         int selStart = 0;
         int selLength = 0;

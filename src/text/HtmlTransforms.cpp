@@ -1,6 +1,7 @@
 #include "text/HtmlTransforms.h"
 
 #include "core/TextFile.h"
+#include "text/Characters.h"
 #include "text/LineStripping.h"
 
 #include <vector>
@@ -117,16 +118,17 @@ QString UrlDecode(const QString& text) {
         if (c == QLatin1Char('+')) {
             out += QLatin1Char(' ');
         } else if (c == QLatin1Char('%')) {
-            // The escape always takes two characters, whether or not both are hex digits.
+            // The escape always takes two characters, whether or not both are hex digits; a
+            // surrogate pair is one character.
+            const CharacterSpan escape = FirstCharacters(QStringView(text).sliced(i + 1), 2);
             int value = 0;
-            qsizetype taken = 0;
-            for (; taken < 2 && i + 1 + taken < n; ++taken) {
-                const int digit = hexValue(text[i + 1 + taken]);
+            for (qsizetype k = 0; k < escape.units; ++k) {
+                const int digit = hexValue(text[i + 1 + k]);
                 if (digit < 0) break;
                 value = value * 16 + digit;
             }
             out += TextFile::cp1252Char(uchar(value));
-            i += std::min<qsizetype>(2, n - 1 - i);
+            i += escape.units;
         } else {
             out += c;
         }

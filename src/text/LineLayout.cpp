@@ -1,6 +1,7 @@
 #include "text/LineLayout.h"
 
 #include "core/LeadingNumber.h"
+#include "text/Characters.h"
 #include "text/Pieces.h"
 
 #include <algorithm>
@@ -20,35 +21,64 @@ QStringView trimSpaces(QStringView s) {
     return s.sliced(begin, end - begin);
 }
 
-} // namespace
+// The trimmed lines of a text to justify, the longest one's characters and the result's
+// length, worked out before anything is built.
+struct JustifyPlan {
+    QList<QStringView> pieces;
+    QList<qsizetype> gaps; // spaces before each line
+    qint64 length = 0;
+};
 
-QString JustifyLines(const QString& text, int mode) {
-    QList<QStringView> pieces = SplitPieceViews(text);
-    if (pieces.isEmpty()) return text;
+JustifyPlan planJustify(const QString& text, int mode) {
+    JustifyPlan plan;
+    plan.pieces = SplitPieceViews(text);
+    if (plan.pieces.isEmpty()) return plan;
     // Tabs count as spaces, so trimming takes both; those inside become spaces on output.
     auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    // The empty remainder stays empty and takes no padding.
+    const qsizetype lines = plan.pieces.size() - (text.endsWith(LineBreak) ? 1 : 0);
+    QList<qsizetype> characters(plan.pieces.size(), 0);
     qsizetype longest = 0;
-    for (QStringView& p : pieces) {
+    for (qsizetype i = 0; i < plan.pieces.size(); ++i) {
+        QStringView& p = plan.pieces[i];
         while (!p.isEmpty() && isBlank(p.front()))
             p = p.sliced(1);
         while (!p.isEmpty() && isBlank(p.back()))
             p.chop(1);
-        longest = std::max(longest, p.size());
+        characters[i] = CharacterCount(p);
+        if (i < lines) longest = std::max(longest, characters.at(i));
     }
+    plan.gaps.fill(0, plan.pieces.size());
+    plan.length = qint64(plan.pieces.size() - 1) * LineBreak.size();
+    for (qsizetype i = 0; i < lines; ++i) {
+        const qsizetype gap = longest - characters.at(i);
+        if (mode == JustifyRight)
+            plan.gaps[i] = gap;
+        else if (mode == JustifyCenter)
+            plan.gaps[i] = RoundHalfEven(double(gap) / 2.0);
+        plan.length += plan.pieces.at(i).size() + plan.gaps.at(i);
+    }
+    return plan;
+}
+
+} // namespace
+
+qint64 JustifiedLength(const QString& text, int mode) {
+    return planJustify(text, mode).length;
+}
+
+QString JustifyLines(const QString& text, int mode) {
+    if (text.isEmpty()) return text;
+    const JustifyPlan plan = planJustify(text, mode);
     const bool endsWithBreak = text.endsWith(LineBreak);
     QString out;
-    out.reserve(mode == JustifyLeft ? text.size() : text.size() + pieces.size() * longest);
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
+    out.reserve(plan.length);
+    for (qsizetype i = 0; i < plan.pieces.size(); ++i) {
         if (i > 0) out.append(LineBreak);
-        if (endsWithBreak && i == pieces.size() - 1) break; // the empty remainder stays empty
-        const QStringView p = pieces.at(i);
-        const qsizetype gap = longest - p.size();
-        if (mode == JustifyRight)
-            out.append(QString(gap, QLatin1Char(' ')));
-        else if (mode == JustifyCenter)
-            out.append(QString(RoundHalfEven(double(gap) / 2.0), QLatin1Char(' ')));
+        if (endsWithBreak && i == plan.pieces.size() - 1) break;
+        out.append(QString(plan.gaps.at(i), QLatin1Char(' ')));
         const qsizetype at = out.size();
-        out.append(p);
+        out.append(plan.pieces.at(i));
         std::replace(out.begin() + at, out.end(), QChar(u'\t'), QChar(u' '));
     }
     return out;
@@ -78,19 +108,26 @@ QString WrapLines(const QString& text, int width) {
     };
     for (QStringView p : pieces) {
         // p shrinks from the front as lines are cut off it; a view, so a long line is never
-        // copied again and again.
-        while (p.size() > width) {
+        // copied again and again. Widths and positions count characters, so a surrogate
+        // pair is never cut in two.
+        for (;;) {
+            const CharacterSpan line = FirstCharacters(p, width);
+            if (line.units == p.size()) break;
+            // From the width down: cut after the rightmost space that is not too far left.
+            qsizetype end = line.units;
+            const qsizetype hyphenAt = end - UnitsBefore(p, end);
             for (qsizetype j = width; j >= 1; --j) {
-                if (p.at(j - 1) == QLatin1Char(' ')) {
-                    emitLine(trimSpaces(p.first(j)));
-                    p = p.sliced(j);
+                if (p.at(end - 1) == QLatin1Char(' ')) {
+                    emitLine(trimSpaces(p.first(end)));
+                    p = p.sliced(end);
                     break;
                 }
                 if (double(width) / 2.0 > double(j)) {
-                    emitLine(trimSpaces(p.first(width - 1)), true);
-                    p = p.sliced(width - 1);
+                    emitLine(trimSpaces(p.first(hyphenAt)), true);
+                    p = p.sliced(hyphenAt);
                     break;
                 }
+                end -= UnitsBefore(p, end);
             }
         }
         emitLine(p);
@@ -120,6 +157,18 @@ std::optional<int> InsertColumnFromAnswer(const QString& answer) {
     return column;
 }
 
+qint64 InsertAtColumnLength(const QString& text, const QString& insert, int column) {
+    if (column < 0) return text.size();
+    const QList<QStringView> pieces = SplitPieceViews(text);
+    const qsizetype lines = pieces.size() - (text.endsWith(LineBreak) ? 1 : 0);
+    qint64 length = text.size();
+    for (qsizetype i = 0; i < lines; ++i) {
+        const QStringView p = pieces.at(i);
+        length += column - FirstCharacters(p, column).characters + insert.size();
+    }
+    return length;
+}
+
 QString InsertAtColumn(const QString& text, const QString& insert, int column) {
     if (column < 0) return text;
     QList<QStringView> pieces = SplitPieceViews(text);
@@ -130,15 +179,12 @@ QString InsertAtColumn(const QString& text, const QString& insert, int column) {
         if (i > 0) out.append(LineBreak);
         if (endsWithBreak && i == pieces.size() - 1) break; // the empty remainder stays empty
         const QStringView p = pieces.at(i);
-        if (p.size() < column) {
-            out.append(p);
-            out.append(QString(column - p.size(), QLatin1Char(' ')));
-            out.append(insert);
-        } else {
-            out.append(p.first(column));
-            out.append(insert);
-            out.append(p.sliced(column));
-        }
+        const CharacterSpan before = FirstCharacters(p, column);
+        out.append(p.first(before.units));
+        if (before.characters < column)
+            out.append(QString(column - before.characters, QLatin1Char(' ')));
+        out.append(insert);
+        out.append(p.sliced(before.units));
     }
     return out;
 }

@@ -1,6 +1,7 @@
 // The transforms that lay lines out: justification, wrapping and un-wrapping, inserting a
 // text at a column, double spacing and joining lines. Each works on the pieces of its text
-// (see Pieces.h); the empty text stays empty.
+// (see Pieces.h); the empty text stays empty. Widths and columns count characters: a
+// surrogate pair is one.
 #pragma once
 
 #include <QString>
@@ -15,6 +16,8 @@ enum JustifyMode { JustifyRight = 1, JustifyLeft = 2, JustifyCenter = 3 };
 // line with spaces to line up with the longest line (center rounds half the difference
 // to even).
 QString JustifyLines(const QString& text, int mode);
+// The length JustifyLines' result will have, worked out without building it.
+qint64 JustifiedLength(const QString& text, int mode);
 
 // The smallest line length Wrap accepts.
 inline constexpr int MinimumWrapWidth = 10;
@@ -38,6 +41,8 @@ std::optional<int> InsertColumnFromAnswer(const QString& answer);
 // Puts insert after the first column characters of every line, padding shorter lines
 // with spaces; the empty remainder stays empty. A negative column changes nothing.
 QString InsertAtColumn(const QString& text, const QString& insert, int column);
+// The length InsertAtColumn's result will have, worked out without building it.
+qint64 InsertAtColumnLength(const QString& text, const QString& insert, int column);
 
 // Every CR LF doubled.
 QString DoubleSpacing(const QString& text);

@@ -2,6 +2,7 @@
 
 #include "core/LeadingNumber.h"
 #include "core/TextFile.h"
+#include "text/Characters.h"
 #include "text/Pieces.h"
 
 #include <algorithm>
@@ -89,8 +90,10 @@ QString StripColumns(const QString& text, int first, int last) {
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         const QStringView p = pieces.at(i);
         if (i > 0) out.append(LineBreak);
-        out.append(p.first(std::min<qsizetype>(std::max(first - 1, 0), p.size())));
-        if (last < p.size()) out.append(p.sliced(last));
+        // Columns count characters: a surrogate pair is one.
+        out.append(p.first(FirstCharacters(p, std::max(first - 1, 0)).units));
+        const CharacterSpan cut = FirstCharacters(p, last);
+        if (cut.characters == last) out.append(p.sliced(cut.units));
     }
     return out;
 }
@@ -287,15 +290,18 @@ QString SortLines(const QString& text) {
     const auto* base = reinterpret_cast<const char16_t*>(text.utf16());
     QString out(text.size(), Qt::Uninitialized);
     auto* o = reinterpret_cast<char16_t*>(out.data());
-    if (quint64(text.size()) <= std::numeric_limits<quint32>::max()) {
+    // A final break ends the last line; it stays at the end.
+    const qsizetype size = text.size() - (text.endsWith(LineBreak) ? LineBreak.size() : 0);
+    std::copy(base + size, base + text.size(), o + size);
+    if (quint64(size) <= std::numeric_limits<quint32>::max()) {
         if (narrow)
-            sortLinesInto<char16_t, quint32, 8>(base, text.size(), LineEnd::CrLf, o);
+            sortLinesInto<char16_t, quint32, 8>(base, size, LineEnd::CrLf, o);
         else
-            sortLinesInto<char16_t, quint32, 16>(base, text.size(), LineEnd::CrLf, o);
+            sortLinesInto<char16_t, quint32, 16>(base, size, LineEnd::CrLf, o);
     } else if (narrow) {
-        sortLinesInto<char16_t, quint64, 8>(base, text.size(), LineEnd::CrLf, o);
+        sortLinesInto<char16_t, quint64, 8>(base, size, LineEnd::CrLf, o);
     } else {
-        sortLinesInto<char16_t, quint64, 16>(base, text.size(), LineEnd::CrLf, o);
+        sortLinesInto<char16_t, quint64, 16>(base, size, LineEnd::CrLf, o);
     }
     return out;
 }
@@ -317,11 +323,17 @@ QByteArray SortAsciiLines(QByteArrayView bytes) {
     case LineBreakStyle::Mixed:
         break;
     }
+    // A final break ends the last line; it stays at the end.
+    const QByteArrayView finalBreak = lineEnd == LineEnd::CrLf ? QByteArrayView("\r\n")
+                                      : lineEnd == LineEnd::Lf ? QByteArrayView("\n")
+                                                               : QByteArrayView("\r");
+    const qsizetype size = bytes.size() - (bytes.endsWith(finalBreak) ? finalBreak.size() : 0);
     QByteArray out(bytes.size(), Qt::Uninitialized);
-    if (quint64(bytes.size()) <= std::numeric_limits<quint32>::max())
-        sortLinesInto<char, quint32, 8>(bytes.data(), bytes.size(), lineEnd, out.data());
+    std::copy(bytes.data() + size, bytes.data() + bytes.size(), out.data() + size);
+    if (quint64(size) <= std::numeric_limits<quint32>::max())
+        sortLinesInto<char, quint32, 8>(bytes.data(), size, lineEnd, out.data());
     else
-        sortLinesInto<char, quint64, 8>(bytes.data(), bytes.size(), lineEnd, out.data());
+        sortLinesInto<char, quint64, 8>(bytes.data(), size, lineEnd, out.data());
     return out;
 }
 

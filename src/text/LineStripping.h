@@ -30,7 +30,8 @@ inline constexpr int ColumnsToLineEnd = -1;
 // when either is 0, which ends Strip Columns without a change.
 std::optional<std::pair<int, int>> StripColumnsFromAnswers(const QString& first,
                                                            const QString& last);
-// Cuts columns first to last (from 1, inclusive; last -1 to the end) from every line.
+// Cuts columns first to last (from 1, inclusive; last -1 to the end; characters, so a
+// surrogate pair is one) from every line.
 // A first below 0 or a last below first (other than -1) changes nothing.
 QString StripColumns(const QString& text, int first, int last);
 
@@ -42,7 +43,8 @@ QString StripTrailingSpaces(const QString& text);
 // counts). An empty prefix changes nothing.
 QString StripLeadingText(const QString& text, const QString& prefix);
 
-// All lines, the empty remainder too, sorted ordinally by character code.
+// All lines sorted ordinally by character code. A final line break ends the last line and
+// stays at the end; it is not an empty line to sort.
 QString SortLines(const QString& text);
 
 // SortLines on the bytes of a plain ASCII file (see TextFile::isPlainAscii): the bytes that

@@ -4,9 +4,11 @@
 #include "core/InputMessageBox.h"
 #include "core/LeadingNumber.h"
 #include "text/CaseTransforms.h"
+#include "text/Characters.h"
 #include "text/EditCommands.h"
 #include "text/LineLayout.h"
 #include "text/LineStripping.h"
+#include "text/TransformRefused.h"
 #include "text/VulgarWordList.h"
 
 namespace tavo {
@@ -23,11 +25,14 @@ QString TextMenuCommands::ask(const QString& prompt, const QString& defaultText)
 }
 
 int TextMenuCommands::ColPos() const {
-    return m_editor.selStart() - m_editor.lineIndex(-1);
+    // Columns count characters, as the column commands do.
+    const int lineStart = m_editor.lineIndex(-1);
+    return int(
+        CharacterCount(m_editor.textSnapshot().mid(lineStart, m_editor.selStart() - lineStart)));
 }
 
 int TextMenuCommands::SelectionEndColumn() const {
-    return ColPos() + int(m_editor.selText().size());
+    return ColPos() + int(CharacterCount(m_editor.selText()));
 }
 
 // ---- Format -------------------------------------------------------------------------------
@@ -45,18 +50,24 @@ void TextMenuCommands::VulgarWords() {
 }
 
 void TextMenuCommands::JustifyLeft() {
-    m_edit.applyTransform(Target::L,
-                          [](const QString& s) { return JustifyLines(s, tavo::JustifyLeft); });
+    m_edit.applyTransform(Target::L, [](const QString& s) {
+        TransformRefused::checkLength(JustifiedLength(s, tavo::JustifyLeft));
+        return JustifyLines(s, tavo::JustifyLeft);
+    });
 }
 
 void TextMenuCommands::JustifyRight() {
-    m_edit.applyTransform(Target::L,
-                          [](const QString& s) { return JustifyLines(s, tavo::JustifyRight); });
+    m_edit.applyTransform(Target::L, [](const QString& s) {
+        TransformRefused::checkLength(JustifiedLength(s, tavo::JustifyRight));
+        return JustifyLines(s, tavo::JustifyRight);
+    });
 }
 
 void TextMenuCommands::JustifyCenter() {
-    m_edit.applyTransform(Target::L,
-                          [](const QString& s) { return JustifyLines(s, tavo::JustifyCenter); });
+    m_edit.applyTransform(Target::L, [](const QString& s) {
+        TransformRefused::checkLength(JustifiedLength(s, tavo::JustifyCenter));
+        return JustifyLines(s, tavo::JustifyCenter);
+    });
 }
 
 void TextMenuCommands::Wrap() {
@@ -114,6 +125,7 @@ void TextMenuCommands::TextAtColumn() {
     const std::optional<int> column = InsertColumnFromAnswer(answer);
     if (!column) return;
     m_edit.applyTransform(Target::L, [insert, c = *column](const QString& s) {
+        TransformRefused::checkLength(InsertAtColumnLength(s, insert, c));
         return InsertAtColumn(s, insert, c);
     });
 }

@@ -49,7 +49,8 @@ public:
     void CompressTabs();
     void SortLines();
 
-    // The caret's column counted from 0, and the column after the selection on its line.
+    // The caret's column counted from 0, and the column after the selection on its line, in
+    // characters (a surrogate pair is one).
     int ColPos() const;
     int SelectionEndColumn() const;
 

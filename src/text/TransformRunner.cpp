@@ -1,5 +1,7 @@
 #include "text/TransformRunner.h"
 
+#include "text/TransformRefused.h"
+
 #include <QThread>
 
 #include <memory>
@@ -10,6 +12,7 @@ namespace {
 struct Outcome {
     bool ok = false;
     QString text;
+    QString refusal;
 };
 } // namespace
 
@@ -29,6 +32,8 @@ bool TransformRunner::start(const QString& input, Transform transform) {
         try {
             outcome->text = transform(input);
             outcome->ok = true;
+        } catch (const TransformRefused& refused) {
+            outcome->refusal = refused.message();
         } catch (...) {
             outcome->text.clear();
         }
@@ -39,7 +44,7 @@ bool TransformRunner::start(const QString& input, Transform transform) {
         m_thread->deleteLater();
         m_thread = nullptr;
         const Outcome done = std::move(*outcome);
-        emit finished(done.ok, done.text);
+        emit finished(done.ok, done.text, done.refusal);
     });
     m_thread->start();
     return true;

@@ -27,8 +27,9 @@ public:
     bool start(const QString& input, Transform transform);
 
 signals:
-    // ok is false when the transform failed (for example ran out of memory).
-    void finished(bool ok, const QString& result);
+    // ok is false when the transform failed (for example ran out of memory); refusal is
+    // its reason when it refused (see TransformRefused), else empty.
+    void finished(bool ok, const QString& result, const QString& refusal);
 
 private:
     QThread* m_thread = nullptr;

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -79,7 +80,8 @@ private slots:
         QStringList titles;
         for (QAction* a : w.window.menuBar()->actions())
             titles << a->text();
-        QCOMPARE(titles, QStringList({"&File", "Edit", "Search", "Text", "Options", "Library", "Help"}));
+        QCOMPARE(titles,
+                 QStringList({"&File", "Edit", "Search", "Text", "Options", "Library", "Help"}));
         QCOMPARE(w.window.menus().mnuFunct->objectName(), QString("mnuFunct"));
     }
 
@@ -300,6 +302,37 @@ private slots:
         }
         QCOMPARE(done.first().at(0).toBool(), true);
         QVERIFY(m.mnuFunct->menuAction()->isEnabled());
+        QCOMPARE(w.editor().text(), QString("a\r\nb\r\nc"));
+        m.mnuUndo->trigger();
+        QCOMPARE(w.editor().text(), QString("c\r\nb\r\na"));
+    }
+
+    // A switch of tabs while a transform runs aside does not lose its result: it goes to
+    // the document it started in, and the tab in view stays as it is.
+    void longTransformKeepsItsResultAcrossTabs() {
+        Window w;
+        MainMenus& m = w.window.menus();
+        EditCommands& edit = w.window.logic().edit;
+        QTabBar* tabs = w.window.tabBar();
+        w.setText("c\r\nb\r\na");
+        m.mnuFileNew->trigger();
+        w.setText("other", 2);
+        QCOMPARE(tabs->count(), 2);
+        const int other = tabs->currentIndex();
+        const int sorted = 1 - other;
+        tabs->setCurrentIndex(sorted);
+        QCOMPARE(w.editor().text(), QString("c\r\nb\r\na"));
+        edit.setAsyncThreshold(0);
+        QSignalSpy done(&edit, &EditCommands::transformFinished);
+        m.mnuSortLines->trigger();
+        QVERIFY(done.isEmpty()); // the result comes through the event loop, after the switch
+        tabs->setCurrentIndex(other);
+        QVERIFY(done.wait(5000));
+        QCOMPARE(done.first().at(0).toBool(), true);
+        QCOMPARE(tabs->currentIndex(), other);
+        QCOMPARE(w.editor().text(), QString("other"));
+        QCOMPARE(w.editor().selStart(), 2);
+        tabs->setCurrentIndex(sorted);
         QCOMPARE(w.editor().text(), QString("a\r\nb\r\nc"));
         m.mnuUndo->trigger();
         QCOMPARE(w.editor().text(), QString("c\r\nb\r\na"));

@@ -3,10 +3,13 @@
 // transforms that run on the worker thread.
 #include "LogicFixture.h"
 #include "text/EditCommands.h"
+#include "text/TransformRefused.h"
 
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <new>
 
 using namespace tavo;
 using Target = EditCommands::Target;
@@ -532,9 +535,27 @@ private slots:
         QCOMPARE(f.ui.busyBalance, 0);
     }
 
-    void workerResultDroppedAfterSwitch() {
+    // The result belongs to the document the command started in, whichever tab is in view
+    // when it arrives: it is written there, as one step of that document's history, while
+    // that text is as it was. Only an edit of that text drops it.
+    void workerResultGoesToItsOwnDocument_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QString>("itsText");
+        QTest::newRow("another tab in view") << "new" << true << "ABC";
+        QTest::newRow("another tab with the same text") << "new same" << true << "ABC";
+        QTest::newRow("back on its own tab") << "new back" << true << "ABC";
+        QTest::newRow("its text edited, then another tab") << "type new" << false << "abcd";
+    }
+    void workerResultGoesToItsOwnDocument() {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, written);
+        QFETCH(QString, itsText);
         LogicFixture f;
         prepare(f, "abc");
+        f.logic.docs.SetCurrentChanged(false);
+        const int its = f.logic.docs.currentSlot();
+        const int before = f.logic.docs.current().undoIndex();
         f.logic.edit.setAsyncThreshold(0);
         QSemaphore gate;
         QSignalSpy done(&f.logic.edit, &EditCommands::transformFinished);
@@ -542,13 +563,40 @@ private slots:
             gate.acquire();
             return s.toUpper();
         });
-        f.logic.files.FileNew();
-        f.editor.setText("abc"); // the same text, but another document
+        for (const QString& step : meanwhile.split(' ')) {
+            if (step == "type") {
+                f.editor.setSelStart(3);
+                f.editor.type("d");
+            } else if (step == "new") {
+                f.logic.files.FileNew();
+                f.editor.setText("xyz");
+                f.editor.setSelStart(2);
+            } else if (step == "same") {
+                f.editor.setText("abc"); // the same text, but another document
+                f.editor.setSelStart(2);
+            } else if (step == "back") {
+                f.logic.docs.SwitchToDocument(its);
+            }
+        }
+        const int shown = f.logic.docs.currentSlot();
+        const QString shownText = f.editor.text();
         gate.release();
         QVERIFY(done.wait(5000));
-        QCOMPARE(done.first().at(0).toBool(), false);
-        QCOMPARE(f.editor.text(), QString("abc"));
-        f.logic.docs.SwitchToDocument(f.logic.docs.slotOfTab(0));
+        QCOMPARE(done.first().at(0).toBool(), written);
+        QCOMPARE(f.ui.messages.size(), written ? 0 : 1);
+        QCOMPARE(f.ui.busyBalance, 0);
+        // The tab in view stays in view as it was.
+        QCOMPARE(f.logic.docs.currentSlot(), shown);
+        if (shown != its) {
+            QCOMPARE(f.editor.text(), shownText);
+            QCOMPARE(f.editor.selStart(), 2);
+        }
+        f.logic.docs.SwitchToDocument(its);
+        QCOMPARE(f.editor.text(), itsText);
+        if (!written) return;
+        QVERIFY(f.logic.docs.IsCurrentChanged());
+        QCOMPARE(f.logic.docs.current().undoIndex(), before + 1);
+        f.logic.UndoCurrent();
         QCOMPARE(f.editor.text(), QString("abc"));
     }
 
@@ -577,6 +625,42 @@ private slots:
         QCOMPARE(f.logic.docs.doc(1).docText.toString(), QString("ABC"));
         QTRY_COMPARE(f.logic.pendingHandOffs(), 0);
         QCOMPARE(f.logic.tabs.count(), 2);
+    }
+
+    // A transform that fails changes nothing and says so, on either path: out of memory,
+    // or refused with its own reason.
+    void failedTransformChangesNothing_data() {
+        QTest::addColumn<bool>("onTheWorker");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("said");
+        const QString unchanged = "The text was not changed.";
+        QTest::newRow("out of memory")
+            << false << false << "The command could not be completed. " + unchanged;
+        QTest::newRow("refused") << false << true << "Too long.\r\n" + unchanged;
+        QTest::newRow("refused on the worker") << true << true << "Too long.\r\n" + unchanged;
+    }
+    void failedTransformChangesNothing() {
+        QFETCH(bool, onTheWorker);
+        QFETCH(bool, refused);
+        QFETCH(QString, said);
+        LogicFixture f;
+        prepare(f, "ab\r\ncd", 1, 1);
+        f.logic.docs.SetCurrentChanged(false);
+        if (onTheWorker) f.logic.edit.setAsyncThreshold(0);
+        QSignalSpy done(&f.logic.edit, &EditCommands::transformFinished);
+        const bool started =
+            f.logic.edit.applyTransform(Target::L, [refused](const QString&) -> QString {
+                if (refused) throw TransformRefused("Too long.");
+                throw std::bad_alloc();
+            });
+        QCOMPARE(started, onTheWorker);
+        if (onTheWorker) QVERIFY(done.wait(5000));
+        QCOMPARE(f.editor.text(), QString("ab\r\ncd"));
+        QVERIFY(!f.logic.docs.IsCurrentChanged());
+        QCOMPARE(f.ui.messages.size(), 1);
+        QCOMPARE(f.ui.messages[0].prompt, said);
+        QCOMPARE(f.ui.busyBalance, 0);
+        QVERIFY(!f.logic.edit.isBusy());
     }
 
     void workerFailureChangesNothing() {

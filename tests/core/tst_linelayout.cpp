@@ -1,6 +1,8 @@
 // Pieces and the line layout transforms: justify, wrap, un-wrap, insert at a column,
-// double spacing and joining lines.
+// double spacing and joining lines; how every command that counts columns counts them.
+#include "text/HtmlTransforms.h"
 #include "text/LineLayout.h"
+#include "text/LineStripping.h"
 #include "text/Pieces.h"
 
 #include <QtTest>
@@ -218,6 +220,84 @@ private slots:
         QFETCH(int, column);
         QFETCH(QString, expected);
         QCOMPARE(InsertAtColumn(input, insert, column), expected);
+    }
+
+    // Every command that counts columns or characters counts a surrogate pair (an emoji)
+    // as one character and never cuts it in two.
+    void surrogatePairIsOneColumn_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        const QString e = QString::fromUtf8("\xf0\x9f\x98\x80");
+        QTest::newRow("wrap, hyphen cut")
+            << "wrap 10" << e.repeated(12) << e.repeated(9) + "-\r\n" + e.repeated(3);
+        QTest::newRow("wrap, at a space")
+            << "wrap 10" << e.repeated(4) + " " + e.repeated(4) + " " + e.repeated(4)
+            << e.repeated(4) + " " + e.repeated(4) + "\r\n" + e.repeated(4);
+        QTest::newRow("wrap, line of exactly the width")
+            << "wrap 10" << e.repeated(10) << e.repeated(10);
+        QTest::newRow("insert at column 2") << "insert | 2"
+                                            << "a" + e + "bc"
+                                            << "a" + e + "|bc";
+        QTest::newRow("insert pads after the pair")
+            << "insert | 3" << e + "\r\nab" << e + "  |\r\nab |";
+        QTest::newRow("strip columns 2 to 2") << "strip 2 2"
+                                              << "a" + e + "bc"
+                                              << "abc";
+        QTest::newRow("strip column 1") << "strip 1 1" << e + e + "x" << e + "x";
+        QTest::newRow("strip to the end") << "strip 2 -1" << e + e + "x" << e;
+        QTest::newRow("justify right") << "right" << e + "\r\nab"
+                                       << " " + e + "\r\nab";
+        QTest::newRow("justify center") << "center" << e + "\r\nabc"
+                                        << " " + e + "\r\nabc";
+        QTest::newRow("URL escape takes the pair and the next character")
+            << "url"
+            << "%" + e + "x" << QString(QChar(0));
+        QTest::newRow("URL escape of a digit and a pair") << "url"
+                                                          << "%a" + e + "b"
+                                                          << "\nb";
+        QTest::newRow("lone surrogate is one character")
+            << "insert | 1" << QString(QChar(0xd83d)) + "b" << QString(QChar(0xd83d)) + "|b";
+    }
+    void surrogatePairIsOneColumn() {
+        QFETCH(QString, command);
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        const QStringList words = command.split(' ');
+        QString result;
+        if (words[0] == "wrap")
+            result = WrapLines(input, words[1].toInt());
+        else if (words[0] == "insert")
+            result = InsertAtColumn(input, words[1], words[2].toInt());
+        else if (words[0] == "strip")
+            result = StripColumns(input, words[1].toInt(), words[2].toInt());
+        else if (words[0] == "right")
+            result = JustifyLines(input, JustifyRight);
+        else if (words[0] == "center")
+            result = JustifyLines(input, JustifyCenter);
+        else if (words[0] == "url")
+            result = UrlDecode(input);
+        QCOMPARE(result, expected);
+    }
+
+    // The lengths worked out before a result is built (to refuse one too long) are the
+    // lengths the results get.
+    void resultLengthsKnownBeforehand_data() {
+        QTest::addColumn<QString>("input");
+        const QString e = QString::fromUtf8("\xf0\x9f\x98\x80");
+        QTest::newRow("lines of every length") << "a\r\n\r\n  abc \t\r\nabcdefgh";
+        QTest::newRow("final break") << "ab\r\ncdef\r\n";
+        QTest::newRow("pairs") << e + "ab\r\n" + e + e + e;
+        QTest::newRow("one line") << "abc";
+        QTest::newRow("empty") << "";
+    }
+    void resultLengthsKnownBeforehand() {
+        QFETCH(QString, input);
+        for (int mode : {JustifyLeft, JustifyRight, JustifyCenter})
+            QCOMPARE(JustifiedLength(input, mode), qint64(JustifyLines(input, mode).size()));
+        for (int column : {-1, 0, 1, 2, 5, 9})
+            QCOMPARE(InsertAtColumnLength(input, "<>", column),
+                     qint64(InsertAtColumn(input, "<>", column).size()));
     }
 
     void spacingAndJoining_data() {

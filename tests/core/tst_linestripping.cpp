@@ -18,6 +18,9 @@ namespace {
 // A plain model of Sort lines: split at CR LF, insertion sort by character code, join.
 QString referenceSortLines(const QString& text) {
     if (text.isEmpty()) return text;
+    // A final break ends the last line and stays at the end.
+    if (text.endsWith(QStringLiteral("\r\n")))
+        return referenceSortLines(text.chopped(2)) + QStringLiteral("\r\n");
     QStringList lines = text.split(QStringLiteral("\r\n"));
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString line = lines.at(i);
@@ -263,8 +266,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("capitals first") << "b\r\na\r\nB"
                                         << "B\r\na\r\nb";
-        QTest::newRow("empty remainder sorts first") << "b\r\na\r\n"
-                                                     << "\r\na\r\nb";
+        QTest::newRow("final break stays at the end") << "b\r\na\r\n"
+                                                      << "a\r\nb\r\n";
         QTest::newRow("one line") << "abc"
                                   << "abc";
         QTest::newRow("duplicates") << "b\r\na\r\nb\r\na"
@@ -331,11 +334,39 @@ private slots:
                  ordinallySorted(lines).join(QStringLiteral("\r\n")));
     }
 
+    // A final line break ends the last line: it is not an empty line that sorts to the top,
+    // and it stays at the end. Empty lines inside still sort first.
+    void sortKeepsTheFinalBreak_data() {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("CR LF") << QByteArray("b\r\na\r\n") << QByteArray("a\r\nb\r\n");
+        QTest::newRow("LF") << QByteArray("c\nb\na\n") << QByteArray("a\nb\nc\n");
+        QTest::newRow("CR") << QByteArray("b\ra\r") << QByteArray("a\rb\r");
+        QTest::newRow("empty line inside sorts first")
+            << QByteArray("b\n\na\n") << QByteArray("\na\nb\n");
+        QTest::newRow("two final breaks: one empty line")
+            << QByteArray("b\r\na\r\n\r\n") << QByteArray("\r\na\r\nb\r\n");
+        QTest::newRow("only a break") << QByteArray("\n") << QByteArray("\n");
+        QTest::newRow("UTF-8") << QByteArray("\xc3\xa9\nb\na\n") << QByteArray("a\nb\n\xc3\xa9\n");
+        QTest::newRow("mixed: a final CR LF is the break")
+            << QByteArray("c\na\r\nb\r\n") << QByteArray("b\r\nc\na\r\n");
+        QTest::newRow("mixed: a final lone LF is part of the line")
+            << QByteArray("b\r\na\n") << QByteArray("a\n\r\nb");
+        QTest::newRow("no final break sorts as before")
+            << QByteArray("b\na\n") + QByteArray("c") << QByteArray("a\nb\nc");
+    }
+    void sortKeepsTheFinalBreak() {
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(documentSortLines(input), expected);
+        if (TextFile::isPlainAscii(input)) QCOMPARE(SortAsciiLines(input), expected);
+    }
+
     void sortAsciiLines_data() {
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("LF") << QByteArray("b\na\nc\n") << QByteArray("\na\nb\nc");
-        QTest::newRow("CR") << QByteArray("b\ra\r") << QByteArray("\ra\rb");
+        QTest::newRow("LF") << QByteArray("b\na\nc\n") << QByteArray("a\nb\nc\n");
+        QTest::newRow("CR") << QByteArray("b\ra\r") << QByteArray("a\rb\r");
         QTest::newRow("CR LF") << QByteArray("b\r\na") << QByteArray("a\r\nb");
         QTest::newRow("mixed: lone breaks stay in their lines")
             << QByteArray("c\r\nb\na\r\na\rz") << QByteArray("a\rz\r\nb\na\r\nc");

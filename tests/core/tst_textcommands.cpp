@@ -113,8 +113,24 @@ private slots:
             << QStringList{"compress-tabs"} << QByteArray("a\t\t\tb  c") << QByteArray("a\tb  c");
         QTest::newRow("sort-lines")
             << QStringList{"sort-lines"} << QByteArray("b\na\nB") << QByteArray("B\na\nb");
-        QTest::newRow("sort-lines moves the final break to the front")
-            << QStringList{"sort-lines"} << QByteArray("b\na\n") << QByteArray("\na\nb");
+        QTest::newRow("sort-lines keeps the final break at the end")
+            << QStringList{"sort-lines"} << QByteArray("b\na\n") << QByteArray("a\nb\n");
+        QTest::newRow("sort-lines, UTF-8 with a final break")
+            << QStringList{"sort-lines"} << QByteArray("\xc3\xa9\nb\n\na\n")
+            << QByteArray("\na\nb\n\xc3\xa9\n");
+        // An emoji is one character to every command that counts columns.
+        const QByteArray e = "\xf0\x9f\x98\x80";
+        QTest::newRow("wrap counts an emoji as one")
+            << QStringList{"wrap", "10"} << e.repeated(12) + "\n"
+            << e.repeated(9) + "-\n" + e.repeated(3) + "\n";
+        QTest::newRow("insert-at-column after an emoji")
+            << QStringList{"insert-at-column", "|", "2"} << "a" + e + "bc\n"
+            << "a" + e + "|bc\n";
+        QTest::newRow("strip-columns an emoji")
+            << QStringList{"strip-columns", "2", "2"} << "a" + e + "bc\n"
+            << QByteArray("abc\n");
+        QTest::newRow("justify-right an emoji") << QStringList{"justify-right"} << e + "\nab\n"
+                                                << " " + e + "\nab\n";
     }
     void transformsWholeText() {
         QFETCH(QStringList, args);
@@ -245,6 +261,28 @@ private slots:
         QCOMPARE(r.exitCode, 2);
         QCOMPARE(r.out, QByteArray());
         QVERIFY2(r.err.contains(message), r.err.constData());
+    }
+
+    // A column or a line that would make a result longer than any text Tavo holds is
+    // refused before the result is built.
+    void rejectsResultsTooLong_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        const QByteArray tall = QByteArray(100000, 'x') + QByteArray("\n").repeated(30000);
+        QTest::newRow("insert-at-column 2000000000")
+            << QStringList{"insert-at-column", "|", "2000000000"} << QByteArray("ab\ncd\n");
+        QTest::newRow("justify-right, one long line among empty ones")
+            << QStringList{"justify-right"} << tall;
+        QTest::newRow("justify-center, one long line among empty ones")
+            << QStringList{"justify-center"} << tall;
+    }
+    void rejectsResultsTooLong() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        const TavoTextResult r = runTavoText(args, input);
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(r.out, QByteArray());
+        QVERIFY2(r.err.startsWith("The result would be "), r.err.constData());
     }
 
     void scrambleIsTheSameOnEveryRun() {

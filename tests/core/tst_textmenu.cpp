@@ -281,6 +281,65 @@ private slots:
         QCOMPARE(f.editor.selStart(), 0);
     }
 
+    // A result longer than any text the program could hold is refused before it is built,
+    // on either path: the text stays as it was and the user is told why.
+    void tooLongResultRefused_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<bool>("onTheWorker");
+        // 160 KB: one line of 100,000 characters and 30,000 empty ones.
+        const QString tall = QString(100000, u'x') + QString("\r\n").repeated(30000);
+        QTest::newRow("text at column 2000000000")
+            << "TextAtColumn"
+            << "ab\r\ncd" << QStringList{"|", "2000000000"} << false;
+        QTest::newRow("text at column 2000000000, on the worker")
+            << "TextAtColumn"
+            << "ab\r\ncd" << QStringList{"|", "2000000000"} << true;
+        QTest::newRow("justify right, one long line among empty ones")
+            << "JustifyRight" << tall << QStringList{} << false;
+        QTest::newRow("justify center, one long line among empty ones")
+            << "JustifyCenter" << tall << QStringList{} << false;
+        QTest::newRow("justify right, on the worker")
+            << "JustifyRight" << tall << QStringList{} << true;
+    }
+    void tooLongResultRefused() {
+        QFETCH(QString, command);
+        QFETCH(QString, text);
+        QFETCH(QStringList, answers);
+        QFETCH(bool, onTheWorker);
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), QString());
+        f.editor.setText(text);
+        f.logic.docs.SetCurrentChanged(false);
+        if (onTheWorker) f.logic.edit.setAsyncThreshold(0);
+        f.ui.inputAnswers = answers;
+        QSignalSpy done(&f.logic.edit, &EditCommands::transformFinished);
+        (f.logic.textMenu.*commands().value(command))();
+        if (onTheWorker) QVERIFY(done.wait(30000));
+        QVERIFY(!f.logic.edit.isBusy());
+        QVERIFY(f.editor.text() == text);
+        QVERIFY(!f.logic.docs.IsCurrentChanged());
+        QCOMPARE(f.ui.messages.size(), 1);
+        const QString said = f.ui.messages[0].prompt;
+        QVERIFY2(said.startsWith("The result would be ") && said.contains(" characters long") &&
+                     said.endsWith("The text was not changed."),
+                 qPrintable(said));
+    }
+
+    // The caret's column, the default of Text at Column and Strip Columns, counts an emoji
+    // as one character.
+    void caretColumnCountsCharacters() {
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), QString());
+        const QString e = QString::fromUtf8("\xf0\x9f\x98\x80");
+        f.editor.setText("x\r\na" + e + "bc");
+        f.editor.setSelStart(6); // after "a" and the emoji, "b" selected
+        f.editor.setSelLength(1);
+        QCOMPARE(f.logic.textMenu.ColPos(), 2);
+        QCOMPARE(f.logic.textMenu.SelectionEndColumn(), 3);
+    }
+
     void scrambleKeepsCharacters() {
         LogicFixture f;
         f.logic.startUp(f.dir.path(), QString());
