@@ -14,6 +14,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -126,8 +127,12 @@ private slots:
         QCOMPARE(itemsOf(d->lstWords), QStringList{QString("caf%1").arg(QChar(0xE9))});
         QCOMPARE(d->txtCurrent->text(), QString("caf%1").arg(QChar(0xE9)));
         d->txtCurrent->clear();
-        QTest::keyClicks(d->txtCurrent,
-                         QString("%1t%2 %3").arg(QChar(0xC9)).arg(QChar(0xE9)).arg(QChar(0x3B1)));
+        // Typed one by one as a keyboard layout sends them (no key code).
+        for (const QChar c :
+             QString("%1t%2 %3").arg(QChar(0xC9)).arg(QChar(0xE9)).arg(QChar(0x3B1))) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(d->txtCurrent, &press);
+        }
         QCOMPARE(d->txtCurrent->text(),
                  QString("%1t%2%3").arg(QChar(0xC9)).arg(QChar(0xE9)).arg(QChar(0x3B1)));
         QPointer<frmSpellCheck> alive(d);
