@@ -123,7 +123,10 @@ int frmMsgBox::dwMessageBox(const QString& prompt, int flags, const QString& cap
     setFixedSize(g.width, g.height);
     move(CentredOver(parentWidget(), size()));
     setModal(true);
-    if (cmdButton[0]->isVisibleTo(this)) cmdButton[0]->setFocus();
+    m_default = st.defaultButton;
+    for (int i = 0; i < 3; ++i)
+        cmdButton[i]->setDefault(i == m_default);
+    if (cmdButton[m_default]->isVisibleTo(this)) cmdButton[m_default]->setFocus();
 
     exec();
     return m_result;
@@ -136,7 +139,7 @@ bool frmMsgBox::handleKey(QKeyEvent* event) {
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (cmdButton[0]->isVisible()) cmdButton[0]->click();
+        if (cmdButton[m_default]->isVisible()) cmdButton[m_default]->click();
         return true;
     default:
         return false;

@@ -31,6 +31,7 @@ private:
     QPushButton* cmdButton[3];
     QLabel* IconImage[4];
     int m_result = 0;
+    int m_default = 0; // the button Enter presses
 };
 
 } // namespace tavo

@@ -33,13 +33,13 @@ QFont sansSerif(double points, bool bold = false) {
 }
 
 // Typed keys are filtered one by one; pasted text may hold anything the dictionary file
-// can store (a space or a comma only separates words when they are added), but not a
-// character the file's code page lacks.
-class CodePageValidator : public QValidator {
+// can store (a space or a comma only separates words when they are added): every
+// character but an unpaired surrogate.
+class StorableValidator : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override {
-        return TextFile::canEncode(input, TextEncoding::Windows1252) ? Acceptable : Invalid;
+        return TextFile::canEncode(input, TextEncoding::Utf8) ? Acceptable : Invalid;
     }
 };
 
@@ -63,7 +63,7 @@ frmSpellCheck::frmSpellCheck(Editor& editor, const QString& dictionaryPath, QWid
     txtCurrent->setObjectName(QStringLiteral("txtCurrent"));
     txtCurrent->setGeometry(px(60, 240, 1845, 375));
     txtCurrent->setFont(sansSerif(9.75));
-    txtCurrent->setValidator(new CodePageValidator(txtCurrent));
+    txtCurrent->setValidator(new StorableValidator(txtCurrent));
     txtCurrent->installEventFilter(this);
 
     lstWords = new QListWidget(this);
@@ -108,6 +108,8 @@ frmSpellCheck::frmSpellCheck(Editor& editor, const QString& dictionaryPath, QWid
     connect(cmdCorrect, &QPushButton::clicked, &check, &tavo::SpellCheck::Correct);
     connect(cmdSkip, &QPushButton::clicked, &check, &tavo::SpellCheck::Skip);
     connect(cmdAdd, &QPushButton::clicked, &check, &tavo::SpellCheck::Add);
+    // A dictionary file that could not be read takes no words until it is read again.
+    cmdAdd->setEnabled(check.canAdd());
     connect(cmdQuit, &QPushButton::clicked, &check, &tavo::SpellCheck::Done);
     connect(txtCurrent, &QLineEdit::textEdited, &check, &tavo::SpellCheck::setCurrent);
     connect(lstWords, &QListWidget::currentRowChanged, &check, [&check](int row) {

@@ -40,7 +40,12 @@ bool loadDictionary(CliRun& run, Dictionary* dictionary, int* status) {
             run.message(QStringLiteral("No dictionary.dat found: every word is unknown."));
     }
     *dictionary = Dictionary(path);
-    dictionary->LoadDictionary();
+    // Checked against an empty list instead, every word would be listed as misspelled.
+    if (!dictionary->LoadDictionary()) {
+        *status = run.reject(
+            QStringLiteral("can't read dictionary \"%1\": %2").arg(path, dictionary->loadError()));
+        return false;
+    }
     return true;
 }
 

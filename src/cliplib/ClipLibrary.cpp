@@ -45,6 +45,11 @@ void ClipLibrary::setFolder(const QString& folder) {
 
 QString ClipLibrary::libraryNameError(const QString& name) {
     if (name.trimmed().isEmpty()) return QStringLiteral("A library name can't be empty.");
+    // The chooser's first entry is the clipboard history; a library of that name could
+    // never be chosen.
+    if (name.trimmed().compare(ClipboardEntry, Qt::CaseInsensitive) == 0)
+        return QStringLiteral("A library name can't be \"") + ClipboardEntry +
+               QStringLiteral("\": that entry is the clipboard history.");
     if (name.contains(u'/') || name.contains(u'\\'))
         return QStringLiteral("A library name can't contain \"/\" or \"\\\".");
     if (name.startsWith(u'.')) return QStringLiteral("A library name can't start with \".\".");
@@ -119,7 +124,8 @@ void ClipLibrary::ShowClipList(const QString& name) {
     }
     if (m_folder.isEmpty() || !libraryNameError(shown).isEmpty()) return;
     SwitchLibrary(shown + LibSuffix);
-    setClipCommandsEnabled(true);
+    // A library that could not be read shows empty and takes no clips until it is read.
+    setClipCommandsEnabled(!tpClipLib.loadFailed());
     QStringList keys;
     for (int id = 0; id <= tpClipLib.TupleCount(); ++id) {
         const QString key = tpClipLib.GetTupleKeyByID(id);
@@ -131,11 +137,18 @@ void ClipLibrary::ShowClipList(const QString& name) {
 void ClipLibrary::SwitchLibrary(const QString& fileName) {
     if (m_dirty) saveLibrary();
     setListItems({}, -1);
-    tpClipLib.LoadTuples(fileName);
+    const bool read = tpClipLib.LoadTuples(fileName);
     // A library file that vanished leaves the store empty but bound to the library shown
     // before; bind it to the one now shown, so the empty store is never written there.
     if (tpClipLib.fileName() != fileName) tpClipLib.bindFile(fileName);
     m_dirty = false;
+    if (!read)
+        ShowMessageBox(m_ui,
+                       QStringLiteral("Can't read clip library: ") + CrLf +
+                           tpClipLib.pathOf(fileName) + CrLf + tpClipLib.loadError() + CrLf + CrLf +
+                           QStringLiteral("The file is left as it is; no clip can be added to "
+                                          "it until it can be read."),
+                       48, QString());
 }
 
 void ClipLibrary::ListClipboardHistory() {
@@ -195,8 +208,18 @@ void ClipLibrary::CreateNewLibrary() {
         return;
     }
     const QString fileName = name + LibSuffix;
-    // An existing library of that name starts again empty. The file is replaced in one
-    // step, so a failure leaves it, and the library shown, as they were.
+    // An existing library of that name starts again empty, but only when the user says
+    // so: No, the default, keeps it.
+    if (QFileInfo(tpClipLib.pathOf(fileName)).isFile()) {
+        const int replace = ShowMessageBox(
+            m_ui,
+            QStringLiteral("The Clip Library '") + name + QStringLiteral("' exists already.") +
+                CrLf + QStringLiteral("Replace it with an empty library? Its clips will be lost."),
+            256 + 48 + 4, QString()); // Yes, No; No is the default
+        if (replace != AnswerYes) return;
+    }
+    // The file is replaced in one step, so a failure leaves it, and the library shown, as
+    // they were.
     const SaveResult created = TextFile::writeBytes(tpClipLib.pathOf(fileName), QByteArray());
     if (!created.ok) {
         reportFileError(QStringLiteral("Can't create clip library: "), fileName, created);
@@ -252,6 +275,14 @@ void ClipLibrary::ClipEdit(const QString& ClipName, const QString& ClipText, boo
     QString name = ClipName;
     QString text = ClipText;
     if (!editClipDialog || !editClipDialog(&name, &text)) return;
+    // Refused before anything changes: what is stored must read back as it was.
+    if (const QString error = clsTuple::storeError(name, text); !error.isEmpty()) {
+        ShowMessageBox(m_ui, error + CrLf + QStringLiteral("The clip is not stored."), 48,
+                       QString());
+        return;
+    }
+    // The file holds line breaks as CR LF only, as the editor does.
+    text = clsTuple::withCrLf(text);
     if (!AddMode) {
         tpClipLib.DeleteTuple(ClipName);
         m_dirty = true;

@@ -9,6 +9,8 @@ namespace tavo {
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
 const QString CrLfMark = QStringLiteral("{CRLF}");
+const QString BraceMark = QStringLiteral("{{}");
+const QChar Bom(0xFEFF);
 
 QString trimSpaces(const QString& text) {
     qsizetype first = 0;
@@ -97,6 +99,25 @@ void clsTuple::Clear() {
     m_index.clear();
 }
 
+QString clsTuple::storeError(const QString& key, const QString& value) {
+    if (key.contains(Separator))
+        return QStringLiteral("A clip name can't hold \"") + Separator + QStringLiteral("\".");
+    if (value.contains(Separator))
+        return QStringLiteral("A clip text can't hold \"") + Separator + QStringLiteral("\".");
+    return {};
+}
+
+QString clsTuple::withCrLf(const QString& text) {
+    if (!text.contains(u'\r')) return text;
+    QString out;
+    out.reserve(text.size() + 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        out += text.at(i);
+        if (text.at(i) == u'\r' && (i + 1 == text.size() || text.at(i + 1) != u'\n')) out += u'\n';
+    }
+    return out;
+}
+
 SaveResult clsTuple::DeleteTupleFile() {
     if (!m_fileName.isEmpty()) {
         QFile file(pathOf(m_fileName));
@@ -105,32 +126,55 @@ SaveResult clsTuple::DeleteTupleFile() {
     }
     Clear();
     m_fileName.clear();
+    m_loadError.clear();
     return {true, QString(), 0};
 }
 
 SaveResult clsTuple::SaveTuples(const QString& fileName) {
     const QString target = fileName.isEmpty() ? m_fileName : fileName;
     if (target.isEmpty()) return {true, QString(), 0};
+    // What could not be read is never replaced by what was (not) read from it.
+    if (loadFailed() && target == m_fileName)
+        return {false,
+                QStringLiteral("The library could not be read, so it is not written: ") +
+                    m_loadError,
+                0};
     QString text;
     for (const Tuple& slot : std::as_const(m_slots)) {
         if (slot.key.isEmpty()) continue;
+        if (const QString error = storeError(slot.key, slot.value); !error.isEmpty())
+            return {false, error + QStringLiteral(" (\"") + slot.key + QStringLiteral("\")"), 0};
+        const QString value = withCrLf(slot.value);
         text += slot.key;
         text += Separator;
-        text += EncodeLineBreaks(slot.value);
+        if (value.contains(CrLfMark)) {
+            text += EncodeEscaped(value);
+            text += Separator;
+        } else {
+            text += EncodeLineBreaks(value);
+        }
         text += CrLf;
     }
+    QByteArray bytes = text.toUtf8();
+    // Reading takes a leading EF BB BF for a byte-order mark: a first key that starts
+    // with U+FEFF keeps it behind one.
+    if (text.startsWith(Bom)) bytes.prepend("\xEF\xBB\xBF");
     // The whole file is replaced at once: a failed write leaves the old library whole.
-    return TextFile::writeBytes(pathOf(target), text.toUtf8());
+    return TextFile::writeBytes(pathOf(target), bytes);
 }
 
-void clsTuple::LoadTuples(const QString& fileName) {
+bool clsTuple::LoadTuples(const QString& fileName) {
     Clear();
-    if (fileName.isEmpty()) return;
+    if (fileName.isEmpty()) return true;
     const QString path = pathOf(fileName);
-    if (!fileExists(path)) return;
+    if (!fileExists(path)) return true;
     m_fileName = fileName;
+    m_loadError.clear();
     const LoadedText loaded = TextFile::load(path);
-    if (!loaded.ok) return;
+    if (!loaded.ok) {
+        m_loadError = QString::number(loaded.errorCode) + QLatin1Char(':') + loaded.error;
+        return false;
+    }
 
     // A line ends at a carriage return, with or without a line feed after it; a lone
     // line feed belongs to the line.
@@ -154,11 +198,14 @@ void clsTuple::LoadTuples(const QString& fileName) {
                 const qsizetype valueEnd = line.indexOf(Separator, valueStart);
                 const QString value = valueEnd < 0 ? line.mid(valueStart)
                                                    : line.mid(valueStart, valueEnd - valueStart);
-                SetTuple(line.left(split), DecodeLineBreaks(value));
+                const bool escaped = valueEnd >= 0 && valueEnd + Separator.size() == line.size();
+                SetTuple(line.left(split),
+                         escaped ? DecodeEscaped(value) : DecodeLineBreaks(value));
             }
         }
         start = next;
     }
+    return true;
 }
 
 void clsTuple::AddTuple(const QString& key, const QString& value) {
@@ -185,6 +232,31 @@ QString clsTuple::EncodeLineBreaks(const QString& text) {
 QString clsTuple::DecodeLineBreaks(const QString& text) {
     QString decoded = text;
     return decoded.replace(CrLfMark, CrLf);
+}
+
+QString clsTuple::EncodeEscaped(const QString& text) {
+    // Braces first, so that every "{" of the result starts "{{}" or "{CRLF}".
+    QString encoded = text;
+    encoded.replace(QLatin1Char('{'), BraceMark);
+    return encoded.replace(CrLf, CrLfMark);
+}
+
+QString clsTuple::DecodeEscaped(const QString& text) {
+    QString decoded;
+    decoded.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        const QStringView rest = QStringView(text).mid(i);
+        if (rest.startsWith(BraceMark)) {
+            decoded += QLatin1Char('{');
+            i += BraceMark.size();
+        } else if (rest.startsWith(CrLfMark)) {
+            decoded += CrLf;
+            i += CrLfMark.size();
+        } else {
+            decoded += text.at(i++);
+        }
+    }
+    return decoded;
 }
 
 } // namespace tavo

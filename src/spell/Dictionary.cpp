@@ -1,9 +1,8 @@
 #include "spell/Dictionary.h"
 
-#include "core/TextFile.h"
 #include "spell/SeparatorTable.h"
 
-#include <QFile>
+#include <QFileInfo>
 
 namespace tavo {
 
@@ -18,23 +17,40 @@ void Dictionary::setText(const QString& text) {
     reindex();
 }
 
-void Dictionary::LoadDictionary() {
-    QFile file(m_path);
-    if (m_path.isEmpty() || !file.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return;
-    QString text = SeparatorTable::shared().decode(bytes).toLower();
+bool Dictionary::LoadDictionary() {
+    m_loadFailed = false;
+    m_loadError.clear();
+    if (m_path.isEmpty()) return true;
+    const QFileInfo info(m_path);
+    if (!info.exists() && !info.isSymLink()) return true; // no word added yet
+    const LoadedText loaded = TextFile::load(m_path);
+    if (!loaded.ok) {
+        m_loadFailed = true;
+        m_loadError = loaded.error;
+        return false;
+    }
+    m_format = loaded.format;
+    QString text = loaded.text.toLower();
     if (!text.startsWith(Semicolon)) text.prepend(Semicolon);
     if (!text.endsWith(Semicolon)) text.append(Semicolon);
     setText(text);
+    return true;
 }
 
-bool Dictionary::SaveDictionary() const {
-    // A word with a character outside the code page cannot be stored; writing it as '?'
-    // would quietly turn it into another word, so the file is left as it was instead.
-    QByteArray bytes;
-    if (m_path.isEmpty() || !SeparatorTable::encode(m_text, &bytes)) return false;
-    return TextFile::writeBytes(m_path, bytes).ok;
+SaveResult Dictionary::SaveDictionary() const {
+    if (m_path.isEmpty()) return {false, QStringLiteral("The dictionary has no file."), 0};
+    if (m_loadFailed)
+        return {false,
+                QStringLiteral("The dictionary could not be read, so it is not written: ") +
+                    m_loadError,
+                0};
+    // A word the file's code page lacks moves the whole file to UTF-8 rather than being
+    // written as '?' or dropped; reading tells the two encodings apart.
+    TextFormat format = m_format;
+    if (format.encoding == TextEncoding::Windows1252 &&
+        !TextFile::canEncode(m_text, TextEncoding::Windows1252))
+        format.encoding = TextEncoding::Utf8;
+    return TextFile::save(m_path, m_text, format);
 }
 
 void Dictionary::AddToDictionary(const QString& text) {

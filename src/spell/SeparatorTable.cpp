@@ -12,8 +12,10 @@ SeparatorTable::SeparatorTable() {
         m_table.append(code < 0x80 ? QChar(code)
                                    : TextFile::decode(QByteArray(1, char(code))).text.at(0));
     }
+    // Letters beyond ASCII are part of words: "café" is one word, never "caf".
     for (const QChar c : std::as_const(m_table))
-        if (!InCharacterSet(c)) m_separator.set(c.unicode());
+        if (!InCharacterSet(c) && !(c.unicode() >= 0x80 && c.isLetter()))
+            m_separator.set(c.unicode());
 }
 
 const SeparatorTable& SeparatorTable::shared() {

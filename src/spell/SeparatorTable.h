@@ -1,7 +1,8 @@
 // Which characters make up words for the spell checker and which separate them. Word
 // boundaries are decided on the 256 characters of Windows-1252: everything there that is
-// not a word character separates words, while characters the code page lacks (Greek,
-// Cyrillic, CJK, ...) never do, so they stay inside the word they touch.
+// neither in the character set nor a letter (é, ü, ß, ñ, ...) separates words, while
+// characters the code page lacks (Greek, Cyrillic, CJK, ...) never do, so they stay inside
+// the word they touch. A word is thus never cut at an accented letter.
 #pragma once
 
 #include <QString>
@@ -26,6 +27,8 @@ public:
     // The code page's characters, codes 0 to 255.
     const QString& characters() const { return m_table; }
     bool isSeparator(QChar c) const { return m_separator[c.unicode()]; }
+    // Whether c (in either letter case) belongs to the word it touches.
+    static bool isWordCharacter(QChar c) { return !shared().isSeparator(c.toLower()); }
 
     // The text in lower case with every separator turned into ";". Split at ";", it
     // gives the words of the text (with empty and short pieces the caller skips).

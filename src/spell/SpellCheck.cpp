@@ -2,10 +2,15 @@
 
 #include "core/Editor.h"
 #include "core/InputMessageBox.h"
+#include "core/TextFile.h"
 #include "core/UiPort.h"
 #include "spell/SeparatorTable.h"
 
 namespace tavo {
+
+namespace {
+const QString CrLf = QStringLiteral("\r\n");
+}
 
 SpellCheck::SpellCheck(Editor& editor, UiPort& ui, const QString& dictionaryPath, QObject* parent)
     : QObject(parent), m_editor(editor), m_ui(ui), m_dictionary(dictionaryPath) {
@@ -13,6 +18,16 @@ SpellCheck::SpellCheck(Editor& editor, UiPort& ui, const QString& dictionaryPath
 }
 
 void SpellCheck::FindMisspelledWords() {
+    if (m_dictionary.loadFailed() && !m_loadFailureShown) {
+        // Said once per check; the file is left alone until it can be read again.
+        m_loadFailureShown = true;
+        ShowMessageBox(m_ui,
+                       QStringLiteral("Can't read the dictionary: ") + CrLf + m_dictionary.path() +
+                           CrLf + m_dictionary.loadError() + CrLf + CrLf +
+                           QStringLiteral("Every word is checked against an empty word list, "
+                                          "and no word can be added to the dictionary."),
+                       48, QString());
+    }
     m_words.clear();
     m_selectedWord = -1;
     m_suggestions = {};
@@ -66,7 +81,7 @@ void SpellCheck::setCurrent(const QString& text) {
 }
 
 bool SpellCheck::AcceptsKey(QChar c) {
-    return SeparatorTable::InCharacterSet(c.toLower());
+    return SeparatorTable::isWordCharacter(c);
 }
 
 void SpellCheck::Correct() {
@@ -80,7 +95,22 @@ void SpellCheck::Skip() {
     advance();
 }
 
+bool SpellCheck::canAdd() const {
+    return !m_dictionary.loadFailed();
+}
+
 void SpellCheck::Add() {
+    if (!canAdd()) return;
+    // A word no file encoding can hold (an unpaired surrogate) would make the whole
+    // dictionary unsavable: only that word is refused.
+    if (!TextFile::canEncode(m_current, TextEncoding::Utf8)) {
+        ShowMessageBox(m_ui,
+                       QStringLiteral("Can't add \"") + m_current +
+                           QStringLiteral("\" to the dictionary: it holds a character no file "
+                                          "can store."),
+                       48, QString());
+        return;
+    }
     m_dictionary.AddToDictionary(m_current);
     advance();
 }
@@ -90,7 +120,17 @@ void SpellCheck::Done() {
 }
 
 void SpellCheck::Close() {
-    m_dictionary.SaveDictionary();
+    // An unread dictionary is never written: that would replace the user's word list.
+    if (!m_dictionary.loadFailed()) {
+        const SaveResult saved = m_dictionary.SaveDictionary();
+        if (!saved.ok)
+            ShowMessageBox(m_ui,
+                           QStringLiteral("Can't save the dictionary: ") + CrLf +
+                               m_dictionary.path() + CrLf + QString::number(saved.errorCode) +
+                               QLatin1Char(':') + saved.error + CrLf + CrLf +
+                               QStringLiteral("The words added in this spell check are lost."),
+                           48, QString());
+    }
     setDone();
 }
 

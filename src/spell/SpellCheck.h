@@ -25,7 +25,8 @@ public:
     Dictionary& dictionary() { return m_dictionary; }
 
     // Lists the words the dictionary lacks and selects the first; with nothing to report
-    // it says so and the spell check is done.
+    // it says so and the spell check is done. A dictionary file that could not be read is
+    // named first.
     void FindMisspelledWords();
 
     const QStringList& words() const { return m_words; }
@@ -42,18 +43,22 @@ public:
     // The correction box.
     const QString& current() const { return m_current; }
     void setCurrent(const QString& text);
-    // Whether a typed character is taken by the correction box: letters of either case,
-    // digits, apostrophe, semicolon and Backspace.
+    // Whether a typed character is taken by the correction box: the word characters
+    // (letters of either case, accented ones too, digits, apostrophe, semicolon) and
+    // Backspace.
     static bool AcceptsKey(QChar c);
 
     // Replaces every whole-word occurrence of the selected word in the editor's text by
     // the correction box's text, as one edit; then moves on.
     void Correct();
     void Skip();
-    // Adds the correction box's words to the dictionary; then moves on.
+    // Adds the correction box's words to the dictionary; then moves on. Not while the
+    // dictionary file could not be read (canAdd() is false).
     void Add();
+    bool canAdd() const;
     void Done();
-    // The dialog closes, whichever way: the dictionary is saved and the check ends.
+    // The dialog closes, whichever way: the dictionary is saved (a failure is shown) and
+    // the check ends.
     void Close();
 
     bool isDone() const { return m_done; }
@@ -81,6 +86,7 @@ private:
     Suggestions m_suggestions;
     QString m_current;
     bool m_done = false;
+    bool m_loadFailureShown = false;
 };
 
 } // namespace tavo

@@ -34,6 +34,12 @@ bool allSpaces(QStringView piece) {
     return std::all_of(piece.begin(), piece.end(), [](QChar c) { return c == QLatin1Char(' '); });
 }
 
+// Numbers (1234, the pieces of 100,000) are no words to spell.
+bool allDigits(QStringView piece) {
+    return std::all_of(piece.begin(), piece.end(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
 } // namespace
 
 QStringList FindMisspelledWords(const QString& text, const Dictionary& dictionary,
@@ -50,7 +56,7 @@ QStringList FindMisspelledWords(const QString& text, const Dictionary& dictionar
         steps.at(index);
         const QChar* stop = std::find(start, end, QLatin1Char(';'));
         const QStringView piece(start, stop - start);
-        if (piece.size() >= 3 && !allSpaces(piece) && !found.contains(piece) &&
+        if (piece.size() >= 3 && !allSpaces(piece) && !allDigits(piece) && !found.contains(piece) &&
             !dictionary.lookup(piece)) {
             found.insert(piece);
             words.append(piece.toString());
@@ -99,7 +105,7 @@ Suggestions GetSuggestions(const QString& word, const Dictionary& dictionary,
     Suggestions result;
     const QString w = word.trimmed().toLower();
     if (w.size() < 3) return result;
-    if (!std::all_of(w.begin(), w.end(), SeparatorTable::InCharacterSet)) return result;
+    if (!std::all_of(w.begin(), w.end(), SeparatorTable::isWordCharacter)) return result;
 
     // The entries are the pieces of the dictionary string between semicolons, read in
     // place rather than split into a list for every word.
@@ -145,7 +151,8 @@ Suggestions GetSuggestions(const QString& word, const Dictionary& dictionary,
 QString ReplaceWholeWord(const QString& text, const QString& word, const QString& replacement) {
     // An empty word would match everywhere without ever moving on.
     if (word.isEmpty()) return text;
-    auto wordCharacter = [](QChar c) { return SeparatorTable::InCharacterSet(c.toLower()); };
+    // The word rules of the word list: a word is replaced whole or not at all.
+    const auto wordCharacter = SeparatorTable::isWordCharacter;
     QString result;
     qsizetype copied = 0; // text before this has been moved into result
     qsizetype from = 0;

@@ -16,7 +16,7 @@ class Dictionary;
 using SpellProgress = std::function<void(int percent)>;
 
 // Every distinct word of three or more characters that the dictionary lacks, once each,
-// sorted.
+// sorted. Pieces made only of digits are numbers, not words, and are never listed.
 QStringList FindMisspelledWords(const QString& text, const Dictionary& dictionary,
                                 const SpellProgress& progress = {});
 

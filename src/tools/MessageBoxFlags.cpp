@@ -4,6 +4,10 @@ namespace tavo {
 
 MessageBoxStyle SplitMessageBoxFlags(int flags) {
     MessageBoxStyle style;
+    if (flags == 256 + (flags & 0xFF) || flags == 512 + (flags & 0xFF)) {
+        style.defaultButton = flags >> 8;
+        flags &= 0xFF;
+    }
     // Each icon owns a band of 16 values; outside 16..79 the whole value is the button set.
     if (flags >= 16 && flags <= 79) {
         static const MessageBoxIcon icons[] = {MessageBoxIcon::Stop, MessageBoxIcon::Question,
@@ -36,6 +40,7 @@ MessageBoxStyle SplitMessageBoxFlags(int flags) {
     default:
         break;
     }
+    if (style.defaultButton >= style.buttons.size()) style.defaultButton = 0;
     return style;
 }
 

@@ -11,10 +11,13 @@ enum class MessageBoxIcon { None, Stop, Question, Exclamation, Information };
 
 struct MessageBoxStyle {
     MessageBoxIcon icon = MessageBoxIcon::None;
-    QStringList buttons; // captions, first to third; empty for an unknown button set
+    QStringList buttons;   // captions, first to third; empty for an unknown button set
+    int defaultButton = 0; // which button Enter presses and the focus starts on, from 0
 };
 
-// Flags = icon value (0, 16, 32, 48, 64) + button-set value (0..5).
+// Flags = icon value (0, 16, 32, 48, 64) + button-set value (0..5), plus 256 or 512 to
+// make the second or third button the default (for questions whose safe answer is not
+// the first button).
 MessageBoxStyle SplitMessageBoxFlags(int flags);
 
 // "OK" 1, "Cancel" 2, "Abort" 3, "Retry" 4, "Ignore" 5, "Yes" 6, "No" 7 (exact case);

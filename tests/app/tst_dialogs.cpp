@@ -57,6 +57,7 @@ private slots:
     void messageBoxButtonsAndIcon_data();
     void messageBoxButtonsAndIcon();
     void messageBoxKeys();
+    void messageBoxSecondButtonDefault();
     void messageBoxTitleBarAndSize();
     void messageBoxCentredOverMainWindow();
 
@@ -132,6 +133,25 @@ void TestDialogs::messageBoxKeys() {
     });
     QCOMPARE(box.dwMessageBox("odd", 6, ""), 0);
     QCOMPARE(buttons, QStringList{});
+}
+
+// A question whose safe answer is No makes No the default: it has the focus, and Enter
+// presses it.
+void TestDialogs::messageBoxSecondButtonDefault() {
+    frmMsgBox box(&m_main);
+    QString focused;
+    whenModal<frmMsgBox>([&](frmMsgBox* b) {
+        if (QWidget* w = b->focusWidget()) focused = w->objectName();
+        QVERIFY(child(b, "cmdButton1")->isDefault());
+        QVERIFY(!child(b, "cmdButton0")->isDefault());
+        QTest::keyClick(child(b, "cmdButton0"), Qt::Key_Return);
+    });
+    QCOMPARE(box.dwMessageBox("Replace it?", 256 + 48 + 4, ""), 7);
+    QCOMPARE(focused, QString("cmdButton1"));
+
+    // The same box asked without the flag has Yes as its default again.
+    whenModal<frmMsgBox>([](frmMsgBox* b) { QTest::keyClick(b, Qt::Key_Return); });
+    QCOMPARE(box.dwMessageBox("Replace it?", 48 + 4, ""), 6);
 }
 
 void TestDialogs::messageBoxTitleBarAndSize() {

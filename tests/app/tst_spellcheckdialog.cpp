@@ -14,6 +14,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -112,6 +113,57 @@ private slots:
         d->close();
         QTRY_VERIFY(alive.isNull());
         QCOMPARE(readFile(m_dictionary), QByteArray(";spelling;spell;selling;"));
+    }
+
+    // Regression: accented letters cut words in the list, and the correction box refused
+    // to take them.
+    void accentedWordsListedAndTyped() {
+        writeDictionary("un;et");
+        MemoryEditor editor;
+        editor.setText(QString("Un caf%1 et 1234").arg(QChar(0xE9)));
+        QWidget owner;
+        auto* d = new frmSpellCheck(editor, m_dictionary, &owner);
+        d->SpellCheck();
+        QCOMPARE(itemsOf(d->lstWords), QStringList{QString("caf%1").arg(QChar(0xE9))});
+        QCOMPARE(d->txtCurrent->text(), QString("caf%1").arg(QChar(0xE9)));
+        d->txtCurrent->clear();
+        // Typed one by one as a keyboard layout sends them (no key code).
+        for (const QChar c :
+             QString("%1t%2 %3").arg(QChar(0xC9)).arg(QChar(0xE9)).arg(QChar(0x3B1))) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(d->txtCurrent, &press);
+        }
+        QCOMPARE(d->txtCurrent->text(),
+                 QString("%1t%2%3").arg(QChar(0xC9)).arg(QChar(0xE9)).arg(QChar(0x3B1)));
+        QPointer<frmSpellCheck> alive(d);
+        d->close();
+        QTRY_VERIFY(alive.isNull());
+    }
+
+    // Regression: an unreadable dictionary was replaced with an empty one at close.
+    void unreadableDictionaryTakesNoWords() {
+        QFile::remove(m_dictionary);
+        QDir().mkpath(QFileInfo(m_dictionary).absolutePath());
+        QVERIFY(QFile::link("/proc/self/mem", m_dictionary)); // no read succeeds on it
+        MemoryEditor editor;
+        editor.setText("zzyzx");
+        QWidget owner;
+        auto* d = new frmSpellCheck(editor, m_dictionary, &owner);
+        QString notice;
+        whenModal<frmMsgBox>([&notice](frmMsgBox* box) {
+            notice = box->findChild<QLabel*>("lbText")->text();
+            QTest::mouseClick(box->findChild<QPushButton*>("cmdButton0"), Qt::LeftButton);
+        });
+        d->SpellCheck();
+        QVERIFY2(notice.startsWith("Can't read the dictionary: \n" + m_dictionary + "\n"),
+                 qPrintable(notice));
+        QVERIFY(!d->cmdAdd->isEnabled());
+        QCOMPARE(itemsOf(d->lstWords), QStringList{"zzyzx"});
+        QPointer<frmSpellCheck> alive(d);
+        d->close();
+        QTRY_VERIFY(alive.isNull());
+        QVERIFY(QFileInfo(m_dictionary).isSymLink());
+        QVERIFY(QFile::remove(m_dictionary));
     }
 
     void spellCheckFromTheMenu() {

@@ -2,10 +2,14 @@
 // clip list, inserting, the "Library" menu's commands and the library files they write.
 #include "LogicFixture.h"
 #include "cliplib/ClipLibrary.h"
+#include "core/InputMessageBox.h"
+#include "core/SafeFile.h"
 
 #include <QDir>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <unistd.h>
 
 using namespace tavo;
 
@@ -263,10 +267,65 @@ private slots:
         f.library("a.lib", "k<@#$%>v\r\n");
         f.start();
         f.ui.inputAnswers << "  a  ";
+        f.ui.messageAnswers << AnswerYes;
         f.clips.CreateNewLibrary();
         QCOMPARE(f.libraryBytes("a.lib"), QByteArray());
         QCOMPARE(f.clips.comboText(), QString("a"));
         QVERIFY(f.clips.listItems().isEmpty());
+    }
+
+    // Regression: Create New Library with the name of an existing library emptied it
+    // without a word. It asks first, No being the default, and No keeps the library.
+    void createExistingLibraryAsksFirst_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("Yes") << int(AnswerYes) << QByteArray();
+        QTest::newRow("No") << int(AnswerNo) << QByteArray("k<@#$%>v\r\n");
+        QTest::newRow("Escape") << int(AnswerClosed) << QByteArray("k<@#$%>v\r\n");
+    }
+    void createExistingLibraryAsksFirst() {
+        QFETCH(int, answer);
+        QFETCH(QByteArray, bytes);
+        ClipFixture f;
+        f.library("snips.lib", "k<@#$%>v\r\n");
+        f.library("b.lib", "x<@#$%>y\r\n");
+        f.start();
+        f.choose("b");
+        f.ui.inputAnswers << "snips";
+        f.ui.messageAnswers << answer;
+        f.clips.CreateNewLibrary();
+        QCOMPARE(f.ui.messages.size(), 1);
+        QCOMPARE(f.ui.messages[0].prompt,
+                 QString("The Clip Library 'snips' exists already.\r\n"
+                         "Replace it with an empty library? Its clips will be lost."));
+        QCOMPARE(f.ui.messages[0].flags, 256 + 48 + 4);
+        QCOMPARE(f.libraryBytes("snips.lib"), bytes);
+        QCOMPARE(f.clips.comboText(), QString(answer == AnswerYes ? "snips" : "b"));
+        QCOMPARE(f.libraryBytes("b.lib"), QByteArray("x<@#$%>y\r\n"));
+    }
+
+    // Regression: a library named "<clipboard>" was made, and then showed as a second
+    // "<clipboard>" entry that opened the clipboard history with its commands greyed out.
+    void clipboardNameRefused_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("exact") << "<clipboard>";
+        QTest::newRow("other case") << "<Clipboard>";
+        QTest::newRow("spaces around") << "  <clipboard> ";
+    }
+    void clipboardNameRefused() {
+        QFETCH(QString, answer);
+        ClipFixture f;
+        f.library(answer.trimmed() + ".lib", "k<@#$%>v\r\n"); // left by an older Tavo
+        f.start();
+        QCOMPARE(f.clips.comboItems(), QStringList{"<clipboard>"});
+        f.ui.inputAnswers << answer;
+        f.clips.CreateNewLibrary();
+        QCOMPARE(f.ui.messages.size(), 1);
+        QCOMPARE(f.ui.messages[0].flags, 48);
+        QVERIFY2(f.ui.messages[0].prompt.startsWith("A library name can't be \"<clipboard>\""),
+                 qPrintable(f.ui.messages[0].prompt));
+        QCOMPARE(f.libraryBytes(answer.trimmed() + ".lib"), QByteArray("k<@#$%>v\r\n"));
+        QCOMPARE(f.clips.comboItems(), QStringList{"<clipboard>"});
     }
 
     void createCancelled() {
@@ -614,6 +673,112 @@ private slots:
         QCOMPARE(f.clips.comboText(), QString("a"));
         QCOMPARE(f.clips.listItems(), QStringList{"k"});
         QCOMPARE(f.libraryBytes("a.lib"), QByteArray("k<@#$%>v\r\n"));
+    }
+
+    // Regression: a library whose file could not be read showed empty with Add and Edit
+    // enabled, and the first Add wrote a one-clip library over it.
+    void unreadableLibraryIsLeftAlone_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("mode 000") << "mode 000";
+        QTest::newRow("read error") << "read error";
+        QTest::newRow("too large") << "too large";
+    }
+    void unreadableLibraryIsLeftAlone() {
+        QFETCH(QString, kind);
+        ClipFixture f;
+        const QString path = f.library("snips.lib", "k<@#$%>v\r\n");
+        if (kind == "mode 000") {
+            if (::geteuid() == 0) QSKIP("root reads a file of mode 000 anyway");
+            QFile::setPermissions(path, QFileDevice::Permissions());
+        } else if (kind == "read error") {
+            QVERIFY(QFile::remove(path));
+            QVERIFY(QFile::link("/proc/self/mem", path)); // a regular file no read succeeds on
+        } else {
+            QFile big(path);
+            QVERIFY(big.open(QIODevice::ReadWrite));
+            QVERIFY(big.resize(SafeFile::maxReadSize() + 1)); // sparse: no disk used
+        }
+        const QFileInfo before(path);
+        f.start();
+        QSignalSpy commands(&f.clips, &ClipLibrary::clipCommandsChanged);
+        f.choose("snips");
+        QCOMPARE(f.ui.messages.size(), 1);
+        QVERIFY2(
+            f.ui.messages[0].prompt.startsWith("Can't read clip library: \r\n" + path + "\r\n"),
+            qPrintable(f.ui.messages[0].prompt));
+        QCOMPARE(f.ui.messages[0].flags, 48);
+        QVERIFY(f.clips.listItems().isEmpty());
+        QVERIFY(!f.clips.clipCommandsEnabled());
+        QCOMPARE(commands.last().at(0).toBool(), false);
+        f.answer("new", "clip");
+        f.clips.AddClip();
+        QVERIFY(f.editorRequests.isEmpty());
+        f.clips.DeleteClip();
+        f.choose("<clipboard>");
+        const QFileInfo after(path);
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(after.lastModified(), before.lastModified());
+        QCOMPARE(QDir(f.data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                 QStringList{"snips.lib"});
+        if (kind == "mode 000") {
+            // Readable again: read again, and clips may be added.
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            f.choose("snips");
+            QCOMPARE(f.ui.messages.size(), 1);
+            QVERIFY(f.clips.clipCommandsEnabled());
+            QCOMPARE(f.clips.listItems(), QStringList{"k"});
+        }
+    }
+
+    // Regression: names and texts from the clip editor lost text on the way through the
+    // file. What cannot read back is refused before anything is written; a lone CR is
+    // stored as CR LF, as the editor does.
+    void clipTextsReadBackAsStored_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored"); // "" when refused
+        QTest::newRow("literal {CRLF}") << "lit"
+                                        << "literal {CRLF} text"
+                                        << "literal {CRLF} text";
+        QTest::newRow("lone CR") << "cr"
+                                 << "lone\rCR"
+                                 << "lone\r\nCR";
+        QTest::newRow("separator in the text") << "sep"
+                                               << "has <@#$%> separator"
+                                               << "";
+        QTest::newRow("separator in the name") << "na<@#$%>me"
+                                               << "v"
+                                               << "";
+    }
+    void clipTextsReadBackAsStored() {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        ClipFixture f;
+        f.library("a.lib", "k<@#$%>v\r\n");
+        f.library("b.lib", "");
+        f.start();
+        f.choose("a");
+        f.answer(name, text);
+        f.clips.AddClip();
+        if (stored.isEmpty()) {
+            QCOMPARE(f.ui.messages.size(), 1);
+            QCOMPARE(f.ui.messages[0].flags, 48);
+            QVERIFY2(f.ui.messages[0].prompt.contains("can't hold \"<@#$%>\""),
+                     qPrintable(f.ui.messages[0].prompt));
+            QCOMPARE(f.libraryBytes("a.lib"), QByteArray("k<@#$%>v\r\n"));
+            QCOMPARE(f.clips.listItems(), QStringList{"k"});
+            return;
+        }
+        QVERIFY(f.ui.messages.isEmpty());
+        QCOMPARE(f.clips.tpClipLib.GetTuple(name), stored);
+        f.choose("b");
+        f.choose("a"); // read back from the file
+        QStringList names{name, "k"};
+        names.sort(Qt::CaseInsensitive);
+        QCOMPARE(f.clips.listItems(), names);
+        QCOMPARE(f.clips.tpClipLib.GetTuple(name), stored);
     }
 
     void noFolderNoFiles() {

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace tavo;
 
 namespace {
@@ -46,7 +48,13 @@ private slots:
         QTest::newRow("CR") << "\r" << true;
         QTest::newRow("NUL") << QString(QChar(0)) << true;
         QTest::newRow("upper A") << "A" << true; // lower-cased before it is looked at
-        QTest::newRow("e acute") << QString(QChar(0xE9)) << true;
+        QTest::newRow("e acute") << QString(QChar(0xE9)) << false;
+        QTest::newRow("sharp s") << QString(QChar(0xDF)) << false;
+        QTest::newRow("upper E acute") << QString(QChar(0xC9)) << false;
+        QTest::newRow("feminine ordinal (a letter)") << QString(QChar(0xAA)) << false;
+        QTest::newRow("multiplication sign") << QString(QChar(0xD7)) << true;
+        QTest::newRow("left guillemet") << QString(QChar(0xAB)) << true;
+        QTest::newRow("right single quote") << QString(QChar(0x2019)) << true;
         QTest::newRow("euro (byte 80)") << QString(QChar(0x20AC)) << true;
         QTest::newRow("undefined byte 81") << QString(QChar(0x81)) << true;
         QTest::newRow("no-break space") << QString(QChar(0xA0)) << true;
@@ -83,8 +91,10 @@ private slots:
         QTest::addColumn<QString>("words");
         QTest::newRow("punctuation") << "Hello, World!"
                                      << "hello;;world;";
-        QTest::newRow("e acute separates") << QString("caf%1").arg(QChar(0xE9)) << "caf;";
-        QTest::newRow("upper E acute") << QString("%1T%1").arg(QChar(0xC9)) << ";t;";
+        QTest::newRow("e acute inside")
+            << QString("caf%1").arg(QChar(0xE9)) << QString("caf%1").arg(QChar(0xE9));
+        QTest::newRow("upper E acute")
+            << QString("%1T%1").arg(QChar(0xC9)) << QString("%1t%1").arg(QChar(0xE9));
         QTest::newRow("apostrophe inside") << "Don't"
                                            << "don't";
         QTest::newRow("digits") << "abc123 2024"
@@ -124,9 +134,15 @@ private slots:
             << QByteArray("CAF\xC9;Na\xEFve")
             << QString(";caf%1;na%2ve;").arg(QChar(0xE9)).arg(QChar(0xEF)) << QStringList{}
             << QStringList{"caf", "na", "ve"};
-        QTest::newRow("UTF-8 read byte by byte")
-            << QByteArray("\xC3\xA9t\xC3\xA9")
-            << QString(";%1%2t%1%2;").arg(QChar(0xE3)).arg(QChar(0xA9)) << QStringList{}
+        QTest::newRow("UTF-8 read as UTF-8")
+            << QByteArray("\xC3\xA9t\xC3\xA9;\xCE\xB1\xCE\xB2\xCE\xB3")
+            << QString(";%1t%1;%2%3%4;")
+                   .arg(QChar(0xE9))
+                   .arg(QChar(0x3B1))
+                   .arg(QChar(0x3B2))
+                   .arg(QChar(0x3B3))
+            << QStringList{QString("%1t%1").arg(QChar(0xE9)),
+                           QString("%1%2%3").arg(QChar(0x3B1)).arg(QChar(0x3B2)).arg(QChar(0x3B3))}
             << QStringList{"t"};
     }
     void load() {
@@ -219,7 +235,7 @@ private slots:
         d.AddToDictionary("zzz");
         QCOMPARE(d.text(), QString(";zzz;"));
         QVERIFY(d.lookup(u"zzz"));
-        QVERIFY(d.SaveDictionary());
+        QVERIFY(d.SaveDictionary().ok);
         QCOMPARE(readFile(d.path()), QByteArray(";zzz;"));
         Dictionary again(d.path());
         again.LoadDictionary();
@@ -247,27 +263,106 @@ private slots:
         Dictionary d(writeFile(dir, file));
         d.LoadDictionary();
         if (!add.isEmpty()) d.AddToDictionary(add);
-        QVERIFY(d.SaveDictionary());
+        QVERIFY(d.SaveDictionary().ok);
         QCOMPARE(readFile(d.path()), saved);
     }
 
-    // Regression: a word with a character the code page lacks would have been written as
-    // '?', quietly turning it into another word; the file now stays as it was.
-    void saveKeepsFileWhenAWordCannotBeStored() {
+    // Regression: a word Windows-1252 cannot hold made the save refuse to write anything,
+    // so every word added in that session was lost. The file now moves to UTF-8 (which
+    // reading tells apart), and stays in the code page while that holds every word.
+    void saveKeepsEveryAddedWord_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("add");
+        QTest::addColumn<QByteArray>("saved");
+        const QString greek =
+            QString("%1%2%3").arg(QChar(0x3B1)).arg(QChar(0x3B2)).arg(QChar(0x3B3));
+        QTest::newRow("Greek word into a code-page file")
+            << QByteArray(";caf\xE9;") << "apple " + greek + " kuru" + QChar(0x15F)
+            << QByteArray(";caf\xC3\xA9;apple;\xCE\xB1\xCE\xB2\xCE\xB3;kuru\xC5\x9F;");
+        QTest::newRow("Cyrillic word into a new file")
+            << QByteArray("<none>")
+            << QString("%1%2%3").arg(QChar(0x436)).arg(QChar(0x443)).arg(QChar(0x43A))
+            << QByteArray(";\xD0\xB6\xD1\x83\xD0\xBA;");
+        QTest::newRow("code-page word stays in the code page")
+            << QByteArray(";caf\xE9;") << QString("na%1ve").arg(QChar(0xEF))
+            << QByteArray(";caf\xE9;na\xEFve;");
+        QTest::newRow("plain ASCII file reads as UTF-8")
+            << QByteArray(";apple;") << QString("na%1ve").arg(QChar(0xEF))
+            << QByteArray(";apple;na\xC3\xAFve;");
+        QTest::newRow("UTF-8 file stays UTF-8")
+            << QByteArray(";\xCE\xB1\xCE\xB2\xCE\xB3;") << QString("caf%1").arg(QChar(0xE9))
+            << QByteArray(";\xCE\xB1\xCE\xB2\xCE\xB3;caf\xC3\xA9;");
+    }
+    void saveKeepsEveryAddedWord() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, add);
+        QFETCH(QByteArray, saved);
         QTemporaryDir dir;
-        Dictionary d(writeFile(dir, ";apple;"));
-        d.LoadDictionary();
-        d.AddToDictionary(QString("kuru%1").arg(QChar(0x15F)));
-        QVERIFY(d.lookup(QString("kuru%1").arg(QChar(0x15F))));
-        QVERIFY(!d.SaveDictionary());
-        QCOMPARE(readFile(d.path()), QByteArray(";apple;"));
+        const QString path =
+            file == "<none>" ? dir.filePath("dictionary.dat") : writeFile(dir, file);
+        Dictionary d(path);
+        QVERIFY(d.LoadDictionary());
+        d.AddToDictionary(add);
+        const SaveResult result = d.SaveDictionary();
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(readFile(path), saved);
+        Dictionary again(path);
+        QVERIFY(again.LoadDictionary());
+        QCOMPARE(again.text(), d.text());
+        for (const QString& w : SeparatorTable::shared().ToWordList(add).split(';'))
+            QVERIFY2(again.lookup(w), qPrintable(w));
+    }
+
+    // Regression: a dictionary file that could not be read left the dictionary empty, and
+    // the next save replaced the user's word list with it.
+    void unreadableFileIsNeverWritten_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("mode 000") << "mode 000";
+        QTest::newRow("read error") << "read error";
+        QTest::newRow("folder") << "folder";
+    }
+    void unreadableFileIsNeverWritten() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("dictionary.dat");
+        if (kind == "mode 000") {
+            if (::geteuid() == 0) QSKIP("root reads a file of mode 000 anyway");
+            writeFile(dir, ";apple;");
+            QFile::setPermissions(path, QFileDevice::Permissions());
+        } else if (kind == "read error") {
+            QVERIFY(QFile::link("/proc/self/mem", path)); // a regular file no read succeeds on
+        } else {
+            QVERIFY(QDir(dir.path()).mkdir("dictionary.dat"));
+        }
+        const QFileInfo before(path);
+        Dictionary d(path);
+        QVERIFY(!d.LoadDictionary());
+        QVERIFY(d.loadFailed());
+        QVERIFY(!d.loadError().isEmpty());
+        d.AddToDictionary("zzz");
+        QVERIFY(!d.SaveDictionary().ok);
+        const QFileInfo after(path);
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.isDir(), before.isDir());
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                 QStringList{"dictionary.dat"});
+        if (kind == "mode 000") {
+            // Readable again: read again, written again.
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QVERIFY(d.LoadDictionary());
+            QVERIFY(!d.loadFailed());
+            d.AddToDictionary("zzz");
+            QVERIFY(d.SaveDictionary().ok);
+            QCOMPARE(readFile(path), QByteArray(";apple;zzz;"));
+        }
     }
 
     void saveFailureLeavesNoFile() {
         QTemporaryDir dir;
         Dictionary d(dir.filePath("missing/dictionary.dat"));
         d.AddToDictionary("word");
-        QVERIFY(!d.SaveDictionary());
+        QVERIFY(!d.SaveDictionary().ok);
         QVERIFY(!QFileInfo::exists(d.path()));
     }
 

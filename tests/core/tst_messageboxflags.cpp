@@ -15,6 +15,8 @@ class TestMessageBoxFlags : public QObject {
 private slots:
     void splitFlags_data();
     void splitFlags();
+    void defaultButton_data();
+    void defaultButton();
     void buttonCode_data();
     void buttonCode();
     void roundHalfEven_data();
@@ -60,6 +62,31 @@ void TestMessageBoxFlags::splitFlags() {
     const MessageBoxStyle st = SplitMessageBoxFlags(flags);
     QCOMPARE(st.icon, icon);
     QCOMPARE(st.buttons, buttons);
+}
+
+void TestMessageBoxFlags::defaultButton_data() {
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<MessageBoxIcon>("icon");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<int>("defaultButton");
+    using I = MessageBoxIcon;
+    QTest::newRow("36 first") << 36 << I::Question << QStringList{"Yes", "No"} << 0;
+    QTest::newRow("256 + 36 second") << 256 + 36 << I::Question << QStringList{"Yes", "No"} << 1;
+    QTest::newRow("256 + 52 exclamation, second")
+        << 256 + 52 << I::Exclamation << QStringList{"Yes", "No"} << 1;
+    QTest::newRow("512 + 3 third") << 512 + 3 << I::None << QStringList{"Yes", "No", "Cancel"} << 2;
+    QTest::newRow("512 + 4: no third button")
+        << 512 + 4 << I::None << QStringList{"Yes", "No"} << 0;
+    QTest::newRow("256 + 0: no second button") << 256 << I::None << QStringList{"OK"} << 0;
+    QTest::newRow("768 unknown") << 768 << I::None << QStringList{} << 0;
+}
+
+void TestMessageBoxFlags::defaultButton() {
+    QFETCH(int, flags);
+    const MessageBoxStyle st = SplitMessageBoxFlags(flags);
+    QTEST(st.icon, "icon");
+    QTEST(st.buttons, "buttons");
+    QTEST(st.defaultButton, "defaultButton");
 }
 
 void TestMessageBoxFlags::buttonCode_data() {

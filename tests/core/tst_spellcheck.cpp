@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace tavo;
 
 namespace {
@@ -184,6 +186,101 @@ private slots:
         QCOMPARE(f.read("dictionary.dat"), QByteArray(";zzz;"));
     }
 
+    // Regression: "café" was listed as "caf", and Correct with "cafe" turned the text
+    // into "cafeé".
+    void correctAccentedWordWhole() {
+        const QString cafe = QString("caf%1").arg(QChar(0xE9));
+        Check c("Un " + cafe + " et un caf 1234 100,000.", "un;et;caf");
+        c.check->FindMisspelledWords();
+        QCOMPARE(c.check->words(), QStringList{cafe});
+        QCOMPARE(c.check->current(), cafe);
+        c.check->setCurrent("cafe");
+        c.check->Correct();
+        QCOMPARE(c.f.editor.text(), QString("Un cafe et un caf 1234 100,000."));
+        QVERIFY(c.check->isDone());
+    }
+
+    // Regression: one added word that Windows-1252 cannot hold made the save at close
+    // refuse to write, silently, so every word added in that session was lost.
+    void addedWordsSurviveAWordTheCodePageLacks() {
+        const QString greek = QString("%1%2%3%4")
+                                  .arg(QChar(0x3BB))
+                                  .arg(QChar(0x3CC))
+                                  .arg(QChar(0x3B3))
+                                  .arg(QChar(0x3BF));
+        const QString russian =
+            QString("%1%2%3").arg(QChar(0x43C)).arg(QChar(0x438)).arg(QChar(0x440));
+        Check c("zzyzx " + greek + " " + russian, ";caf\xE9;");
+        c.check->FindMisspelledWords();
+        QCOMPARE(c.check->words(), QStringList({"zzyzx", greek, russian}));
+        c.check->Add(); // zzyzx
+        c.check->Add(); // the Greek word
+        QCOMPARE(c.check->words(), QStringList{russian});
+        c.check->Close();
+        QVERIFY(c.f.ui.messages.isEmpty());
+        Dictionary again(c.dictionaryPath);
+        QVERIFY(again.LoadDictionary());
+        for (const QString& w : {QString("caf%1").arg(QChar(0xE9)), QString("zzyzx"), greek})
+            QVERIFY2(again.lookup(w), qPrintable(w));
+        QVERIFY(!again.lookup(russian));
+    }
+
+    // A save that fails is said, never passed over.
+    void saveFailureIsShown() {
+        LogicFixture f;
+        f.editor.setText("zzyzx");
+        SpellCheck check(f.editor, f.ui, f.path("missing/dictionary.dat"));
+        check.FindMisspelledWords();
+        check.Add();
+        check.Close();
+        QCOMPARE(f.ui.messages.size(), 1);
+        QVERIFY2(f.ui.messages[0].prompt.startsWith("Can't save the dictionary: \r\n" +
+                                                    f.path("missing/dictionary.dat")),
+                 qPrintable(f.ui.messages[0].prompt));
+        QCOMPARE(f.ui.messages[0].flags, 48);
+    }
+
+    // Regression: with dictionary.dat unreadable the dictionary stayed empty, and closing
+    // the spell check replaced the file with an empty one.
+    void unreadableDictionaryIsLeftAlone_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("mode 000") << "mode 000";
+        QTest::newRow("read error") << "read error";
+    }
+    void unreadableDictionaryIsLeftAlone() {
+        QFETCH(QString, kind);
+        LogicFixture f;
+        const QString path = f.path("dictionary.dat");
+        if (kind == "mode 000") {
+            if (::geteuid() == 0) QSKIP("root reads a file of mode 000 anyway");
+            f.write("dictionary.dat", ";apple;");
+            QFile::setPermissions(path, QFileDevice::Permissions());
+        } else {
+            QVERIFY(QFile::link("/proc/self/mem", path)); // a regular file no read succeeds on
+        }
+        f.editor.setText("apple zzyzx");
+        SpellCheck check(f.editor, f.ui, path);
+        check.FindMisspelledWords();
+        QCOMPARE(f.ui.messages.size(), 1);
+        QVERIFY2(
+            f.ui.messages[0].prompt.startsWith("Can't read the dictionary: \r\n" + path + "\r\n"),
+            qPrintable(f.ui.messages[0].prompt));
+        QCOMPARE(f.ui.messages[0].flags, 48);
+        QVERIFY(!check.canAdd());
+        QCOMPARE(check.words(), QStringList({"apple", "zzyzx"}));
+        check.Add();
+        QCOMPARE(check.words(), QStringList({"apple", "zzyzx"})); // Add does nothing
+        check.Close();
+        QCOMPARE(f.ui.messages.size(), 1);
+        QCOMPARE(QFileInfo(path).isSymLink(), kind == "read error");
+        QCOMPARE(QDir(f.dir.path()).entryList({"dictionary*"}, QDir::AllEntries | QDir::System),
+                 QStringList{"dictionary.dat"});
+        if (kind == "mode 000") {
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QCOMPARE(f.read("dictionary.dat"), QByteArray(";apple;"));
+        }
+    }
+
     void acceptsKey_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("accepted");
@@ -197,8 +294,10 @@ private slots:
         QTest::newRow("space") << " " << false;
         QTest::newRow("Enter") << "\r" << false;
         QTest::newRow("Ctrl+V") << QString(QChar(22)) << false;
-        QTest::newRow("e acute") << QString(QChar(0xE9)) << false;
-        QTest::newRow("E acute") << QString(QChar(0xC9)) << false;
+        QTest::newRow("e acute") << QString(QChar(0xE9)) << true;
+        QTest::newRow("E acute") << QString(QChar(0xC9)) << true;
+        QTest::newRow("Greek alpha") << QString(QChar(0x3B1)) << true;
+        QTest::newRow("guillemet") << QString(QChar(0xAB)) << false;
     }
     void acceptsKey() {
         QFETCH(QString, key);

@@ -41,7 +41,8 @@ private slots:
         QTest::newRow("CR LF kept")
             << QByteArray("Teh speling\r\nteh\r\n") << QByteArray("speling\r\nteh\r\n");
         QTest::newRow("no line break") << QByteArray("zzyzx") << QByteArray("zzyzx\n");
-        QTest::newRow("Windows-1252") << QByteArray("caf\xe9 na\xefve") << QByteArray("caf\n");
+        QTest::newRow("Windows-1252")
+            << QByteArray("caf\xe9 na\xefve") << QByteArray("caf\xe9\nna\xefve\n");
         QTest::newRow("all known") << QByteArray("The spelling is wrong.\n") << QByteArray();
         QTest::newRow("empty") << QByteArray() << QByteArray();
     }
@@ -51,6 +52,39 @@ private slots:
         const TavoTextResult r = runTavoText({"spell", "--dictionary", m_dictionary}, input);
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, output);
+    }
+
+    // Regression: accented letters cut words ("café" came out as "caf") and numbers were
+    // listed as misspelled words.
+    void wordsWithAccentsNotNumbers_data() {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("output");
+        QTest::newRow("UTF-8 accents") << QByteArray("Caf\xc3\xa9, Stra\xc3\x9f"
+                                                     "e.\n")
+                                       << QByteArray("caf\xc3\xa9\nstra\xc3\x9f"
+                                                     "e\n");
+        QTest::newRow("Greek and Cyrillic")
+            << QByteArray("\xce\xb1\xce\xb2\xce\xb3 \xd0\xb6\xd1\x83\xd0\xba\n")
+            << QByteArray("\xce\xb1\xce\xb2\xce\xb3\n\xd0\xb6\xd1\x83\xd0\xba\n");
+        QTest::newRow("numbers") << QByteArray("1234;100,000;3.14159\n2024-12-14\n")
+                                 << QByteArray();
+    }
+    void wordsWithAccentsNotNumbers() {
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, output);
+        const TavoTextResult r = runTavoText({"spell", "--dictionary", m_dictionary}, input);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, output);
+    }
+
+    // Regression: a dictionary that could not be read was taken for an empty one, and
+    // every word was listed.
+    void unreadableDictionaryRejected() {
+        const TavoTextResult r =
+            runTavoText({"spell", "--dictionary", "/proc/self/mem"}, "the teh\n");
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.contains("can't read dictionary"), r.err.constData());
     }
 
     void suggestListsScores_data() {

@@ -40,11 +40,8 @@ private slots:
                                    << ";" << QStringList{};
         QTest::newRow("sorted") << "zeta alpha mid alpha"
                                 << ";" << QStringList{"alpha", "mid", "zeta"};
-        QTest::newRow("digits and apostrophes")
-            << "don't 2024 abc123 it's"
-            << ";it's;" << QStringList{"2024", "abc123", "don't"};
-        QTest::newRow("e acute splits") << QString("caf%1 na%2ve").arg(QChar(0xE9)).arg(QChar(0xEF))
-                                        << ";" << QStringList{"caf"};
+        QTest::newRow("digits and apostrophes") << "don't 2024 abc123 it's"
+                                                << ";it's;" << QStringList{"abc123", "don't"};
         QTest::newRow("empty dictionary") << "One two three"
                                           << "" << QStringList{"one", "three", "two"};
         QTest::newRow("semicolon in the text") << "known;unknwn"
@@ -55,6 +52,57 @@ private slots:
                                        << ";apple;banana;" << QStringList{};
     }
     void findMisspelledWords() {
+        QFETCH(QString, text);
+        QFETCH(QString, dictionary);
+        QFETCH(QStringList, words);
+        QCOMPARE(FindMisspelledWords(text, dictionaryOf(dictionary)), words);
+    }
+
+    // Regression: accented letters separated words ("café" was listed as "caf"), and
+    // numbers were listed as misspelled words.
+    void lettersBeyondAsciiAndNumbers_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("dictionary");
+        QTest::addColumn<QStringList>("words");
+        const QString cafe = QString("caf%1").arg(QChar(0xE9));
+        QTest::newRow("e acute inside")
+            << cafe + " na" + QChar(0xEF) + "ve"
+            << ";" << QStringList{cafe, QString("na%1ve").arg(QChar(0xEF))};
+        QTest::newRow("known with its accent")
+            << "Caf" + QString(QChar(0xC9)) << ";" + cafe + ";" << QStringList{};
+        QTest::newRow("not known without it") << cafe << ";cafe;" << QStringList{cafe};
+        QTest::newRow("sharp s, n tilde, u umlaut")
+            << QString("Stra%1e ma%2ana %3ber").arg(QChar(0xDF)).arg(QChar(0xF1)).arg(QChar(0xFC))
+            << ";"
+            << QStringList{QString("ma%1ana").arg(QChar(0xF1)), QString("stra%1e").arg(QChar(0xDF)),
+                           QString("%1ber").arg(QChar(0xFC))};
+        QTest::newRow("Greek and Cyrillic")
+            << QString("%1%2%3%4, %5%6%7")
+                   .arg(QChar(0x39B))
+                   .arg(QChar(0x3CC))
+                   .arg(QChar(0x3B3))
+                   .arg(QChar(0x3BF))
+                   .arg(QChar(0x43C))
+                   .arg(QChar(0x438))
+                   .arg(QChar(0x440))
+            << ";"
+            << QStringList{QString("%1%2%3%4")
+                               .arg(QChar(0x3BB))
+                               .arg(QChar(0x3CC))
+                               .arg(QChar(0x3B3))
+                               .arg(QChar(0x3BF)),
+                           QString("%1%2%3").arg(QChar(0x43C)).arg(QChar(0x438)).arg(QChar(0x440))};
+        QTest::newRow("guillemets still separate")
+            << QString("%1teh%2").arg(QChar(0xAB)).arg(QChar(0xBB)) << ";" << QStringList{"teh"};
+        QTest::newRow("numbers are no words") << "1234 100,000 3.14159 2024-12-14"
+                                              << ";" << QStringList{};
+        QTest::newRow("a data file") << "id;value\r\n1001;250000\r\n1002;999999\r\n"
+                                     << ";id;value;" << QStringList{};
+        QTest::newRow("letters with digits are words")
+            << "3rd abc123 123abc"
+            << ";" << QStringList{"123abc", "3rd", "abc123"};
+    }
+    void lettersBeyondAsciiAndNumbers() {
         QFETCH(QString, text);
         QFETCH(QString, dictionary);
         QFETCH(QStringList, words);
@@ -131,6 +179,9 @@ private slots:
                                    << ";ab;abc;" << QStringList{} << -1;
         QTest::newRow("not a word character") << "spel-ing"
                                               << ";spelling;" << QStringList{} << -1;
+        QTest::newRow("accented word")
+            << QString("caf%1s").arg(QChar(0xE9)) << QString(";caf%1;cafes;").arg(QChar(0xE9))
+            << QStringList{"cafes 3", QString("caf%1 3").arg(QChar(0xE9))} << 0;
         QTest::newRow("length differs by 3")
             << "abcd"
             << ";abcdefg;abcdef;a;ab;" << QStringList{"abcdef 3"} << 0;
@@ -170,8 +221,8 @@ private slots:
                                                    << "teh"
                                                    << ""
                                                    << ", \r\n";
-        QTest::newRow("e acute is a boundary") << QString("%1teh%1").arg(QChar(0xE9)) << "teh"
-                                               << "the" << QString("%1the%1").arg(QChar(0xE9));
+        QTest::newRow("guillemet is a boundary") << QString("%1teh%1").arg(QChar(0xAB)) << "teh"
+                                                 << "the" << QString("%1the%1").arg(QChar(0xAB));
         QTest::newRow("replacement holds the word") << "teh teh"
                                                     << "teh"
                                                     << "tehteh"
@@ -185,15 +236,45 @@ private slots:
                                     << "x"
                                     << "text";
         // Right after a replacement, the replacement's last letter is the neighbour.
-        QTest::newRow("neighbour is the replacement")
-            << QString("%1%2%1%2").arg(QChar(0x15F)).arg("1" + QString(QChar(0x15F)))
-            << QString("%1%2").arg(QChar(0x15F)).arg("1" + QString(QChar(0x15F))) << "a"
-            << QString("a%1%2").arg(QChar(0x15F)).arg("1" + QString(QChar(0x15F)));
-        QTest::newRow("removed one leaves no neighbour")
-            << QString("%1%2%1%2").arg(QChar(0x15F)).arg("1" + QString(QChar(0x15F)))
-            << QString("%1%2").arg(QChar(0x15F)).arg("1" + QString(QChar(0x15F))) << ""
-            << "";
+        QTest::newRow("neighbour is the replacement") << "-1--1-"
+                                                      << "-1-"
+                                                      << "a"
+                                                      << "a-1-";
+        QTest::newRow("removed one leaves no neighbour") << "-1--1-"
+                                                         << "-1-"
+                                                         << ""
+                                                         << "";
     }
+    // Regression: an accented letter counted as a boundary, so Correct of "caf" (listed
+    // for "café") with "cafe" gave "cafeé". A word is replaced whole or not at all.
+    void replaceKeepsAccentedWordsWhole_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("result");
+        const QString cafe = QString("caf%1").arg(QChar(0xE9));
+        QTest::newRow("the whole word")
+            << "Un " + cafe + ", " + QString("CAF%1").arg(QChar(0xC9)) << cafe << "cafe"
+            << "Un cafe, cafe";
+        QTest::newRow("never a part of it") << cafe + " caf"
+                                            << "caf"
+                                            << "cafe" << cafe + " cafe";
+        QTest::newRow("accent in front") << QString("%1teh teh").arg(QChar(0xE9)) << "teh"
+                                         << "the" << QString("%1teh the").arg(QChar(0xE9));
+        QTest::newRow("Cyrillic neighbour") << QString("teh%1 teh").arg(QChar(0x436)) << "teh"
+                                            << "the" << QString("teh%1 the").arg(QChar(0x436));
+        QTest::newRow("sharp s") << QString("Stra%1e strasse").arg(QChar(0xDF))
+                                 << QString("stra%1e").arg(QChar(0xDF)) << "street"
+                                 << "street strasse";
+    }
+    void replaceKeepsAccentedWordsWhole() {
+        QFETCH(QString, text);
+        QFETCH(QString, word);
+        QFETCH(QString, replacement);
+        QFETCH(QString, result);
+        QCOMPARE(ReplaceWholeWord(text, word, replacement), result);
+    }
+
     void replaceWholeWord() {
         QFETCH(QString, text);
         QFETCH(QString, word);

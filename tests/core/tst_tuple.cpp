@@ -1,11 +1,14 @@
 // The key/value store behind the clip libraries and the clipboard history: cleaned
 // keys, lookups ignoring case, deleted slots, and the file it is kept in.
 #include "cliplib/clsTuple.h"
+#include "core/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 using namespace tavo;
 
@@ -197,8 +200,8 @@ private slots:
             << Pairs{{"a", "1"}, {"b", "2"}} << QStringList{"A"} << QByteArray("b<@#$%>2\r\n");
         QTest::newRow("empty key never written")
             << Pairs{{"   ", "lost"}, {"k", ""}} << QStringList() << QByteArray("k<@#$%>\r\n");
-        QTest::newRow("lone breaks unchanged")
-            << Pairs{{"k", "a\nb\rc"}} << QStringList() << QByteArray("k<@#$%>a\nb\rc\r\n");
+        QTest::newRow("lone LF kept, lone CR as CR LF")
+            << Pairs{{"k", "a\nb\rc"}} << QStringList() << QByteArray("k<@#$%>a\nb{CRLF}c\r\n");
         QTest::newRow("utf-8") << Pairs{{"café", "€ 1"}} << QStringList()
                                << QByteArray("caf\xc3\xa9<@#$%>\xe2\x82\xac 1\r\n");
         QTest::newRow("nothing") << Pairs() << QStringList() << QByteArray("");
@@ -228,6 +231,11 @@ private slots:
             << QByteArray("k<@#$%>one{CRLF}two{CRLF}\r\n") << QStringList({"k=one\r\ntwo\r\n"});
         QTest::newRow("text after second separator dropped")
             << QByteArray("k<@#$%>cut<@#$%>dropped\r\n") << QStringList({"k=cut"});
+        QTest::newRow("braces as they are")
+            << QByteArray("k<@#$%>a{{}b{CRLF}<@#$%>dropped\r\nj<@#$%>{{}\r\n")
+            << QStringList({"k=a{{}b\r\n", "j={{}"});
+        QTest::newRow("escaped form") << QByteArray("k<@#$%>{{}CRLF} {CRLF}{{}{{}}<@#$%>\r\n")
+                                      << QStringList({"k={CRLF} \r\n{{}"});
         QTest::newRow("line without separator")
             << QByteArray("keyonly\r\nk<@#$%>v\r\n") << QStringList({"k=v"});
         QTest::newRow("empty lines")
@@ -266,10 +274,8 @@ private slots:
         QTest::addColumn<QString>("loaded");
         QTest::newRow("line breaks") << "a\r\nb\r\n"
                                      << "a\r\nb\r\n";
-        QTest::newRow("literal {CRLF} becomes a break") << "x{CRLF}y"
-                                                        << "x\r\ny";
-        QTest::newRow("separator cuts the value") << "before<@#$%>after"
-                                                  << "before";
+        QTest::newRow("literal {CRLF} kept") << "x{CRLF}y"
+                                             << "x{CRLF}y";
         QTest::newRow("unicode") << "日本 ☃ 😀"
                                  << "日本 ☃ 😀";
         QTest::newRow("empty") << ""
@@ -285,6 +291,117 @@ private slots:
         clsTuple back(dir.path());
         back.LoadTuples("r.lib");
         QCOMPARE(back.GetTuple("k"), loaded);
+    }
+
+    // Regression: values and names lost text on the way through the file: a literal
+    // "{CRLF}" came back as a line break, a lone CR cut the value, the separator cut the
+    // value or the name, and a first name's leading U+FEFF was taken for a byte-order
+    // mark. Now a value comes back exactly (a lone CR as CR LF) or nothing is written.
+    void valuesComeBackExactlyOrAreRefused_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("bytes"); // "" when refused
+        QTest::addColumn<QString>("loaded");
+        QTest::newRow("literal {CRLF}")
+            << "k"
+            << "literal {CRLF} text" << QByteArray("k<@#$%>literal {{}CRLF} text<@#$%>\r\n")
+            << "literal {CRLF} text";
+        QTest::newRow("{CRLF} beside a line break")
+            << "k"
+            << "a{CRLF}b\r\nc{x}" << QByteArray("k<@#$%>a{{}CRLF}b{CRLF}c{{}x}<@#$%>\r\n")
+            << "a{CRLF}b\r\nc{x}";
+        QTest::newRow("braces around a break")
+            << "k"
+            << "{\r\n}" << QByteArray("k<@#$%>{{CRLF}}\r\n") << "{\r\n}";
+        QTest::newRow("lone CR") << "k"
+                                 << "lone\rCR" << QByteArray("k<@#$%>lone{CRLF}CR\r\n")
+                                 << "lone\r\nCR";
+        QTest::newRow("CR at the end")
+            << "k"
+            << "end\r" << QByteArray("k<@#$%>end{CRLF}\r\n") << "end\r\n";
+        QTest::newRow("separator in the value")
+            << "k"
+            << "has <@#$%> separator" << QByteArray() << QString();
+        QTest::newRow("separator in the name") << "na<@#$%>me"
+                                               << "v" << QByteArray() << QString();
+        QTest::newRow("leading U+FEFF of the first name")
+            << QString(QChar(0xFEFF)) + "k"
+            << "v" << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFk<@#$%>v\r\n") << "v";
+    }
+    void valuesComeBackExactlyOrAreRefused() {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, loaded);
+        QTemporaryDir dir;
+        const QByteArray old("old<@#$%>kept\r\n");
+        writeAll(dir.filePath("x.lib"), old);
+        clsTuple t(dir.path());
+        t.SetTuple(key, value);
+        const SaveResult saved = t.SaveTuples("x.lib");
+        if (bytes.isEmpty()) {
+            QVERIFY(!saved.ok);
+            QVERIFY2(saved.error.contains("can't hold \"<@#$%>\""), qPrintable(saved.error));
+            QVERIFY(!clsTuple::storeError(key, value).isEmpty());
+            QCOMPARE(readAll(dir.filePath("x.lib")), old);
+            return;
+        }
+        QVERIFY2(saved.ok, qPrintable(saved.error));
+        QCOMPARE(readAll(dir.filePath("x.lib")), bytes);
+        clsTuple back(dir.path());
+        QVERIFY(back.LoadTuples("x.lib"));
+        QCOMPARE(back.TupleCount(), 1);
+        QCOMPARE(back.GetTupleKeyByID(1), key);
+        QCOMPARE(back.GetTupleByID(1), loaded);
+    }
+
+    // Regression: a library file that could not be read left the store empty and bound
+    // to it, and the next save wrote the (empty) store over the library.
+    void unreadableFileIsNeverWritten_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("mode 000") << "mode 000";
+        QTest::newRow("read error") << "read error";
+        QTest::newRow("too large") << "too large";
+    }
+    void unreadableFileIsNeverWritten() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("a.lib");
+        if (kind == "mode 000") {
+            if (::geteuid() == 0) QSKIP("root reads a file of mode 000 anyway");
+            writeAll(path, "k<@#$%>v\r\n");
+            QFile::setPermissions(path, QFileDevice::Permissions());
+        } else if (kind == "read error") {
+            QVERIFY(QFile::link("/proc/self/mem", path)); // a regular file no read succeeds on
+        } else {
+            QFile big(path);
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            QVERIFY(big.resize(SafeFile::maxReadSize() + 1)); // sparse: no disk used
+        }
+        const QFileInfo before(path);
+        clsTuple t(dir.path());
+        QVERIFY(!t.LoadTuples("a.lib"));
+        QVERIFY(t.loadFailed());
+        QVERIFY(!t.loadError().isEmpty());
+        QCOMPARE(t.fileName(), QString("a.lib"));
+        QCOMPARE(t.TupleCount(), 0);
+        t.SetTuple("n", "w");
+        QVERIFY(!t.SaveTuples().ok);
+        QVERIFY(!t.SaveTuples("a.lib").ok);
+        const QFileInfo after(path);
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(after.lastModified(), before.lastModified());
+        // Another file may still be written, and a later good read lifts the ban.
+        QVERIFY(t.SaveTuples("b.lib").ok);
+        QCOMPARE(readAll(dir.filePath("b.lib")), QByteArray("n<@#$%>w\r\n"));
+        QVERIFY(t.LoadTuples("b.lib"));
+        QVERIFY(!t.loadFailed());
+        QVERIFY(t.SaveTuples().ok);
+        if (kind == "mode 000") {
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QCOMPARE(readAll(path), QByteArray("k<@#$%>v\r\n"));
+        }
     }
 
     void missingFileKeepsBinding() {
