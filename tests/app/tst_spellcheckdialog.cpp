@@ -14,6 +14,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -105,13 +107,44 @@ private slots:
         QCOMPARE(d->txtCurrent->text(), QString("bc'1"));
         QCOMPARE(d->logic().current(), QString("bc'1"));
 
-        // Escape does not end the spell check; the close button does, saving the list.
+        // The close button ends the spell check, saving the list.
         QPointer<frmSpellCheck> alive(d);
-        QTest::keyClick(d, Qt::Key_Escape);
-        QVERIFY(d->isVisible());
         d->close();
         QTRY_VERIFY(alive.isNull());
         QCOMPARE(readFile(m_dictionary), QByteArray(";spelling;spell;selling;"));
+    }
+
+    // Regression: the correction box's key filter dropped every key that types no word
+    // character, so Tab and Shift+Tab never left it and Ctrl+A, Ctrl+V and Escape did nothing.
+    void correctionBoxLetsCommandKeysThrough() {
+        writeDictionary("spelling;spell");
+        MemoryEditor editor;
+        editor.setText("speling");
+        QWidget owner;
+        auto* d = new frmSpellCheck(editor, m_dictionary, &owner);
+        QPointer<frmSpellCheck> alive(d);
+        d->SpellCheck();
+        d->txtCurrent->setFocus();
+        QCOMPARE(d->focusWidget(), d->txtCurrent);
+        QTest::keyClick(d->txtCurrent, Qt::Key_Tab);
+        QVERIFY(d->focusWidget() != d->txtCurrent);
+        d->txtCurrent->setFocus();
+        QTest::keyClick(d->txtCurrent, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(d->focusWidget() != d->txtCurrent);
+
+        QTest::keyClick(d->txtCurrent, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(d->txtCurrent->selectedText(), QString("speling"));
+        QGuiApplication::clipboard()->setText("spelt");
+        QTest::keyClick(d->txtCurrent, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(d->txtCurrent->text(), QString("spelt"));
+        // Still filtered: a typed character that is no word character.
+        QTest::keyClicks(d->txtCurrent, "!");
+        QCOMPARE(d->txtCurrent->text(), QString("spelt"));
+
+        // Escape is Done: the spell check ends and the list is saved.
+        QTest::keyClick(d->txtCurrent, Qt::Key_Escape);
+        QTRY_VERIFY(alive.isNull());
+        QCOMPARE(readFile(m_dictionary), QByteArray(";spelling;spell;"));
     }
 
     void spellCheckFromTheMenu() {
