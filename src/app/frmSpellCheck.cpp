@@ -143,8 +143,11 @@ frmSpellCheck::~frmSpellCheck() = default;
 void frmSpellCheck::SpellCheck() {
     move(CentredOver(parentWidget(), frameGeometry().size()));
     show();
-    // Owned by the disabled main window, the dialog itself stays usable.
+    // Owned by the disabled main window, the dialog itself stays usable, and it takes the
+    // keyboard: the main window can do nothing with it meanwhile.
     setEnabled(true);
+    activateWindow();
+    txtCurrent->setFocus();
     m_check->FindMisspelledWords();
 }
 
