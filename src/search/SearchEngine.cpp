@@ -7,8 +7,6 @@
 #include "search/RegExp.h"
 #include "search/TextBoxFuncs.h"
 
-#include <limits>
-
 namespace tavo {
 
 SearchEngine::SearchEngine(Editor& editor, UiPort& ui) : m_editor(editor), m_ui(ui) {}
