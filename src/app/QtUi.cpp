@@ -1,6 +1,7 @@
 #include "app/QtUi.h"
 
 #include "app/DialogPlacement.h"
+#include "app/NameOnlyIconProvider.h"
 #include "app/StatusProgress.h"
 #include "app/frmInputbox.h"
 #include "app/frmMsgBox.h"
@@ -43,8 +44,14 @@ QString QtUi::inputBox(const InputBoxRequest& r) {
 }
 
 QString QtUi::askFileName(const FileDialogRequest& request) {
+    // Qt's own dialog, so that it shows icons and types by name only (see
+    // NameOnlyIconProvider): no path the user types may leave the window waiting on a read.
+    // The provider outlives the dialog, whose file-system model uses it to the end.
+    NameOnlyIconProvider icons;
     QFileDialog dialog(owner(), request.saveForm ? QStringLiteral("Save") : QStringLiteral("Load"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog, !m_nativeFileDialogs);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
+    dialog.setIconProvider(&icons);
     if (request.saveForm) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);

@@ -13,9 +13,6 @@ class QtUi : public UiPort {
 public:
     explicit QtUi(QWidget* owner);
 
-    // The platform's own file dialog is used unless turned off (tests drive Qt's).
-    void setNativeFileDialogs(bool native) { m_nativeFileDialogs = native; }
-
     int messageBox(const QString& prompt, int flags, const QString& caption) override;
     QString inputBox(const InputBoxRequest& request) override;
     QString askFileName(const FileDialogRequest& request) override;
@@ -36,7 +33,6 @@ private:
     QWidget* owner() const;
 
     QPointer<QWidget> m_owner;
-    bool m_nativeFileDialogs = true;
     bool m_busy = false;
     QString m_lastFolder; // folder of the last file chosen in this run
 };

@@ -589,7 +589,6 @@ void ScintillaEditor::setText(const QString& text) {
 void ScintillaEditor::setTextFrom(const TextSnapshot& text) {
     settleTyping();
     const TextSnapshot::Difference d = TextSnapshot::difference(textSnapshot(), text);
-    const QPoint scroll = scrollPos();
     if (!d.isEmpty()) {
         const long start = positionOf(int(d.start));
         const long end = positionOf(int(d.start + d.removed));
@@ -597,8 +596,10 @@ void ScintillaEditor::setTextFrom(const TextSnapshot& text) {
         send(Sci::SCI_SETTARGETRANGE, start, end);
         send(Sci::SCI_REPLACETARGET, bytes.size(), reinterpret_cast<long>(bytes.constData()));
     }
+    // The caret goes to the start and the view with it: a view left where it was would show
+    // the user one place while the next key types at another.
     send(Sci::SCI_SETSEL, 0, 0);
-    setScrollPos(scroll);
+    send(Sci::SCI_SCROLLCARET);
     // The editor now holds exactly `text` (what was kept came from its own snapshot), unless
     // the new stretch has a lone surrogate; then the edit tracking builds the next snapshot.
     if (d.inserted.isValidUtf16()) {

@@ -232,14 +232,14 @@ void ScintillaWidget::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
-    // Ctrl with a key types no character (AltGr, which arrives as Ctrl+Alt, does): such a key
-    // is a command, and the ones the menus own are unbound here, so Scintilla must not fall
-    // back to inserting the key's text.
-    const bool command =
-        (e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::AltModifier);
-    if (command) {
+    // Ctrl or Alt with a key types no character (AltGr, which arrives as Ctrl+Alt, does):
+    // such a key is a command, and the ones the menus own are unbound here, so Scintilla must
+    // not fall back to inserting the key's text (Alt+E typed an "e").
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    const bool alt = e->modifiers() & Qt::AltModifier;
+    if (ctrl != alt) {
         // Ctrl+letter still reports its control character, as on the console.
-        if (e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
+        if (ctrl && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
             emit m_editor.keyPressed(e->key() - Qt::Key_A + 1);
         QKeyEvent bare(e->type(), e->key(), e->modifiers(), e->nativeScanCode(),
                        e->nativeVirtualKey(), e->nativeModifiers(), QString(), e->isAutoRepeat(),

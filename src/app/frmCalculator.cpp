@@ -126,6 +126,12 @@ frmCalculator::frmCalculator(UiPort& ui, QWidget* owner)
 
     m_calc.showMessage = [this](const QString& text) {
         ShowMessageBox(m_ui, text, 48, QStringLiteral("Calculator"));
+        // The closed box hands the activation to its owner, the main window: the keys that
+        // follow are meant for the calculator.
+        if (isVisible()) {
+            activateWindow();
+            setFocus();
+        }
     };
     refresh();
 }

@@ -10,6 +10,7 @@
 #include "app/TextMenuWiring.h"
 #include "app/ToolWindows.h"
 #include "app/WindowFuncs.h"
+#include "app/WindowKeyGuard.h"
 #include "app/frmAssociations.h"
 #include "app/frmCharMap.h"
 #include "app/frmClipLib.h"
@@ -76,6 +77,7 @@ frmMain::frmMain(Registry& registry, QWidget* parent)
     m_tools = std::make_unique<ToolWindows>(this, *m_logic, *m_ui);
     buildWidgets();
     m_menus = std::make_unique<MainMenus>(menuBar());
+    new WindowKeyGuard(this);
     wireMenus();
     wireTabs();
     wireClipLibrary();

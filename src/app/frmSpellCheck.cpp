@@ -145,8 +145,11 @@ frmSpellCheck::~frmSpellCheck() = default;
 void frmSpellCheck::SpellCheck() {
     move(CentredOver(parentWidget(), frameGeometry().size()));
     show();
-    // Owned by the disabled main window, the dialog itself stays usable.
+    // Owned by the disabled main window, the dialog itself stays usable, and it takes the
+    // keyboard: the main window can do nothing with it meanwhile.
     setEnabled(true);
+    activateWindow();
+    txtCurrent->setFocus();
     m_check->FindMisspelledWords();
 }
 
@@ -170,13 +173,19 @@ void frmSpellCheck::fillSuggestions() {
 bool frmSpellCheck::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtCurrent && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        // Keys that type a character are checked; Delete and the movement keys type none.
+        // Keys that type a character are checked; Tab, Escape, Backspace and Delete, the
+        // movement keys and shortcuts (Ctrl+A, Ctrl+V) type none and go their usual way.
         const QString typed = key->text();
-        if (!typed.isEmpty() && key->key() != Qt::Key_Delete &&
+        const bool command = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+        if (!command && !typed.isEmpty() && typed.at(0).isPrint() &&
             !tavo::SpellCheck::AcceptsKey(typed.at(0)))
             return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void frmSpellCheck::reject() {
+    m_check->Done();
 }
 
 void frmSpellCheck::closeEvent(QCloseEvent* event) {

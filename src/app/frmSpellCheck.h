@@ -48,8 +48,8 @@ signals:
     void closed();
 
 public slots:
-    // Escape does nothing: only Done and the close button end the spell check.
-    void reject() override {}
+    // Escape ends the spell check as Done does.
+    void reject() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -54,8 +54,8 @@ public:
     virtual TextSnapshot textSnapshot() const { return TextSnapshot(text()); }
     // Writes a whole text as setText does (caret at 0, nothing selected, changed() once,
     // inside the write), but the editor may keep what it already holds and replace only the
-    // stretch that differs, and the view keeps its scroll position: Undo and Redo then cost
-    // the size of the step, not of the document.
+    // stretch that differs: Undo and Redo then cost the size of the step, not of the
+    // document. The view shows the caret afterwards, as after every caret move.
     virtual void setTextFrom(const TextSnapshot& text) { setText(text.toString()); }
 
     // Buffers: an editor may keep the text of several documents side by side, so that a

@@ -7,8 +7,6 @@
 #include "search/RegExp.h"
 #include "search/TextBoxFuncs.h"
 
-#include <limits>
-
 namespace tavo {
 
 SearchEngine::SearchEngine(Editor& editor, UiPort& ui) : m_editor(editor), m_ui(ui) {}
@@ -115,9 +113,8 @@ void SearchEngine::SkipToLine() {
                                         QString(), -1, -1, QString(), -1, true);
     const int line = RoundHalfEven(LeadingNumber(answer));
     if (line < 1) return;
-    // The line number is a 16-bit value; anything beyond it means the last line.
-    GotoLine(m_editor, line > std::numeric_limits<qint16>::max() ? std::numeric_limits<int>::max()
-                                                                 : line - 1);
+    // A number beyond the last line goes to the last line.
+    GotoLine(m_editor, line - 1);
 }
 
 } // namespace tavo

@@ -184,10 +184,9 @@ void EditCommands::TabKey(int shift) {
 
 void EditCommands::PasteText() {
     if (!m_ui.clipboardHasText()) return;
-    const QString text = DecodeFileText(m_ui.clipboardText());
-    // Only plain text stays on the clipboard, the normalised form.
-    m_ui.setClipboardText(text);
-    m_editor.setSelText(text);
+    // The line breaks are normalised for the document only: the clipboard belongs to the
+    // desktop, and other programs read it with their own breaks.
+    m_editor.setSelText(DecodeFileText(m_ui.clipboardText()));
 }
 
 void EditCommands::EditCopyProc() {

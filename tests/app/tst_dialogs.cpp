@@ -7,6 +7,7 @@
 #include "app/frmSplash.h"
 #include "tools/AboutInfo.h"
 
+#include <QAbstractFileIconProvider>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QLabel>
@@ -71,6 +72,7 @@ private slots:
     void splashInfoAndDismissal();
 
     void qtUiFileDialog();
+    void fileDialogTellsTypesByNameOnly();
     void qtUiBusyCursorBalanced();
 
 private:
@@ -386,7 +388,6 @@ void TestDialogs::qtUiFileDialog() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QtUi ui(&m_main);
-    ui.setNativeFileDialogs(false);
 
     FileDialogRequest save;
     save.filterName = "Tavo File Lists (*.tavo)";
@@ -427,6 +428,31 @@ void TestDialogs::qtUiFileDialog() {
     QCOMPARE(title, QString("Load"));
     QCOMPARE(startDir, QDir(dir.path()).absolutePath());
     QCOMPARE(field, QString());
+}
+
+// Regression: the file dialog read files to tell their types, and typing /proc/kmsg into it
+// left the window waiting on that read for good.
+void TestDialogs::fileDialogTellsTypesByNameOnly() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile pdf(dir.filePath("report"));
+    QVERIFY(pdf.open(QIODevice::WriteOnly));
+    pdf.write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<<>>\nendobj\n");
+    pdf.close();
+    QtUi ui(&m_main);
+    FileDialogRequest open;
+    open.filterName = "Text Files (*.txt)";
+    open.pattern = "*.txt";
+    QString type;
+    whenModal<QFileDialog>([&](QFileDialog* d) {
+        QVERIFY(d->testOption(QFileDialog::DontUseNativeDialog));
+        QVERIFY(d->iconProvider());
+        type = d->iconProvider()->type(QFileInfo(pdf.fileName()));
+        d->reject();
+    });
+    ui.askFileName(open);
+    QVERIFY(!type.isEmpty());
+    QVERIFY2(!type.contains("PDF", Qt::CaseInsensitive), qPrintable(type));
 }
 
 void TestDialogs::qtUiBusyCursorBalanced() {

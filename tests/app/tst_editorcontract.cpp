@@ -91,7 +91,7 @@ private slots:
     void snapshotsFollowEdits();
     void setTextFromWritesTheDifference_data();
     void setTextFromWritesTheDifference();
-    void setTextFromKeepsTheView();
+    void setTextFromShowsTheCaret();
     void undoHistoryMatchesReference_data();
     void undoHistoryMatchesReference();
     void buffersKeepTheirOwnText_data();
@@ -817,8 +817,9 @@ void TestEditorContract::setTextFromWritesTheDifference() {
         QCOMPARE(sci->snapshotRebuilds(), 0);
 }
 
-// Undo in a long document leaves the view where it was, not at the top.
-void TestEditorContract::setTextFromKeepsTheView() {
+// Undo in a long document puts the caret at the start, and the view goes with it: a view
+// left where it was would show one place while the next key types at another.
+void TestEditorContract::setTextFromShowsTheCaret() {
     ScintillaEditor editor;
     editor.widget()->resize(400, 300);
     editor.widget()->show();
@@ -833,7 +834,7 @@ void TestEditorContract::setTextFromKeepsTheView() {
     editor.setTextFrom(
         TextSnapshot(editor.textSnapshot(), at, QStringLiteral("new "), text.size() - at));
     QApplication::processEvents();
-    QCOMPARE(editor.firstVisibleLine(), 1000);
+    QCOMPARE(editor.firstVisibleLine(), 0);
     QCOMPARE(editor.selStart(), 0);
     QCOMPARE(editor.selLength(), 0);
     QVERIFY(editor.text().mid(at).startsWith(QStringLiteral("new line 1010")));

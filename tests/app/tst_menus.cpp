@@ -225,7 +225,8 @@ private slots:
         w.setText("xy", 1);
         QTest::keyClick(w.view(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(w.editor().text(), QString("xa\r\nby"));
-        QCOMPARE(QGuiApplication::clipboard()->text(), QString("a\r\nb"));
+        // The clipboard keeps the desktop's breaks for other programs.
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("a\nb"));
     }
 
     void tabKeysIndent() {

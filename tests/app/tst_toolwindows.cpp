@@ -183,6 +183,25 @@ private slots:
         QCOMPARE(calc->display()->text(), QStringLiteral("7."));
     }
 
+    // Regression: after "Can't divide by zero" the focus went back to the main window, and
+    // the next keys typed into the document.
+    void calculatorKeepsTheKeyboardAfterAMessage() {
+        Window w;
+        frmCalculator* calc = w.openCalculator();
+        QWidget* calcWindow = calc;
+        QTRY_COMPARE(QApplication::activeWindow(), calcWindow);
+        QStringList texts;
+        QString caption;
+        answerNextBox(&texts, &caption);
+        QTest::keyClicks(calc, "7/0=");
+        QVERIFY(texts.contains(QStringLiteral("Can't divide by zero")));
+        QTRY_COMPARE(QApplication::activeWindow(), calcWindow);
+        QCOMPARE(QApplication::focusWidget(), calcWindow);
+        QTest::keyClicks(QApplication::focusWidget(), "5+5=");
+        QCOMPARE(w.editor().text(), QString());
+        QCOMPARE(calc->display()->text(), QStringLiteral("10"));
+    }
+
     void resultGoesToTheDocumentCurrentAtOk() {
         Window w;
         w.editor().setText(QStringLiteral("first"));

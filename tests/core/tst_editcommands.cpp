@@ -257,9 +257,20 @@ private slots:
                 f.logic.edit.PasteText();
             }
             QCOMPARE(f.editor.text(), expected);
-            QCOMPARE(f.ui.clipboard, expected.mid(1, expected.size() - 2));
+            QCOMPARE(f.ui.clipboard, clipboard);
             QCOMPARE(f.editor.selStart(), int(expected.size()) - 1);
         }
+    }
+
+    // Regression: Paste wrote the text back to the clipboard with CR LF breaks, which other
+    // programs then received.
+    void pasteLeavesTheClipboardAlone() {
+        LogicFixture f;
+        prepare(f, "", 0, 0);
+        f.ui.clipboard = "one\ntwo\n";
+        f.logic.edit.PasteText();
+        QCOMPARE(f.editor.text(), QString("one\r\ntwo\r\n"));
+        QCOMPARE(f.ui.clipboard, QString("one\ntwo\n"));
     }
 
     void pasteWithEmptyClipboardDoesNothing() {

@@ -489,6 +489,32 @@ private slots:
         QVERIFY(f.editor.redraw());
     }
 
+    // Numbers past 32767 reach their own line; only those past the end go to the last one.
+    void skipToLineBeyond32767_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("line");
+        QTest::newRow("32767") << "32767" << 32766;
+        QTest::newRow("32768") << "32768" << 32767;
+        QTest::newRow("39999") << "39999" << 39998;
+        QTest::newRow("the last") << "40000" << 39999;
+        QTest::newRow("past the end") << "99999" << 39999;
+        QTest::newRow("past int") << "9999999999" << 39999;
+    }
+    void skipToLineBeyond32767() {
+        QFETCH(QString, answer);
+        QFETCH(int, line);
+        SearchFixture f;
+        QStringList lines;
+        for (int i = 0; i < 40000; ++i)
+            lines << QString::number(i);
+        f.show(lines.join("\r\n"), 0);
+        f.ui.inputAnswers << answer;
+        f.search.SkipToLine();
+        QCOMPARE(f.editor.lineFromChar(f.editor.selStart()), line);
+        QCOMPARE(f.editor.selStart(), f.editor.lineIndex(line));
+        QCOMPARE(f.editor.firstVisibleLine(), line);
+    }
+
     // The line goes to the top from wherever the view was.
     void gotoLineScrollsFromTheCurrentView() {
         SearchFixture f;
