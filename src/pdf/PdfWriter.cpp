@@ -150,14 +150,38 @@ void PdfWriter::startObject(int number) {
 }
 
 void PdfWriter::informationLine(const char* key, const QString& value) {
-    m_scratch.clear();
-    m_escaped.clear();
-    AppendWinAnsi(value, m_scratch);
-    AppendEscaped(m_scratch, m_escaped);
     m_output.append(key);
-    m_output.append(" (");
-    m_output.append(m_escaped.data(), qsizetype(m_escaped.size()));
-    WriteLine(")");
+    const bool printableAscii = std::all_of(value.cbegin(), value.cend(), [](QChar c) {
+        return c.unicode() >= 0x20 && c.unicode() < 0x7F;
+    });
+    if (printableAscii) {
+        m_scratch.clear();
+        m_escaped.clear();
+        AppendWinAnsi(value, m_scratch);
+        AppendEscaped(m_scratch, m_escaped);
+        m_output.append(" (");
+        m_output.append(m_escaped.data(), qsizetype(m_escaped.size()));
+        WriteLine(")");
+        return;
+    }
+    QByteArray units("\xFE\xFF", 2);
+    const char16_t* p = QStringView(value).utf16();
+    const char16_t* end = p + value.size();
+    for (; p < end; ++p) {
+        char16_t c = *p;
+        if (QChar::isHighSurrogate(c) && p + 1 < end && QChar::isLowSurrogate(p[1])) {
+            units += char(c >> 8);
+            units += char(c & 0xFF);
+            c = *++p;
+        } else if (QChar::isSurrogate(c)) {
+            c = 0xFFFD; // half a pair is no character
+        }
+        units += char(c >> 8);
+        units += char(c & 0xFF);
+    }
+    m_output.append(" <");
+    m_output.append(units.toHex().toUpper());
+    WriteLine(">");
 }
 
 void PdfWriter::WriteHeaderObjects() {

@@ -75,6 +75,8 @@ private:
     void writeShown(std::string_view text);
     void informationLine(const char* key, const QString& value);
     void reserveObjects(int count);
+    // Printable ASCII as a literal string, byte for byte; anything else as UTF-16BE with
+    // its byte-order mark, since readers take other literal bytes as PDFDocEncoding.
 
     PdfOptions m_options;
     PdfLayout m_layout;

@@ -170,7 +170,7 @@ private slots:
                                          "/Creator (Tavo v1.6.2)",
                                          "/Producer (Tavo v1.6.2)",
                                          "/Title (C:\\\\docs\\\\report)",
-                                         "/Subject (caf\xE9 \x80)",
+                                         "/Subject <FEFF00630061006600E9002020AC>",
                                          "/Keywords (one\\) two\\()",
                                          ">>"};
         QCOMPARE(info, expected);
@@ -180,6 +180,44 @@ private slots:
 
     void creatorIsThisBuild() {
         QCOMPARE(PdfWriter::CreatorText(), QStringLiteral("Tavo v%1.%2.%3")
+    // Regression: information strings were written in Windows-1252, which readers take as
+    // PDFDocEncoding, where 80..9F differ: "Tests \\ €" read as "Tests \\ •". A string
+    // with anything but printable ASCII is written as UTF-16BE with its byte-order mark.
+    void informationOutsideAsciiIsUtf16_data() {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<QString>("read"); // what pdfinfo shows
+        const auto row = [](const char* name, const QString& subject, const char* written) {
+            QTest::newRow(name) << subject << QByteArray(written) << subject;
+        };
+        row("euro", QStringLiteral("Tests \\ \u20ac"),
+            "<FEFF005400650073007400730020005C002020AC>");
+        row("Latin-1", QStringLiteral("caf\u00e9"), "<FEFF00630061006600E9>");
+        row("quotes", QStringLiteral("\u201cq\u201d \u2013"), "<FEFF201C0071201D00202013>");
+        row("C1 control", QStringLiteral("\u0081"), "<FEFF0081>");
+        row("tab", QStringLiteral("a\tb"), "<FEFF006100090062>");
+        row("pair", QStringLiteral("\U0001F600"), "<FEFFD83DDE00>");
+        row("Japanese", QStringLiteral("\u65e5\u672c"), "<FEFF65E5672C>");
+        QTest::newRow("half a pair") << QString(QChar(0xD83D)) + QLatin1Char('x')
+                                     << QByteArray("<FEFFFFFD0078>") << QStringLiteral("\ufffdx");
+        // Printable ASCII stays a literal string, byte for byte.
+        row("ASCII", QStringLiteral("a (b) \\ ~"), "(a \\(b\\) \\\\ ~)");
+        row("empty", QString(), "()");
+    }
+    void informationOutsideAsciiIsUtf16() {
+        QFETCH(QString, subject);
+        QFETCH(QByteArray, written);
+        QFETCH(QString, read);
+        PdfOptions o = options();
+        o.sSubject = subject;
+        const QByteArray pdf = convert(QStringLiteral("x"), o);
+        QVERIFY2(pdf.contains("\r/Subject " + written + "\r"), pdfLines(pdf).value(9).constData());
+        const PdfToolReport report = inspectWithTools(pdf);
+        if (!report.toolsFound) QSKIP("pdfinfo is needed (package poppler-utils)");
+        QVERIFY2(report.qpdfClean, qPrintable(report.log));
+        QCOMPARE(report.info.value(QStringLiteral("Subject")), read);
+    }
+
                                                .arg(TAVO_VERSION_MAJOR)
                                                .arg(TAVO_VERSION_MINOR)
                                                .arg(TAVO_VERSION_PATCH));
