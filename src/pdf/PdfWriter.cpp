@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace tavo {
 
@@ -51,7 +52,7 @@ PdfLayout PdfLayout::of(const PdfOptions& options) {
     layout.fontSize = std::max(1, options.FontPointSize);
     layout.leading = qint64(layout.fontSize) * 12000;
     layout.linesPerPage =
-        int(divideHalfEven(qint64(layout.pageHeight - 72) * 10000, layout.leading));
+        int(divideHalfEven((qint64(layout.pageHeight) - 72) * 10000, layout.leading));
 
     const QString font = options.sFontName.toLower();
     int factor = 18; // tenths
@@ -64,9 +65,11 @@ PdfLayout PdfLayout::of(const PdfOptions& options) {
     } else {
         layout.baseFont = QStringLiteral("Times-Roman");
     }
-    // At least one character, or a long line could never shrink.
-    layout.charsPerLine = int(std::max<qint64>(
-        1, divideHalfEven(qint64(layout.pageWidth) * factor, qint64(layout.fontSize) * 10)));
+    // At least one character, or a long line could never shrink; at most what an int
+    // holds, or a huge page would make the count negative.
+    layout.charsPerLine = int(std::clamp<qint64>(
+        divideHalfEven(qint64(layout.pageWidth) * factor, qint64(layout.fontSize) * 10), 1,
+        std::numeric_limits<int>::max()));
     return layout;
 }
 
@@ -253,7 +256,7 @@ qsizetype PdfWriter::NewPage() {
 
     WriteLine("BT");
     WriteLine(("/F1 " + decimal(m_layout.fontSize) + " Tf"));
-    WriteLine(("1 0 0 1 50 " + decimal(m_layout.pageHeight - 40) + " Tm"));
+    WriteLine(("1 0 0 1 50 " + decimal(qint64(m_layout.pageHeight) - 40) + " Tm"));
     WriteLine((m_layout.leadingText() + " TL"));
     return streamstart;
 }

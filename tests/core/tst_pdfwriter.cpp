@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <limits>
+
 using namespace tavo;
 
 namespace {
@@ -492,3 +494,38 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestPdfWriter)
 #include "tst_pdfwriter.moc"
+    // Regression: the characters per line of a huge page did not fit an int and came out
+    // negative, and the cut of every line then reached far past its end. A page's height
+    // far below zero wrapped round to a huge line count the same way.
+    void hugePagesStayInRange_data() {
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<float>("width");
+        QTest::addColumn<float>("height");
+        QTest::addColumn<int>("charsPerLine");
+        QTest::addColumn<int>("pages");
+        const int most = std::numeric_limits<int>::max();
+        QTest::newRow("Courier 1pt") << "Courier" << 1 << 1.0e9f << 11.0f << most << 1;
+        QTest::newRow("Times 1pt") << "Times-Roman" << 1 << 3.0e7f << 11.0f << most << 1;
+        QTest::newRow("Courier 10pt") << "Courier" << 10 << 1.0e9f << 11.0f << 300647711 << 1;
+        // Every line on a page of its own, as on any page too short for one line.
+        QTest::newRow("far below zero") << "Courier" << 10 << 8.5f << -1.0e9f << 86 << 3;
+    }
+    void hugePagesStayInRange() {
+        QFETCH(QString, font);
+        QFETCH(int, size);
+        QFETCH(float, width);
+        QFETCH(float, height);
+        QFETCH(int, charsPerLine);
+        QFETCH(int, pages);
+        const PdfOptions o = options(font, size, width, height);
+        QCOMPARE(PdfLayout::of(o).charsPerLine, charsPerLine);
+        const QString text = QStringLiteral("first line (of two)\r\nsecond");
+        const QList<QList<QByteArray>> shown = shownLines(convert(text, o));
+        QCOMPARE(shown.size(), pages);
+        QStringList lines;
+        for (const QList<QByteArray>& page : shown)
+            lines += unescaped(page);
+        QCOMPARE(lines, (QStringList{"first line (of two)", "second"}));
+    }
+
