@@ -180,8 +180,6 @@ private slots:
         TAVO_VERIFY_PDF_WITH_TOOLS(pdf, QStringList{"x"});
     }
 
-    void creatorIsThisBuild() {
-        QCOMPARE(PdfWriter::CreatorText(), QStringLiteral("Tavo v%1.%2.%3")
     // Regression: information strings were written in Windows-1252, which readers take as
     // PDFDocEncoding, where 80..9F differ: "Tests \\ €" read as "Tests \\ •". A string
     // with anything but printable ASCII is written as UTF-16BE with its byte-order mark.
@@ -220,6 +218,8 @@ private slots:
         QCOMPARE(report.info.value(QStringLiteral("Subject")), read);
     }
 
+    void creatorIsThisBuild() {
+        QCOMPARE(PdfWriter::CreatorText(), QStringLiteral("Tavo v%1.%2.%3")
                                                .arg(TAVO_VERSION_MAJOR)
                                                .arg(TAVO_VERSION_MINOR)
                                                .arg(TAVO_VERSION_PATCH));
@@ -311,7 +311,7 @@ private slots:
         QTest::newRow("backslash doubled") << "a\\b" << QByteArray("a\\\\b");
         QTest::newRow("parentheses") << "f(x)" << QByteArray("f\\(x\\)");
         QTest::newRow("spaces trimmed") << "    indented text   " << QByteArray("indented text");
-        QTest::newRow("tabs kept") << "\tx\t" << QByteArray("\tx\t");
+        QTest::newRow("tabs trimmed as spaces") << "\tx\t" << QByteArray("x");
         QTest::newRow("blank") << "     " << QByteArray();
         QTest::newRow("Windows-1252")
             << "caf\u00e9 \u20ac \u2019" << QByteArray("caf\xE9 \x80 \x92");
@@ -367,6 +367,71 @@ private slots:
         QCOMPARE(leading.size(), 2);
         QVERIFY(leading[0].isEmpty());
         QCOMPARE(leading[1], QList<QByteArray>{"\fstart"});
+    }
+
+    // Regression: after every wrapped piece the rest of the line was searched for a form
+    // feed, so each piece before the one holding it started a page of its own (a line of
+    // 1,000 characters ending in a form feed made 13 pages), and a long line took time
+    // growing with the square of its length.
+    void formFeedBreaksOnlyItsPiece_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QList<int>>("piecesPerPage");
+        const QString a(1000, QLatin1Char('a'));
+        const QChar ff(u'\f');
+        // Hard cuts every 86 characters: pieces start at 0, 86, 172, 258, ...
+        QTest::newRow("ends in a form feed") << a.left(999) + ff << QList<int>{11, 1};
+        QTest::newRow("in the fourth piece") << a.left(300) + ff + a.left(300) << QList<int>{3, 4};
+        QTest::newRow("two") << a.left(100) + ff + a.left(200) + ff + a.left(10)
+                             << QList<int>{1, 2, 1};
+        QTest::newRow("two in one piece")
+            << a.left(100) + ff + a.left(10) + ff + a.left(100) << QList<int>{1, 2};
+        // As for a short line: the page before it stays empty.
+        QTest::newRow("starts with one") << ff + a.left(200) << QList<int>{0, 3};
+    }
+    void formFeedBreaksOnlyItsPiece() {
+        QFETCH(QString, line);
+        QFETCH(QList<int>, piecesPerPage);
+        const QByteArray pdf = convert(line);
+        const QList<QList<QByteArray>> pages = shownLines(pdf);
+        QList<int> counts;
+        QStringList pieces;
+        for (const QList<QByteArray>& page : pages) {
+            counts << int(page.size());
+            pieces += unescaped(page);
+        }
+        QCOMPARE(counts, piecesPerPage);
+        QCOMPARE(pieces.join(QString()), line);
+        QVERIFY(pdf.contains("\r/Count " + QByteArray::number(piecesPerPage.size()) + "\r"));
+        TAVO_VERIFY_PDF_WITH_TOOLS(pdf, QStringList());
+    }
+
+    // Regression: tabs went into the shown strings as they were, and the fonts show them
+    // as nothing ("Atabseparatedline"). They become spaces to the editor's tab stops,
+    // every 8 columns, before the line is cut.
+    void tabsExpandToTabStops_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QList<QByteArray>>("shown");
+        QTest::newRow("words") << "A\ttab\tseparated\tline"
+                               << QList<QByteArray>{"A       tab     separated       line"};
+        QTest::newRow("at a stop") << "abcdefgh\tx" << QList<QByteArray>{"abcdefgh        x"};
+        QTest::newRow("after a ?") << "\u65e5\tx" << QList<QByteArray>{"?       x"};
+        QTest::newRow("pair is one column") << "a\U0001F600\tb" << QList<QByteArray>{"a?      b"};
+        QTest::newRow("two in a row") << "a\t\tb" << QList<QByteArray>{"a               b"};
+        // 97 columns once expanded: cut after the space at 86.
+        QTest::newRow("cut after expanding")
+            << "x" + QString(12, QLatin1Char('\t')) + "y"
+            << QList<QByteArray>{"x" + QByteArray(85, ' '), QByteArray(10, ' ') + "y"};
+    }
+    void tabsExpandToTabStops() {
+        QFETCH(QString, line);
+        QFETCH(QList<QByteArray>, shown);
+        const QByteArray pdf = convert(line);
+        QCOMPARE(shownLines(pdf).value(0), shown);
+        // pdftotext takes a gap of several spaces for one between columns: word by word.
+        QStringList words;
+        for (const QByteArray& piece : shown)
+            words += QString::fromLatin1(piece).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        TAVO_VERIFY_PDF_WITH_TOOLS(pdf, words);
     }
 
     // Every object's offset in the table points at "n 0 obj", startxref at "xref", each
@@ -472,28 +537,6 @@ private slots:
         TAVO_VERIFY_PDF_WITH_TOOLS(tiny, QStringList());
     }
 
-    void fontsPassTheTools_data() {
-        QTest::addColumn<QString>("font");
-        QTest::addColumn<int>("size");
-        QTest::newRow("Courier 8") << "Courier" << 8;
-        QTest::newRow("Times-Roman 12") << "Times-Roman" << 12;
-        QTest::newRow("Arial 20") << "Arial" << 20;
-    }
-    void fontsPassTheTools() {
-        QFETCH(QString, font);
-        QFETCH(int, size);
-        const QStringList lines{QStringLiteral("The quick brown fox"),
-                                QStringLiteral("jumps over (the) lazy dog \\ 42"),
-                                QStringLiteral("caf\u00e9")};
-        const QByteArray pdf = convert(lines.join("\r\n"), options(font, size));
-        QVERIFY(pdf.contains("\r/BaseFont /" + font.toLatin1() + "\r"));
-        QVERIFY(contentStreams(pdf)[0].contains("/F1 " + QByteArray::number(size) + " Tf"));
-        TAVO_VERIFY_PDF_WITH_TOOLS(pdf, lines);
-    }
-};
-
-QTEST_GUILESS_MAIN(TestPdfWriter)
-#include "tst_pdfwriter.moc"
     // Regression: the characters per line of a huge page did not fit an int and came out
     // negative, and the cut of every line then reached far past its end. A page's height
     // far below zero wrapped round to a huge line count the same way.
@@ -529,3 +572,25 @@ QTEST_GUILESS_MAIN(TestPdfWriter)
         QCOMPARE(lines, (QStringList{"first line (of two)", "second"}));
     }
 
+    void fontsPassTheTools_data() {
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<int>("size");
+        QTest::newRow("Courier 8") << "Courier" << 8;
+        QTest::newRow("Times-Roman 12") << "Times-Roman" << 12;
+        QTest::newRow("Arial 20") << "Arial" << 20;
+    }
+    void fontsPassTheTools() {
+        QFETCH(QString, font);
+        QFETCH(int, size);
+        const QStringList lines{QStringLiteral("The quick brown fox"),
+                                QStringLiteral("jumps over (the) lazy dog \\ 42"),
+                                QStringLiteral("caf\u00e9")};
+        const QByteArray pdf = convert(lines.join("\r\n"), options(font, size));
+        QVERIFY(pdf.contains("\r/BaseFont /" + font.toLatin1() + "\r"));
+        QVERIFY(contentStreams(pdf)[0].contains("/F1 " + QByteArray::number(size) + " Tf"));
+        TAVO_VERIFY_PDF_WITH_TOOLS(pdf, lines);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPdfWriter)
+#include "tst_pdfwriter.moc"
