@@ -71,8 +71,8 @@ private:
 
     void startObject(int number);
     void finishPage(qsizetype streamstart);
-    // Counts a line on the page; starts a new page at the line limit or when the line
-    // holds a form feed.
+    // Counts a shown piece of a line on the page; starts a new page at the line limit or
+    // when the piece holds a form feed.
     void pageTest(bool formFeed, qsizetype* streamstart);
     void writeShown(std::string_view text);
     // Printable ASCII as a literal string, byte for byte; anything else as UTF-16BE with
