@@ -1,12 +1,41 @@
 #!/usr/bin/env bash
-# Writing a 10 MB text as PDF with tavo-text, against enscript piped into ps2pdf with the
-# same font and size. Prints the time ratio (lower is better) and tavo-text's own time.
+# Writing PDF with tavo-text: a single line of 16 MB (best of BENCH_RUNS, 3), and a 10 MB
+# text against enscript piped into ps2pdf with the same font and size, which prints the time
+# ratio (lower is better) and tavo-text's own time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TAVO_BUILD_DIR:-$root/build}
 case $build in /*) ;; *) build=$root/$build ;; esac
 tavo_text=$build/src/tavo-text
 [ -x "$tavo_text" ] || { echo "bench_pdf: $tavo_text not built" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+seconds() {
+    local start end
+    start=$(date +%s.%N)
+    "$@"
+    end=$(date +%s.%N)
+    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
+}
+
+# 16 MiB of words and tabs without a line break, wrapped at its spaces and commas.
+awk 'BEGIN {
+    block = ""
+    while (length(block) < 65536) block = block "a single\tline of words, never broken "
+    block = substr(block, 1, 65536)
+    for (i = 0; i < 256; i++) printf "%s", block
+}' > "$work/line.txt"
+line_run() { "$tavo_text" pdf < "$work/line.txt" > "$work/line.pdf"; }
+best=
+for _ in $(seq "${BENCH_RUNS:-3}"); do
+    t=$(seconds line_run)
+    if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
+done
+[ -s "$work/line.pdf" ] || { echo "bench_pdf: no output for the long line" >&2; exit 1; }
+echo "pdf_16MB_line $best s"
+
 for tool in enscript ps2pdf; do
     if ! command -v "$tool" >/dev/null; then
         echo "bench_pdf: $tool is missing (packages enscript, ghostscript); skipped" >&2
@@ -14,8 +43,6 @@ for tool in enscript ps2pdf; do
     fi
 done
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 # 10 MB of prose-like lines of varying length, the same every run.
 awk 'BEGIN {
     split("the quick brown fox jumps over a lazy dog while (tavo) writes plain text " \
@@ -28,14 +55,6 @@ awk 'BEGIN {
         print line; size += length(line) + 1; i++
     }
 }' > "$work/in.txt"
-
-seconds() {
-    local start end
-    start=$(date +%s.%N)
-    "$@"
-    end=$(date +%s.%N)
-    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
-}
 
 tavo_run() { "$tavo_text" pdf --font Courier --size 10 < "$work/in.txt" > "$work/tavo.pdf"; }
 enscript_run() {

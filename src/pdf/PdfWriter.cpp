@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace tavo {
 
@@ -19,6 +20,9 @@ constexpr char16_t kWinAnsiHigh[32] = {
 
 // Where a line too long for the page may be cut: after one of these.
 constexpr std::string_view kBreakCharacters = "*&^%$#,. ;<=>[])}!\"";
+
+// The editor's tab stops: the control's default of every 8 columns, which Tavo keeps.
+constexpr size_t kTabStop = 8;
 
 // num / den rounded to the nearest whole number, halves to the even one (den > 0). Exact,
 // so the table values never depend on how a decimal like 1.2 is stored.
@@ -41,6 +45,39 @@ QByteArray decimal(qint64 value) {
     return QByteArray::number(value);
 }
 
+// Where a piece of s longer than cpl ends: after the last break character among its first
+// cpl characters, unless that is in the first half; otherwise a hard cut at cpl.
+size_t cutPoint(std::string_view s, size_t cpl) {
+    size_t head = cpl;
+    for (size_t i = head; i >= std::max<size_t>(1, head / 2); --i) {
+        if (kBreakCharacters.find(s[i - 1]) != std::string_view::npos) return i;
+    }
+    // A hard cut must not part a backslash from the character it escapes, or the string
+    // would swallow its own closing parenthesis. An odd run of backslashes at the end
+    // means the last one is such an escape.
+    size_t run = 0;
+    while (run < head && s[head - 1 - run] == '\\')
+        ++run;
+    if (run % 2 == 1) head = head > 1 ? head - 1 : 2;
+    return head;
+}
+
+// Tabs become spaces up to the next tab stop. Every byte is one column: the text is already
+// one byte per character, and a character the font lacks is one '?'.
+void expandTabs(std::string& line, std::string& spare) {
+    const size_t tabs = size_t(std::count(line.cbegin(), line.cend(), '\t'));
+    if (tabs == 0) return;
+    spare.clear();
+    spare.reserve(line.size() + tabs * (kTabStop - 1));
+    for (const char c : line) {
+        if (c == '\t')
+            spare.append(size_t(kTabStop - spare.size() % kTabStop), ' ');
+        else
+            spare += c;
+    }
+    line.swap(spare);
+}
+
 } // namespace
 
 PdfLayout PdfLayout::of(const PdfOptions& options) {
@@ -51,7 +88,7 @@ PdfLayout PdfLayout::of(const PdfOptions& options) {
     layout.fontSize = std::max(1, options.FontPointSize);
     layout.leading = qint64(layout.fontSize) * 12000;
     layout.linesPerPage =
-        int(divideHalfEven(qint64(layout.pageHeight - 72) * 10000, layout.leading));
+        int(divideHalfEven((qint64(layout.pageHeight) - 72) * 10000, layout.leading));
 
     const QString font = options.sFontName.toLower();
     int factor = 18; // tenths
@@ -64,9 +101,11 @@ PdfLayout PdfLayout::of(const PdfOptions& options) {
     } else {
         layout.baseFont = QStringLiteral("Times-Roman");
     }
-    // At least one character, or a long line could never shrink.
-    layout.charsPerLine = int(std::max<qint64>(
-        1, divideHalfEven(qint64(layout.pageWidth) * factor, qint64(layout.fontSize) * 10)));
+    // At least one character, or a long line could never shrink; at most what an int
+    // holds, or a huge page would make the count negative.
+    layout.charsPerLine = int(std::clamp<qint64>(
+        divideHalfEven(qint64(layout.pageWidth) * factor, qint64(layout.fontSize) * 10), 1,
+        std::numeric_limits<int>::max()));
     return layout;
 }
 
@@ -150,14 +189,38 @@ void PdfWriter::startObject(int number) {
 }
 
 void PdfWriter::informationLine(const char* key, const QString& value) {
-    m_scratch.clear();
-    m_escaped.clear();
-    AppendWinAnsi(value, m_scratch);
-    AppendEscaped(m_scratch, m_escaped);
     m_output.append(key);
-    m_output.append(" (");
-    m_output.append(m_escaped.data(), qsizetype(m_escaped.size()));
-    WriteLine(")");
+    const bool printableAscii = std::all_of(value.cbegin(), value.cend(), [](QChar c) {
+        return c.unicode() >= 0x20 && c.unicode() < 0x7F;
+    });
+    if (printableAscii) {
+        m_scratch.clear();
+        m_escaped.clear();
+        AppendWinAnsi(value, m_scratch);
+        AppendEscaped(m_scratch, m_escaped);
+        m_output.append(" (");
+        m_output.append(m_escaped.data(), qsizetype(m_escaped.size()));
+        WriteLine(")");
+        return;
+    }
+    QByteArray units("\xFE\xFF", 2);
+    const char16_t* p = QStringView(value).utf16();
+    const char16_t* end = p + value.size();
+    for (; p < end; ++p) {
+        char16_t c = *p;
+        if (QChar::isHighSurrogate(c) && p + 1 < end && QChar::isLowSurrogate(p[1])) {
+            units += char(c >> 8);
+            units += char(c & 0xFF);
+            c = *++p;
+        } else if (QChar::isSurrogate(c)) {
+            c = 0xFFFD; // half a pair is no character
+        }
+        units += char(c >> 8);
+        units += char(c & 0xFF);
+    }
+    m_output.append(" <");
+    m_output.append(units.toHex().toUpper());
+    WriteLine(">");
 }
 
 void PdfWriter::WriteHeaderObjects() {
@@ -229,7 +292,7 @@ qsizetype PdfWriter::NewPage() {
 
     WriteLine("BT");
     WriteLine(("/F1 " + decimal(m_layout.fontSize) + " Tf"));
-    WriteLine(("1 0 0 1 50 " + decimal(m_layout.pageHeight - 40) + " Tm"));
+    WriteLine(("1 0 0 1 50 " + decimal(qint64(m_layout.pageHeight) - 40) + " Tm"));
     WriteLine((m_layout.leadingText() + " TL"));
     return streamstart;
 }
@@ -253,9 +316,9 @@ void PdfWriter::endpage(qsizetype streamstart) {
     m_lineCounter = 0;
 }
 
-void PdfWriter::pageTest(std::string_view line, qsizetype* streamstart) {
+void PdfWriter::pageTest(bool formFeed, qsizetype* streamstart) {
     ++m_lineCounter;
-    if (line.find('\f') != std::string_view::npos || m_lineCounter >= m_layout.linesPerPage) {
+    if (formFeed || m_lineCounter >= m_layout.linesPerPage) {
         finishPage(*streamstart);
         *streamstart = NewPage();
     }
@@ -270,53 +333,52 @@ void PdfWriter::writeShown(std::string_view text) {
 void PdfWriter::WriteText(const QString& text) {
     qsizetype streamstart = NewPage();
     m_lineCounter = -1;
-    const qsizetype cpl = m_layout.charsPerLine;
+    const size_t cpl = size_t(m_layout.charsPerLine);
     const QStringView all(text);
     qsizetype from = 0;
     while (!all.isEmpty() && from <= all.size()) {
         qsizetype to = all.indexOf(u"\r\n", from);
         if (to < 0) to = all.size();
         m_scratch.clear();
+        // Room for the whole line at once: a line of many megabytes is not copied again
+        // each time its buffer would grow.
+        m_scratch.reserve(size_t(to - from));
         AppendWinAnsi(all.mid(from, to - from), m_scratch);
         from = to + 2;
+        // Tabs become spaces before the line is trimmed and cut, so the pieces hold what
+        // the editor shows.
+        expandTabs(m_scratch, m_spare);
 
-        pageTest(m_scratch, &streamstart);
-
-        // Only spaces are trimmed; tabs and the rest are shown as they are.
+        // Only spaces are trimmed.
         const size_t first = m_scratch.find_first_not_of(' ');
         const size_t last = m_scratch.find_last_not_of(' ');
         m_escaped.clear();
+        m_escaped.reserve(m_scratch.size());
         if (first != std::string::npos)
             AppendEscaped(std::string_view(m_scratch).substr(first, last - first + 1), m_escaped);
-        std::string_view s(m_escaped);
+        const std::string_view line(m_escaped);
 
-        if (qsizetype(s.size()) > cpl) {
-            while (qsizetype(s.size()) > cpl) {
-                size_t head = size_t(cpl);
-                bool cutAtBreak = false;
-                for (size_t i = head; i >= std::max<size_t>(1, head / 2); --i) {
-                    if (kBreakCharacters.find(s[i - 1]) != std::string_view::npos) {
-                        head = i;
-                        cutAtBreak = true;
-                        break;
-                    }
-                }
-                if (!cutAtBreak) {
-                    // A hard cut must not part a backslash from the character it escapes,
-                    // or the string would swallow its own closing parenthesis. An odd run of
-                    // backslashes at the end means the last one is such an escape.
-                    size_t run = 0;
-                    while (run < head && s[head - 1 - run] == '\\')
-                        ++run;
-                    if (run % 2 == 1) head = head > 1 ? head - 1 : 2;
-                }
-                writeShown(s.substr(0, head));
-                s.remove_prefix(head);
-                pageTest(s, &streamstart);
-            }
-            ++m_lineCounter;
+        // The line's pieces, each counted on the page before it is shown. A form feed
+        // starts a new page before the piece it stands in, and only that one; the next
+        // form feed is looked for once the current one is passed, so every character of
+        // the line is looked at once.
+        const bool wrapped = line.size() > cpl;
+        size_t formFeed = line.find('\f');
+        size_t start = 0;
+        for (;;) {
+            const std::string_view rest = line.substr(start);
+            const bool lastPiece = rest.size() <= cpl;
+            const size_t head = lastPiece ? rest.size() : cutPoint(rest, cpl);
+            const size_t end = start + head;
+            const bool feed = formFeed != std::string_view::npos && formFeed < end;
+            if (feed) formFeed = line.find('\f', end);
+            pageTest(feed, &streamstart);
+            // A wrapped line counts once more, without a test of its own.
+            if (lastPiece && wrapped) ++m_lineCounter;
+            writeShown(rest.substr(0, head));
+            if (lastPiece) break;
+            start = end;
         }
-        writeShown(s);
     }
     finishPage(streamstart);
 }

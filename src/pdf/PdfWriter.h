@@ -1,6 +1,7 @@
-// Tavo's own PDF writer: plain text laid out in one of the standard Type 1 fonts, wrapped
-// at a character count estimated from the page width, broken into pages at a line count
-// or at form feeds, with page numbers at the bottom. The whole file is built in memory.
+// Tavo's own PDF writer: plain text laid out in one of the standard Type 1 fonts, tabs
+// expanded to the editor's tab stops, wrapped at a character count estimated from the page
+// width, broken into pages at a line count or at form feeds, with page numbers at the
+// bottom. The whole file is built in memory, in time linear in the text's length.
 #pragma once
 
 #include <QByteArray>
@@ -70,9 +71,12 @@ private:
 
     void startObject(int number);
     void finishPage(qsizetype streamstart);
-    // Counts a line on the page; starts a new page at the line limit or a form feed.
-    void pageTest(std::string_view line, qsizetype* streamstart);
+    // Counts a shown piece of a line on the page; starts a new page at the line limit or
+    // when the piece holds a form feed.
+    void pageTest(bool formFeed, qsizetype* streamstart);
     void writeShown(std::string_view text);
+    // Printable ASCII as a literal string, byte for byte; anything else as UTF-16BE with
+    // its byte-order mark, since readers take other literal bytes as PDFDocEncoding.
     void informationLine(const char* key, const QString& value);
     void reserveObjects(int count);
 
@@ -87,6 +91,7 @@ private:
     QByteArray m_footerX;
     std::string m_scratch; // one encoded line
     std::string m_escaped; // the same, escaped and trimmed
+    std::string m_spare;   // room for the line while its tabs are expanded
 };
 
 } // namespace tavo

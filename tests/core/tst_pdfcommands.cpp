@@ -53,6 +53,26 @@ private slots:
         TAVO_VERIFY_PDF_WITH_TOOLS(r.out, QStringList{"text"});
     }
 
+    // Regression: tabs showed as nothing ("Atabseparatedline") and an information string
+    // outside ASCII read wrongly ("Tests \\ •" for "Tests \\ €").
+    void tabsAndInformationReadBack() {
+        const QString subject = QStringLiteral("Tests \\ \u20ac");
+        const TavoTextResult r =
+            runTavoText({QStringLiteral("pdf"), QStringLiteral("--subject"), subject,
+                         QStringLiteral("--title"), QStringLiteral("caf\u00e9")},
+                        "A\ttab\tseparated\tline\n");
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.contains("\rT* (A       tab     separated       line) Tj\r"));
+        const PdfToolReport report = inspectWithTools(r.out);
+        if (!report.toolsFound) QSKIP("qpdf, pdftotext and pdfinfo are needed");
+        QVERIFY2(report.qpdfClean, qPrintable(report.log));
+        // pdftotext takes the wide gaps for gaps between columns: word by word.
+        QVERIFY2(containsInOrder(report.textLines, {"A", "tab", "separated", "line"}),
+                 qPrintable(report.textLines.join(QLatin1Char('|'))));
+        QCOMPARE(report.info.value(QStringLiteral("Subject")), subject);
+        QCOMPARE(report.info.value(QStringLiteral("Title")), QStringLiteral("caf\u00e9"));
+    }
+
     void pageSizesAndFonts_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QByteArray>("expected");

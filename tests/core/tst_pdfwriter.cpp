@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <limits>
+
 using namespace tavo;
 
 namespace {
@@ -170,12 +172,50 @@ private slots:
                                          "/Creator (Tavo v1.6.2)",
                                          "/Producer (Tavo v1.6.2)",
                                          "/Title (C:\\\\docs\\\\report)",
-                                         "/Subject (caf\xE9 \x80)",
+                                         "/Subject <FEFF00630061006600E9002020AC>",
                                          "/Keywords (one\\) two\\()",
                                          ">>"};
         QCOMPARE(info, expected);
         QVERIFY(pdf.endsWith("\rstartxref\r" + QByteArray::number(startXref(pdf)) + "\r%%EOF\r"));
         TAVO_VERIFY_PDF_WITH_TOOLS(pdf, QStringList{"x"});
+    }
+
+    // Regression: information strings were written in Windows-1252, which readers take as
+    // PDFDocEncoding, where 80..9F differ: "Tests \\ €" read as "Tests \\ •". A string
+    // with anything but printable ASCII is written as UTF-16BE with its byte-order mark.
+    void informationOutsideAsciiIsUtf16_data() {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<QString>("read"); // what pdfinfo shows
+        const auto row = [](const char* name, const QString& subject, const char* written) {
+            QTest::newRow(name) << subject << QByteArray(written) << subject;
+        };
+        row("euro", QStringLiteral("Tests \\ \u20ac"),
+            "<FEFF005400650073007400730020005C002020AC>");
+        row("Latin-1", QStringLiteral("caf\u00e9"), "<FEFF00630061006600E9>");
+        row("quotes", QStringLiteral("\u201cq\u201d \u2013"), "<FEFF201C0071201D00202013>");
+        row("C1 control", QStringLiteral("\u0081"), "<FEFF0081>");
+        row("tab", QStringLiteral("a\tb"), "<FEFF006100090062>");
+        row("pair", QStringLiteral("\U0001F600"), "<FEFFD83DDE00>");
+        row("Japanese", QStringLiteral("\u65e5\u672c"), "<FEFF65E5672C>");
+        QTest::newRow("half a pair") << QString(QChar(0xD83D)) + QLatin1Char('x')
+                                     << QByteArray("<FEFFFFFD0078>") << QStringLiteral("\ufffdx");
+        // Printable ASCII stays a literal string, byte for byte.
+        row("ASCII", QStringLiteral("a (b) \\ ~"), "(a \\(b\\) \\\\ ~)");
+        row("empty", QString(), "()");
+    }
+    void informationOutsideAsciiIsUtf16() {
+        QFETCH(QString, subject);
+        QFETCH(QByteArray, written);
+        QFETCH(QString, read);
+        PdfOptions o = options();
+        o.sSubject = subject;
+        const QByteArray pdf = convert(QStringLiteral("x"), o);
+        QVERIFY2(pdf.contains("\r/Subject " + written + "\r"), pdfLines(pdf).value(9).constData());
+        const PdfToolReport report = inspectWithTools(pdf);
+        if (!report.toolsFound) QSKIP("pdfinfo is needed (package poppler-utils)");
+        QVERIFY2(report.qpdfClean, qPrintable(report.log));
+        QCOMPARE(report.info.value(QStringLiteral("Subject")), read);
     }
 
     void creatorIsThisBuild() {
@@ -271,7 +311,7 @@ private slots:
         QTest::newRow("backslash doubled") << "a\\b" << QByteArray("a\\\\b");
         QTest::newRow("parentheses") << "f(x)" << QByteArray("f\\(x\\)");
         QTest::newRow("spaces trimmed") << "    indented text   " << QByteArray("indented text");
-        QTest::newRow("tabs kept") << "\tx\t" << QByteArray("\tx\t");
+        QTest::newRow("tabs trimmed as spaces") << "\tx\t" << QByteArray("x");
         QTest::newRow("blank") << "     " << QByteArray();
         QTest::newRow("Windows-1252")
             << "caf\u00e9 \u20ac \u2019" << QByteArray("caf\xE9 \x80 \x92");
@@ -327,6 +367,71 @@ private slots:
         QCOMPARE(leading.size(), 2);
         QVERIFY(leading[0].isEmpty());
         QCOMPARE(leading[1], QList<QByteArray>{"\fstart"});
+    }
+
+    // Regression: after every wrapped piece the rest of the line was searched for a form
+    // feed, so each piece before the one holding it started a page of its own (a line of
+    // 1,000 characters ending in a form feed made 13 pages), and a long line took time
+    // growing with the square of its length.
+    void formFeedBreaksOnlyItsPiece_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QList<int>>("piecesPerPage");
+        const QString a(1000, QLatin1Char('a'));
+        const QChar ff(u'\f');
+        // Hard cuts every 86 characters: pieces start at 0, 86, 172, 258, ...
+        QTest::newRow("ends in a form feed") << a.left(999) + ff << QList<int>{11, 1};
+        QTest::newRow("in the fourth piece") << a.left(300) + ff + a.left(300) << QList<int>{3, 4};
+        QTest::newRow("two") << a.left(100) + ff + a.left(200) + ff + a.left(10)
+                             << QList<int>{1, 2, 1};
+        QTest::newRow("two in one piece")
+            << a.left(100) + ff + a.left(10) + ff + a.left(100) << QList<int>{1, 2};
+        // As for a short line: the page before it stays empty.
+        QTest::newRow("starts with one") << ff + a.left(200) << QList<int>{0, 3};
+    }
+    void formFeedBreaksOnlyItsPiece() {
+        QFETCH(QString, line);
+        QFETCH(QList<int>, piecesPerPage);
+        const QByteArray pdf = convert(line);
+        const QList<QList<QByteArray>> pages = shownLines(pdf);
+        QList<int> counts;
+        QStringList pieces;
+        for (const QList<QByteArray>& page : pages) {
+            counts << int(page.size());
+            pieces += unescaped(page);
+        }
+        QCOMPARE(counts, piecesPerPage);
+        QCOMPARE(pieces.join(QString()), line);
+        QVERIFY(pdf.contains("\r/Count " + QByteArray::number(piecesPerPage.size()) + "\r"));
+        TAVO_VERIFY_PDF_WITH_TOOLS(pdf, QStringList());
+    }
+
+    // Regression: tabs went into the shown strings as they were, and the fonts show them
+    // as nothing ("Atabseparatedline"). They become spaces to the editor's tab stops,
+    // every 8 columns, before the line is cut.
+    void tabsExpandToTabStops_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QList<QByteArray>>("shown");
+        QTest::newRow("words") << "A\ttab\tseparated\tline"
+                               << QList<QByteArray>{"A       tab     separated       line"};
+        QTest::newRow("at a stop") << "abcdefgh\tx" << QList<QByteArray>{"abcdefgh        x"};
+        QTest::newRow("after a ?") << "\u65e5\tx" << QList<QByteArray>{"?       x"};
+        QTest::newRow("pair is one column") << "a\U0001F600\tb" << QList<QByteArray>{"a?      b"};
+        QTest::newRow("two in a row") << "a\t\tb" << QList<QByteArray>{"a               b"};
+        // 97 columns once expanded: cut after the space at 86.
+        QTest::newRow("cut after expanding")
+            << "x" + QString(12, QLatin1Char('\t')) + "y"
+            << QList<QByteArray>{"x" + QByteArray(85, ' '), QByteArray(10, ' ') + "y"};
+    }
+    void tabsExpandToTabStops() {
+        QFETCH(QString, line);
+        QFETCH(QList<QByteArray>, shown);
+        const QByteArray pdf = convert(line);
+        QCOMPARE(shownLines(pdf).value(0), shown);
+        // pdftotext takes a gap of several spaces for one between columns: word by word.
+        QStringList words;
+        for (const QByteArray& piece : shown)
+            words += QString::fromLatin1(piece).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        TAVO_VERIFY_PDF_WITH_TOOLS(pdf, words);
     }
 
     // Every object's offset in the table points at "n 0 obj", startxref at "xref", each
@@ -430,6 +535,41 @@ private slots:
         // The page is too small for the text to sit apart from the page numbers: only
         // the structure is checked.
         TAVO_VERIFY_PDF_WITH_TOOLS(tiny, QStringList());
+    }
+
+    // Regression: the characters per line of a huge page did not fit an int and came out
+    // negative, and the cut of every line then reached far past its end. A page's height
+    // far below zero wrapped round to a huge line count the same way.
+    void hugePagesStayInRange_data() {
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<float>("width");
+        QTest::addColumn<float>("height");
+        QTest::addColumn<int>("charsPerLine");
+        QTest::addColumn<int>("pages");
+        const int most = std::numeric_limits<int>::max();
+        QTest::newRow("Courier 1pt") << "Courier" << 1 << 1.0e9f << 11.0f << most << 1;
+        QTest::newRow("Times 1pt") << "Times-Roman" << 1 << 3.0e7f << 11.0f << most << 1;
+        QTest::newRow("Courier 10pt") << "Courier" << 10 << 1.0e9f << 11.0f << 300647711 << 1;
+        // Every line on a page of its own, as on any page too short for one line.
+        QTest::newRow("far below zero") << "Courier" << 10 << 8.5f << -1.0e9f << 86 << 3;
+    }
+    void hugePagesStayInRange() {
+        QFETCH(QString, font);
+        QFETCH(int, size);
+        QFETCH(float, width);
+        QFETCH(float, height);
+        QFETCH(int, charsPerLine);
+        QFETCH(int, pages);
+        const PdfOptions o = options(font, size, width, height);
+        QCOMPARE(PdfLayout::of(o).charsPerLine, charsPerLine);
+        const QString text = QStringLiteral("first line (of two)\r\nsecond");
+        const QList<QList<QByteArray>> shown = shownLines(convert(text, o));
+        QCOMPARE(shown.size(), pages);
+        QStringList lines;
+        for (const QList<QByteArray>& page : shown)
+            lines += unescaped(page);
+        QCOMPARE(lines, (QStringList{"first line (of two)", "second"}));
     }
 
     void fontsPassTheTools_data() {

@@ -88,7 +88,8 @@ PdfToolReport inspectWithTools(const QByteArray& pdf) {
     PdfToolReport report;
     const QString qpdf = QStandardPaths::findExecutable(QStringLiteral("qpdf"));
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (qpdf.isEmpty() || pdftotext.isEmpty()) return report;
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (qpdf.isEmpty() || pdftotext.isEmpty() || pdfinfo.isEmpty()) return report;
     report.toolsFound = true;
 
     QTemporaryDir dir;
@@ -113,6 +114,21 @@ PdfToolReport inspectWithTools(const QByteArray& pdf) {
     for (const QString& line : lines) {
         const QString trimmed = line.simplified();
         if (!trimmed.isEmpty()) report.textLines.append(trimmed);
+    }
+
+    const ToolRun info = runTool(pdfinfo, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path});
+    if (info.exitCode != 0) {
+        report.qpdfClean = false;
+        report.log += QStringLiteral("\npdfinfo failed: ") + QString::fromUtf8(info.out);
+    }
+    for (const QString& line : QString::fromUtf8(info.out).split(QLatin1Char('\n'))) {
+        // "Subject:        text": the value starts after the colon and the padding.
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (colon <= 0) continue;
+        qsizetype value = colon + 1;
+        while (value < line.size() && line.at(value) == QLatin1Char(' '))
+            ++value;
+        report.info.insert(line.left(colon), line.mid(value));
     }
     return report;
 }

@@ -21,12 +21,13 @@ qsizetype startXref(const QByteArray& pdf);
 
 struct PdfToolReport {
     bool toolsFound = false;
-    bool qpdfClean = false; // "qpdf --check" exits 0 without warnings
-    QString log;            // what the tools said, for failure messages
-    QStringList textLines;  // pdftotext's non-blank lines, white space simplified
+    bool qpdfClean = false;      // "qpdf --check" exits 0 without warnings
+    QString log;                 // what the tools said, for failure messages
+    QStringList textLines;       // pdftotext's non-blank lines, white space simplified
+    QMap<QString, QString> info; // pdfinfo's fields as UTF-8: "Subject" -> its text
 };
 
-// Writes the bytes to a temporary file and runs qpdf --check and pdftotext on it.
+// Writes the bytes to a temporary file and runs qpdf --check, pdftotext and pdfinfo on it.
 PdfToolReport inspectWithTools(const QByteArray& pdf);
 // True when every non-blank line of `expected` appears in `actual` in order (runs of
 // white space count as one space: pdftotext guesses the gaps from the glyph positions).
@@ -38,7 +39,7 @@ bool containsInOrder(const QStringList& actual, const QStringList& expected);
     do {                                                                                           \
         const PdfToolReport report_ = inspectWithTools(pdf);                                       \
         if (!report_.toolsFound)                                                                   \
-            QSKIP("qpdf and pdftotext are needed (packages qpdf and poppler-utils)");              \
+            QSKIP("qpdf, pdftotext and pdfinfo are needed (packages qpdf and poppler-utils)");     \
         QVERIFY2(report_.qpdfClean, qPrintable(report_.log));                                      \
         QVERIFY2(containsInOrder(report_.textLines, QStringList(__VA_ARGS__)),                     \
                  qPrintable(report_.textLines.join(QLatin1Char('|'))));                            \
