@@ -1,11 +1,13 @@
 // The installed tree, as `cmake --install` lays it out under a temporary prefix, and the
-// Debian package built from it: programs, data files, desktop entry, icon, MIME package and
-// manual pages, with the desktop entry passing desktop-file-validate.
+// Debian package built from it: programs, data files, desktop entry, icon, MIME package,
+// compressed manual pages, copyright file and changelog, with the desktop entry passing
+// desktop-file-validate and the package passing lintian without errors.
 #include "TestPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,9 +36,23 @@ const QStringList InstalledFiles = {
     "share/applications/tavo.desktop",
     "share/icons/hicolor/scalable/apps/tavo.svg",
     "share/mime/packages/tavo.xml",
-    "share/man/man1/tavo.1",
-    "share/man/man1/tavo-text.1",
+    "share/man/man1/tavo.1.gz",
+    "share/man/man1/tavo-text.1.gz",
+    "share/doc/tavo/copyright",
+    "share/doc/tavo/changelog.gz",
 };
+
+// What a gzip file holds, or an empty array when it is not one.
+QByteArray gunzip(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.read(2).startsWith("\x1f\x8b")) return {};
+    const Run unpacked = run("gzip", {"-dc", path});
+    return unpacked.code == 0 ? unpacked.out : QByteArray();
+}
+
+QByteArray field(const QString& deb, const QString& name) {
+    return run("dpkg-deb", {"--field", deb, name}).out.trimmed();
+}
 
 } // namespace
 
@@ -59,25 +75,13 @@ private slots:
         // The installed command runs from its new place, and its manual lists its commands.
         const Run version = run(prefix.filePath("bin/tavo-text"), {"--version"});
         QCOMPARE(version.code, 0);
-        QFile man(prefix.filePath("share/man/man1/tavo-text.1"));
-        QVERIFY(man.open(QIODevice::ReadOnly));
-        const QByteArray page = man.readAll();
+        const QByteArray page = gunzip(prefix.filePath("share/man/man1/tavo-text.1.gz"));
         QVERIFY(page.startsWith(".TH TAVO-TEXT 1"));
         QVERIFY(page.contains(".TP\n\\fBpass\\fR\nwrites the input unchanged"));
     }
 
     void debianPackage() {
-        if (QStandardPaths::findExecutable("cpack").isEmpty() ||
-            QStandardPaths::findExecutable("dpkg-deb").isEmpty())
-            QSKIP("cpack or dpkg-deb is missing");
-        QTemporaryDir out;
-        const Run pack =
-            run("cpack", {"-G", "DEB", "--config", QString(TAVO_BUILD_DIR) + "/CPackConfig.cmake",
-                          "-B", out.path()});
-        QVERIFY2(pack.code == 0, pack.out.constData());
-        const QStringList debs = QDir(out.path()).entryList({"*.deb"}, QDir::Files);
-        QCOMPARE(debs.size(), 1);
-        const QString deb = out.filePath(debs.first());
+        if (!buildPackage()) return;
         const Run contents = run("dpkg-deb", {"--contents", deb});
         QCOMPARE(contents.code, 0);
         for (const QString& file : InstalledFiles)
@@ -87,6 +91,116 @@ private slots:
         QVERIFY(depends.out.contains("libqscintilla2-qt6"));
         QVERIFY(depends.out.contains("libqt6svg6"));
     }
+
+    // The build keeps its debug information; the package must not: the programs went in with
+    // it, 50 MB installed.
+    void debianPackageIsStripped_data() {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("tavo") << "usr/bin/tavo";
+        QTest::newRow("tavo-text") << "usr/bin/tavo-text";
+    }
+    void debianPackageIsStripped() {
+        QFETCH(QString, program);
+        if (!buildPackage()) return;
+        const QByteArray kib = field(deb, "Installed-Size");
+        QVERIFY2(kib.toInt() > 0 && kib.toInt() <= 5 * 1024, kib.constData());
+        if (QStandardPaths::findExecutable("readelf").isEmpty()) QSKIP("readelf is missing");
+        const Run sections =
+            run("readelf", {"--section-headers", "--wide", tree.filePath(program)});
+        QCOMPARE(sections.code, 0);
+        QVERIFY2(!sections.out.contains(".debug_"), sections.out.constData());
+        QVERIFY2(!sections.out.contains(".symtab"), sections.out.constData());
+    }
+
+    // The control fields Debian reads: a maintainer reachable by mail (it was tavo@localhost)
+    // and a description beyond its one-line summary (it had none).
+    void debianPackageFields_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("maintainer") << "Maintainer"
+                                    << R"(^[^<>]+ <[^@<>\s]+@[^@<>\s]+\.[a-z]+>$)";
+        QTest::newRow("extended description") << "Description"
+                                              << R"(^\S.*\n \S.*\n \S)";
+        QTest::newRow("description without escapes") << "Description"
+                                                     << R"(^[^&]*$)";
+    }
+    void debianPackageFields() {
+        QFETCH(QString, name);
+        QFETCH(QString, pattern);
+        if (!buildPackage()) return;
+        const QByteArray value = field(deb, name);
+        QVERIFY2(QRegularExpression(pattern).match(QString::fromUtf8(value)).hasMatch(),
+                 value.constData());
+    }
+
+    // The copyright file in the machine-readable format, and the changelog (compressed) that
+    // starts with the package's own version.
+    void debianPackageDocuments() {
+        if (!buildPackage()) return;
+        QFile copyright(tree.filePath("usr/share/doc/tavo/copyright"));
+        QVERIFY(copyright.open(QIODevice::ReadOnly));
+        const QByteArray notice = copyright.readAll();
+        QVERIFY(notice.startsWith(
+            "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+        QVERIFY(notice.contains("\nFiles: *\nCopyright: 2026 Tavo developers\nLicense: GPL-3+\n"));
+        QVERIFY(notice.contains("/usr/share/common-licenses/GPL-3"));
+
+        const QByteArray changelog = gunzip(tree.filePath("usr/share/doc/tavo/changelog.gz"));
+        const QByteArray top = "tavo (" + field(deb, "Version") + ") unstable; urgency=medium\n";
+        QVERIFY2(changelog.startsWith(top), changelog.constData());
+        for (const char* page :
+             {"usr/share/man/man1/tavo.1.gz", "usr/share/man/man1/tavo-text.1.gz"})
+            QVERIFY2(gunzip(tree.filePath(page)).startsWith(".TH TAVO"), page);
+    }
+
+    // Debian's own checker: any error fails; warnings are printed for the reader.
+    void debianPackagePassesLintian() {
+        const QString lintian = QStandardPaths::findExecutable("lintian");
+        if (lintian.isEmpty()) QSKIP("lintian is missing");
+        if (!buildPackage()) return;
+        const Run check = run(lintian, {"--tag-display-limit", "0", deb});
+        QVERIFY2(check.code >= 0, "lintian did not finish");
+        if (!check.out.trimmed().isEmpty()) qInfo().noquote() << check.out.trimmed();
+        const QList<QByteArray> lines = check.out.split('\n');
+        for (const QByteArray& line : lines)
+            QVERIFY2(!line.startsWith("E: "), line.constData());
+    }
+
+private:
+    // Builds the package once for every slot, and unpacks it into `tree`; false when a slot
+    // has failed or been skipped for want of a tool.
+    bool buildPackage() {
+        if (!deb.isEmpty()) return true;
+        if (QStandardPaths::findExecutable("cpack").isEmpty() ||
+            QStandardPaths::findExecutable("dpkg-deb").isEmpty()) {
+            QTest::qSkip("cpack or dpkg-deb is missing", __FILE__, __LINE__);
+            return false;
+        }
+        const Run pack =
+            run("cpack", {"-G", "DEB", "--config", QString(TAVO_BUILD_DIR) + "/CPackConfig.cmake",
+                          "-B", out.path()});
+        if (pack.code != 0) {
+            QTest::qFail(pack.out.constData(), __FILE__, __LINE__);
+            return false;
+        }
+        const QStringList debs = QDir(out.path()).entryList({"*.deb"}, QDir::Files);
+        if (debs.size() != 1) {
+            QTest::qFail("cpack made no .deb, or several", __FILE__, __LINE__);
+            return false;
+        }
+        const QString built = out.filePath(debs.first());
+        const Run unpack = run("dpkg-deb", {"-x", built, tree.path()});
+        if (unpack.code != 0) {
+            QTest::qFail(unpack.out.constData(), __FILE__, __LINE__);
+            return false;
+        }
+        deb = built;
+        return true;
+    }
+
+    QTemporaryDir out;
+    QTemporaryDir tree;
+    QString deb;
 };
 
 QTEST_GUILESS_MAIN(TestInstall)
