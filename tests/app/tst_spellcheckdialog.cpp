@@ -164,82 +164,84 @@ private slots:
         QTRY_VERIFY(alive.isNull());
         QVERIFY(QFileInfo(m_dictionary).isSymLink());
         QVERIFY(QFile::remove(m_dictionary));
-        // Regression: the correction box's key filter dropped every key that types no word
-        // character, so Tab and Shift+Tab never left it and Ctrl+A, Ctrl+V and Escape did nothing.
-        void correctionBoxLetsCommandKeysThrough() {
-            writeDictionary("spelling;spell");
-            MemoryEditor editor;
-            editor.setText("speling");
-            QWidget owner;
-            auto* d = new frmSpellCheck(editor, m_dictionary, &owner);
-            QPointer<frmSpellCheck> alive(d);
-            d->SpellCheck();
-            d->txtCurrent->setFocus();
-            QCOMPARE(d->focusWidget(), d->txtCurrent);
-            QTest::keyClick(d->txtCurrent, Qt::Key_Tab);
-            QVERIFY(d->focusWidget() != d->txtCurrent);
-            d->txtCurrent->setFocus();
-            QTest::keyClick(d->txtCurrent, Qt::Key_Backtab, Qt::ShiftModifier);
-            QVERIFY(d->focusWidget() != d->txtCurrent);
+    }
 
-            QTest::keyClick(d->txtCurrent, Qt::Key_A, Qt::ControlModifier);
-            QCOMPARE(d->txtCurrent->selectedText(), QString("speling"));
-            QGuiApplication::clipboard()->setText("spelt");
-            QTest::keyClick(d->txtCurrent, Qt::Key_V, Qt::ControlModifier);
-            QCOMPARE(d->txtCurrent->text(), QString("spelt"));
-            // Still filtered: a typed character that is no word character.
-            QTest::keyClicks(d->txtCurrent, "!");
-            QCOMPARE(d->txtCurrent->text(), QString("spelt"));
+    // Regression: the correction box's key filter dropped every key that types no word
+    // character, so Tab and Shift+Tab never left it and Ctrl+A, Ctrl+V and Escape did nothing.
+    void correctionBoxLetsCommandKeysThrough() {
+        writeDictionary("spelling;spell");
+        MemoryEditor editor;
+        editor.setText("speling");
+        QWidget owner;
+        auto* d = new frmSpellCheck(editor, m_dictionary, &owner);
+        QPointer<frmSpellCheck> alive(d);
+        d->SpellCheck();
+        d->txtCurrent->setFocus();
+        QCOMPARE(d->focusWidget(), d->txtCurrent);
+        QTest::keyClick(d->txtCurrent, Qt::Key_Tab);
+        QVERIFY(d->focusWidget() != d->txtCurrent);
+        d->txtCurrent->setFocus();
+        QTest::keyClick(d->txtCurrent, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(d->focusWidget() != d->txtCurrent);
 
-            // Escape is Done: the spell check ends and the list is saved.
-            QTest::keyClick(d->txtCurrent, Qt::Key_Escape);
-            QTRY_VERIFY(alive.isNull());
-            QCOMPARE(readFile(m_dictionary), QByteArray(";spelling;spell;"));
-        }
+        QTest::keyClick(d->txtCurrent, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(d->txtCurrent->selectedText(), QString("speling"));
+        QGuiApplication::clipboard()->setText("spelt");
+        QTest::keyClick(d->txtCurrent, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(d->txtCurrent->text(), QString("spelt"));
+        // Still filtered: a typed character that is no word character.
+        QTest::keyClicks(d->txtCurrent, "!");
+        QCOMPARE(d->txtCurrent->text(), QString("spelt"));
 
-        void spellCheckFromTheMenu() {
-            writeDictionary("the;cat");
-            QTemporaryDir dir;
-            Registry registry(dir.filePath("tavo.ini"));
-            frmMain window(registry);
-            window.startUp(dir.path(), QString());
-            window.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
-            QTest::keyClicks(window.editor().widget(), "Teh cat zzq teh");
-            QAction* item = window.menus().mnuSpellCheck;
-            QCOMPARE(item->text(), QString("Spell Chec&k"));
-            QCOMPARE(item->shortcut(), QKeySequence("Ctrl+K"));
-            item->trigger();
+        // Escape is Done: the spell check ends and the list is saved.
+        QTest::keyClick(d->txtCurrent, Qt::Key_Escape);
+        QTRY_VERIFY(alive.isNull());
+        QCOMPARE(readFile(m_dictionary), QByteArray(";spelling;spell;"));
+    }
 
-            auto* d = window.findChild<frmSpellCheck*>();
-            QVERIFY(d);
-            QVERIFY(!window.isEnabled());
-            QVERIFY(d->isVisible() && d->isEnabled() && d->cmdCorrect->isEnabled());
-            QCOMPARE(itemsOf(d->lstWords), QStringList({"teh", "zzq"}));
-            d->txtCurrent->setText("the");
-            emit d->txtCurrent->textEdited("the");
-            QTest::mouseClick(d->cmdCorrect, Qt::LeftButton);
-            QCOMPARE(window.editor().text(), QString("the cat zzq the"));
-            QCOMPARE(itemsOf(d->lstWords), QStringList({"zzq"}));
-            QCOMPARE(d->txtCurrent->text(), QString("zzq"));
-            QTest::mouseClick(d->cmdAdd, Qt::LeftButton);
-            // The list is empty: the spell check ends and the window is usable again.
-            QTRY_VERIFY(window.isEnabled());
-            QVERIFY(!window.findChild<frmSpellCheck*>());
-            QCOMPARE(readFile(m_dictionary), QByteArray(";the;cat;zzq;"));
+    void spellCheckFromTheMenu() {
+        writeDictionary("the;cat");
+        QTemporaryDir dir;
+        Registry registry(dir.filePath("tavo.ini"));
+        frmMain window(registry);
+        window.startUp(dir.path(), QString());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::keyClicks(window.editor().widget(), "Teh cat zzq teh");
+        QAction* item = window.menus().mnuSpellCheck;
+        QCOMPARE(item->text(), QString("Spell Chec&k"));
+        QCOMPARE(item->shortcut(), QKeySequence("Ctrl+K"));
+        item->trigger();
 
-            // Everything known now: only the notice, and the dialog closes by itself.
-            QString notice;
-            whenModal<frmMsgBox>([&notice](frmMsgBox* box) {
-                notice = box->findChild<QLabel*>("lbText")->text();
-                QTest::mouseClick(box->findChild<QPushButton*>("cmdButton0"), Qt::LeftButton);
-            });
-            item->trigger();
-            QTRY_VERIFY(window.isEnabled());
-            QCOMPARE(notice, QString("Spell check complete.\n\nNo misspelled words."));
-            QTRY_VERIFY(!window.findChild<frmSpellCheck*>());
-        }
-    };
+        auto* d = window.findChild<frmSpellCheck*>();
+        QVERIFY(d);
+        QVERIFY(!window.isEnabled());
+        QVERIFY(d->isVisible() && d->isEnabled() && d->cmdCorrect->isEnabled());
+        QCOMPARE(itemsOf(d->lstWords), QStringList({"teh", "zzq"}));
+        d->txtCurrent->setText("the");
+        emit d->txtCurrent->textEdited("the");
+        QTest::mouseClick(d->cmdCorrect, Qt::LeftButton);
+        QCOMPARE(window.editor().text(), QString("the cat zzq the"));
+        QCOMPARE(itemsOf(d->lstWords), QStringList({"zzq"}));
+        QCOMPARE(d->txtCurrent->text(), QString("zzq"));
+        QTest::mouseClick(d->cmdAdd, Qt::LeftButton);
+        // The list is empty: the spell check ends and the window is usable again.
+        QTRY_VERIFY(window.isEnabled());
+        QVERIFY(!window.findChild<frmSpellCheck*>());
+        QCOMPARE(readFile(m_dictionary), QByteArray(";the;cat;zzq;"));
 
-    QTEST_MAIN(TestSpellCheckDialog)
+        // Everything known now: only the notice, and the dialog closes by itself.
+        QString notice;
+        whenModal<frmMsgBox>([&notice](frmMsgBox* box) {
+            notice = box->findChild<QLabel*>("lbText")->text();
+            QTest::mouseClick(box->findChild<QPushButton*>("cmdButton0"), Qt::LeftButton);
+        });
+        item->trigger();
+        QTRY_VERIFY(window.isEnabled());
+        QCOMPARE(notice, QString("Spell check complete.\n\nNo misspelled words."));
+        QTRY_VERIFY(!window.findChild<frmSpellCheck*>());
+    }
+};
+
+QTEST_MAIN(TestSpellCheckDialog)
 #include "tst_spellcheckdialog.moc"
