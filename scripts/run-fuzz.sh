@@ -11,7 +11,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 here="$top/scripts"
 failed=0
 for program in "$build"/tests/fuzz/fuzz_*; do
-    [ -x "$program" ] || continue
+    [ -f "$program" ] && [ -x "$program" ] || continue
     case "$program" in *_replay) continue ;; esac
     target=$(basename "$program")
     name=${target#fuzz_}
