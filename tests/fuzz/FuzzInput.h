@@ -9,12 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define FUZZ_CHECK(condition, what)                                                              \
-    do {                                                                                         \
-        if (!(condition)) {                                                                      \
-            std::fprintf(stderr, "property broken: %s (%s:%d)\n", what, __FILE__, __LINE__);     \
-            std::abort();                                                                        \
-        }                                                                                        \
+#define FUZZ_CHECK(condition, what)                                                                \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            std::fprintf(stderr, "property broken: %s (%s:%d)\n", what, __FILE__, __LINE__);       \
+            std::abort();                                                                          \
+        }                                                                                          \
     } while (0)
 
 namespace tavo::fuzz {
