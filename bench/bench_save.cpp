@@ -1,9 +1,12 @@
 // Time to save a large document: turn the program's CR LF breaks back into the file's own,
-// encode, and write it safely (temporary file, sync, rename).
+// encode, and write it safely (temporary file, sync, rename); also with backups on, where the
+// old file becomes the ".bak".
 #include "core/TextFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -37,24 +40,34 @@ int main(int argc, char** argv) {
     struct Case {
         const char* name;
         tavo::LineBreakStyle style;
+        bool backup = false;
     };
     const Case cases[] = {{"save_100MB_lf", tavo::LineBreakStyle::Lf},
                           {"save_100MB_crlf", tavo::LineBreakStyle::CrLf},
-                          {"save_100MB_cr", tavo::LineBreakStyle::Cr}};
+                          {"save_100MB_cr", tavo::LineBreakStyle::Cr},
+                          {"save_100MB_bak", tavo::LineBreakStyle::Lf, true}};
     for (const Case& c : cases) {
         const QString path = dir.filePath(QString::fromLatin1(c.name) + ".txt");
+        // Every timed save replaces a file of the same size, as when a user saves again.
+        if (!tavo::TextFile::save(path, text, {tavo::TextEncoding::Utf8, c.style}).ok) return 1;
         std::vector<double> times;
         for (int run = 0; run < kRuns; ++run) {
             QElapsedTimer timer;
             timer.start();
             const tavo::SaveResult r =
-                tavo::TextFile::save(path, text, {tavo::TextEncoding::Utf8, c.style});
+                tavo::TextFile::save(path, text, {tavo::TextEncoding::Utf8, c.style}, c.backup);
             times.push_back(double(timer.nsecsElapsed()) / 1e6);
             if (!r.ok) {
                 std::fprintf(stderr, "%s: %s\n", c.name, qPrintable(r.error));
                 return 1;
             }
         }
+        if (c.backup && QFileInfo(path + ".bak").size() != QFileInfo(path).size()) {
+            std::fprintf(stderr, "%s: no backup of the old file\n", c.name);
+            return 1;
+        }
+        QFile::remove(path);
+        QFile::remove(path + ".bak");
         std::sort(times.begin(), times.end());
         std::printf("%s %.0f ms\n", c.name, times[times.size() / 2]);
     }

@@ -149,26 +149,46 @@ void removeLeftovers(const QString& target) {
     }
 }
 
-// Writes a new file next to `target` and renames it over it. `model` (may be null) is the
-// status of the file whose permissions and owner the new one keeps.
-FileResult replaceFile(const QString& target, const SafeFile::ByteSource& source,
-                       const struct stat* model) {
+SafeFile::Calls g_calls;
+
+int linkFile(const char* from, const char* to) {
+    return g_calls.link ? g_calls.link(from, to) : ::link(from, to);
+}
+
+int renameFile(const char* from, const char* to) {
+    return g_calls.rename ? g_calls.rename(from, to) : ::rename(from, to);
+}
+
+// A free temporary name beside `target` for a file the caller makes with `make`, which
+// returns false with errno set; EEXIST tries another name.
+FileResult temporaryBeside(const QString& target, QByteArray* tmp,
+                           const std::function<bool(const QByteArray&)>& make) {
     const QFileInfo info(target);
     const QString prefix = info.absoluteDir().filePath(SafeFile::temporaryPrefix(info.fileName()));
-    QByteArray tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tmp = native(prefix + randomSuffix());
-        // 0666 less the umask, like any new file; an existing file's mode is copied below.
-        fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return systemFailure(QFileDevice::OpenError, errno);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *tmp = native(prefix + randomSuffix());
+        if (make(*tmp)) return success();
+        if (errno != EEXIST) return systemFailure(QFileDevice::OpenError, errno);
     }
-    if (fd < 0) return failure(QFileDevice::OpenError, QStringLiteral("No temporary file name."));
+    return failure(QFileDevice::OpenError, QStringLiteral("No temporary file name."));
+}
+
+// Writes a new file next to `target`, synced and closed; its name goes to *tmp. `model` (may
+// be null) is the status of the file whose permissions and owner the new one keeps.
+FileResult writeTemporary(const QString& target, const SafeFile::ByteSource& source,
+                          const struct stat* model, QByteArray* tmp) {
+    int fd = -1;
+    const FileResult made = temporaryBeside(target, tmp, [&fd](const QByteArray& name) {
+        // 0666 less the umask, like any new file; an existing file's mode is copied below.
+        fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        return fd >= 0;
+    });
+    if (!made.ok) return made;
 
     auto fail = [&](int code) {
         const int error = errno;
         ::close(fd);
-        ::unlink(tmp.constData());
+        ::unlink(tmp->constData());
         return systemFailure(code, error);
     };
     if (model) {
@@ -182,15 +202,124 @@ FileResult replaceFile(const QString& target, const SafeFile::ByteSource& source
     if (::fsync(fd) != 0) return fail(QFileDevice::WriteError);
     if (::close(fd) != 0) {
         const int error = errno;
-        ::unlink(tmp.constData());
+        ::unlink(tmp->constData());
         return systemFailure(QFileDevice::WriteError, error);
     }
-    if (::rename(tmp.constData(), native(target).constData()) != 0) {
-        const int error = errno;
-        ::unlink(tmp.constData());
-        return systemFailure(QFileDevice::RenameError, error);
+    return success();
+}
+
+// The old file under a temporary name beside `bak`, with the old file's status `model`: a
+// hard link when the file system allows one, else a copy of its bytes.
+FileResult backupTemporary(const QString& target, const struct stat& model, const QString& bak,
+                           QByteArray* tmp) {
+    const QByteArray from = native(target);
+    const FileResult linked = temporaryBeside(bak, tmp, [&from](const QByteArray& name) {
+        return linkFile(from.constData(), name.constData()) == 0;
+    });
+    if (linked.ok) return linked;
+    const FileResult old = SafeFile::read(target);
+    if (!old.ok) return old;
+    return writeTemporary(bak, onePiece(old.bytes), &model, tmp);
+}
+
+// A ".bak" that exists must be a regular file to be replaced.
+FileResult checkBackupName(const QString& bak) {
+    struct stat st {};
+    if (::stat(native(bak).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return failure(QFileDevice::OpenError, kindOf(st.st_mode));
+    return success();
+}
+
+// Writes a new file next to `target` and renames it over it. `model` (may be null) is the
+// status of the file whose permissions and owner the new one keeps. With a `bak` name, the
+// old file (which `model` describes) replaces it once the new text is synced, and before the
+// new text replaces the old; the old ".bak" stays under a temporary name until then, so it
+// can be put back when that last rename fails.
+FileResult replaceFile(const QString& target, const SafeFile::ByteSource& source,
+                       const struct stat* model, const QString& bak = QString()) {
+    const bool backingUp = model && !bak.isEmpty();
+    if (backingUp) {
+        const FileResult usable = checkBackupName(bak);
+        if (!usable.ok) return usable;
     }
+    QByteArray tmp;
+    const FileResult written = writeTemporary(target, source, model, &tmp);
+    if (!written.ok) return written;
+
+    QByteArray bakTmp, kept;
+    const QByteArray nativeBak = native(bak);
+    // The old ".bak" back at its name: false when it stays under the kept name.
+    auto restoreKept = [&] {
+        if (renameFile(kept.constData(), nativeBak.constData()) != 0) return false;
+        kept.clear();
+        return true;
+    };
+    auto undo = [&](int code, int error) {
+        ::unlink(tmp.constData());
+        if (!bakTmp.isEmpty()) ::unlink(bakTmp.constData());
+        FileResult r = systemFailure(code, error);
+        // Still under the kept name only when it could not go back: never removed then.
+        if (!kept.isEmpty())
+            r.error += QStringLiteral(" The old backup is kept in ") + QFile::decodeName(kept);
+        return r;
+    };
+    if (backingUp) {
+        const FileResult copy = backupTemporary(target, *model, bak, &bakTmp);
+        if (!copy.ok) {
+            bakTmp.clear();
+            ::unlink(tmp.constData());
+            return copy;
+        }
+        // The old ".bak" under a second name (a link where possible), until the save is done.
+        struct stat st {};
+        if (::lstat(nativeBak.constData(), &st) == 0) {
+            const FileResult keep = temporaryBeside(bak, &kept, [&](const QByteArray& name) {
+                if (linkFile(nativeBak.constData(), name.constData()) == 0) return true;
+                if (errno == EEXIST) return false;
+                // No hard links here: the old ".bak" moves aside instead.
+                if (::access(name.constData(), F_OK) == 0) {
+                    errno = EEXIST;
+                    return false;
+                }
+                return renameFile(nativeBak.constData(), name.constData()) == 0;
+            });
+            if (!keep.ok) {
+                kept.clear();
+                ::unlink(tmp.constData());
+                ::unlink(bakTmp.constData());
+                return keep;
+            }
+        }
+        if (renameFile(bakTmp.constData(), nativeBak.constData()) != 0) {
+            const int error = errno;
+            // A kept ".bak" that was moved rather than linked goes back to its name; a link
+            // to it is not needed.
+            if (!kept.isEmpty()) {
+                if (::access(nativeBak.constData(), F_OK) == 0) {
+                    ::unlink(kept.constData());
+                    kept.clear();
+                } else {
+                    restoreKept();
+                }
+            }
+            return undo(QFileDevice::RenameError, error);
+        }
+        bakTmp.clear();
+    }
+    if (renameFile(tmp.constData(), native(target).constData()) != 0) {
+        const int error = errno;
+        if (backingUp) {
+            // The old ".bak" comes back, or, when there was none, the new one goes.
+            if (kept.isEmpty())
+                ::unlink(nativeBak.constData());
+            else
+                restoreKept();
+        }
+        return undo(QFileDevice::RenameError, error);
+    }
+    if (!kept.isEmpty()) ::unlink(kept.constData());
     removeLeftovers(target);
+    if (backingUp) removeLeftovers(bak);
     return success();
 }
 
@@ -292,11 +421,15 @@ FileResult SafeFile::read(const QString& path, Progress* progress) {
     return r;
 }
 
-FileResult SafeFile::write(const QString& path, const QByteArray& bytes) {
-    return write(path, onePiece(bytes));
+FileResult SafeFile::write(const QString& path, const QByteArray& bytes, Backup backup) {
+    return write(path, onePiece(bytes), backup);
 }
 
-FileResult SafeFile::write(const QString& path, const ByteSource& bytes) {
+void SafeFile::setCalls(const Calls& calls) {
+    g_calls = calls;
+}
+
+FileResult SafeFile::write(const QString& path, const ByteSource& bytes, Backup backup) {
     const QString target = finalPath(path);
     const QByteArray nativeTarget = native(target);
     struct stat st {};
@@ -309,7 +442,14 @@ FileResult SafeFile::write(const QString& path, const ByteSource& bytes) {
     const QString folder = QFileInfo(target).absolutePath();
     const bool folderWritable = ::access(native(folder).constData(), W_OK) == 0;
     if (chooseWriteMode(true, folderWritable, int(st.st_nlink)) == WriteMode::Replace)
-        return replaceFile(target, bytes, &st);
+        return replaceFile(target, bytes, &st,
+                           backup == Backup::Keep ? finalPath(path + QStringLiteral(".bak"))
+                                                  : QString());
+    if (backup == Backup::Keep) {
+        // In place the old file's own bytes are overwritten: the ".bak" must be a copy.
+        const FileResult copied = backUp(path);
+        if (!copied.ok) return copied;
+    }
 
     // In place: first a safety copy of the old bytes, so a failure half-way through the
     // rewrite can never be the only copy of the user's text.
@@ -386,11 +526,17 @@ FileResult SafeFile::read(const QString& path, Progress* progress) {
     return r;
 }
 
-FileResult SafeFile::write(const QString& path, const QByteArray& bytes) {
-    return write(path, onePiece(bytes));
+FileResult SafeFile::write(const QString& path, const QByteArray& bytes, Backup backup) {
+    return write(path, onePiece(bytes), backup);
 }
 
-FileResult SafeFile::write(const QString& path, const ByteSource& source) {
+void SafeFile::setCalls(const Calls&) {}
+
+FileResult SafeFile::write(const QString& path, const ByteSource& source, Backup backup) {
+    if (backup == Backup::Keep) {
+        const FileResult copied = backUp(path);
+        if (!copied.ok) return copied;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failure(file.error(), file.errorString());

@@ -37,17 +37,33 @@ public:
     // text, the file is rewritten in place instead, after a safety copy of the old bytes
     // exists (beside it, or in the user's cache folder). Never writes over anything that is
     // not a regular file.
-    static FileResult write(const QString& path, const QByteArray& bytes);
+    // With Backup::Keep an existing file also becomes path + ".bak" (its bytes, permissions and
+    // owner): a replaced file by a hard link made once the new text is synced, just before the
+    // rename, so nothing is copied; a copy is written where links are impossible (another
+    // file system, FAT) or when the file is rewritten in place. A save that fails leaves the
+    // old file and the old ".bak" as they were.
+    enum class Backup { None, Keep };
+    static FileResult write(const QString& path, const QByteArray& bytes,
+                            Backup backup = Backup::None);
     // The same, with the bytes handed out piece by piece (an empty piece ends them), so a
     // large text can be encoded into a small buffer as it is written. A source that cannot
     // give its next piece returns nothing: the write fails (EILSEQ) and the file is left as
     // it was.
     using ByteSource = std::function<std::optional<QByteArrayView>()>;
-    static FileResult write(const QString& path, const ByteSource& source);
+    static FileResult write(const QString& path, const ByteSource& source,
+                            Backup backup = Backup::None);
 
     // Copies an existing file to path + ".bak", keeping its permissions. Nothing to do (and
     // success) when the file does not exist.
     static FileResult backUp(const QString& path);
+
+    // The system calls a save makes a hard link and renames with; tests put in failing ones
+    // (a file system without hard links, a rename refused half-way). Null restores both.
+    struct Calls {
+        int (*link)(const char* from, const char* to) = nullptr;
+        int (*rename)(const char* from, const char* to) = nullptr;
+    };
+    static void setCalls(const Calls& calls);
 
     // The largest file read() accepts: 1 GiB, or an eighth of the physical memory when that
     // is less (the text needs several times the file's size once it is open).

@@ -494,14 +494,10 @@ LoadedText TextFile::load(const QString& path, Progress* progress) {
 SaveResult TextFile::save(const QString& path, const QString& text, const TextFormat& format,
                           bool makeBackup) {
     if (!canEncode(text, format.encoding)) return cannotStore(format.encoding);
-    if (makeBackup) {
-        // A copy rather than a rename: the file keeps its name and text until the new text
-        // is safely in place, whatever fails later.
-        const FileResult backup = SafeFile::backUp(path);
-        if (!backup.ok) return {false, backup.error, backup.errorCode};
-    }
     bool unencodable = false;
-    const FileResult r = SafeFile::write(path, encodingSource(text, format, &unencodable));
+    const FileResult r =
+        SafeFile::write(path, encodingSource(text, format, &unencodable),
+                        makeBackup ? SafeFile::Backup::Keep : SafeFile::Backup::None);
     if (unencodable) return cannotStore(format.encoding);
     return {r.ok, r.error, r.errorCode};
 }

@@ -76,10 +76,10 @@ public:
     static LoadedText load(const QString& path, Progress* progress = nullptr);
     // Replaces the file with exactly these bytes, never leaving it damaged (SafeFile::write).
     static SaveResult writeBytes(const QString& path, const QByteArray& bytes);
-    // Saves the text in the given format through writeBytes. With makeBackup, an existing
-    // file is first copied to path + ".bak" with its permissions; a failed backup stops the
-    // save. A text the encoding cannot hold (see canEncode) is refused with an error rather
-    // than written with '?'.
+    // Saves the text in the given format through SafeFile::write. With makeBackup, an
+    // existing file becomes path + ".bak" with its permissions (SafeFile::Backup::Keep); a
+    // failed backup fails the save. A text the encoding cannot hold (see canEncode) is refused with
+    // an error rather than written with '?'.
     static SaveResult save(const QString& path, const QString& text, const TextFormat& format,
                            bool makeBackup = false);
 };

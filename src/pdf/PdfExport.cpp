@@ -35,12 +35,9 @@ bool PdfExport::SaveTo(const QString& path, const SaveAsPdfEntries& entries) {
     const QByteArray bytes = PdfWriter::ConvertToPDF(m_editor.text(), options);
     m_ui.setBusyCursor(false);
 
-    if (m_files.gCreateBakFiles) {
-        // Copied, not renamed: the old file stays in its place until the new one is whole.
-        const FileResult backup = SafeFile::backUp(path);
-        if (!backup.ok) return fail(path, backup.errorCode, backup.error, entries);
-    }
-    const SaveResult result = TextFile::writeBytes(path, bytes);
+    // The old file stays in its place until the new one is whole.
+    const FileResult result = SafeFile::write(
+        path, bytes, m_files.gCreateBakFiles ? SafeFile::Backup::Keep : SafeFile::Backup::None);
     if (!result.ok) return fail(path, result.errorCode, result.error, entries);
     m_kept.reset();
     return true;

@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <optional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +38,26 @@ struct stat statOf(const QString& path) {
 QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
+
+// Stand-ins for the system calls of a save (SafeFile::setCalls).
+int linkRefused(const char*, const char*) {
+    errno = EPERM; // as on FAT
+    return -1;
+}
+
+QByteArray g_refusedRenameTo; // the first rename to a name ending so fails
+int renameRefusedTo(const char* from, const char* to) {
+    if (!g_refusedRenameTo.isEmpty() && QByteArray(to).endsWith(g_refusedRenameTo)) {
+        g_refusedRenameTo.clear();
+        errno = EIO;
+        return -1;
+    }
+    return ::rename(from, to);
+}
+
+// Bytes no conversion would keep: CR, LF, CR LF, NUL, a lone 0xFF.
+const QByteArray kOldBytes("old\r\nline\rtwo\n\0\xff end", 22);
+const QByteArray kNewBytes("new\n\r\n\0\xfe", 9);
 
 } // namespace
 
@@ -93,6 +116,108 @@ private slots:
         QCOMPARE(int(statOf(path).st_uid), 4321);
         QCOMPARE(int(statOf(path).st_gid), 4322);
         QCOMPARE(int(statOf(path + ".bak").st_uid), 4321);
+    }
+
+    // With backups on, a replaced file becomes the ".bak" by a hard link (the same inode, so
+    // the same bytes, permissions and owner, and nothing copied); where links are refused a
+    // copy is written instead. Any old ".bak" is replaced, and nothing is left beside them.
+    void backupOfAReplacedFile_data() {
+        QTest::addColumn<bool>("linksWork");
+        QTest::addColumn<bool>("oldBackup");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("linked") << true << false << 0644;
+        QTest::newRow("linked, old .bak replaced") << true << true << 0600;
+        QTest::newRow("no links: copied") << false << false << 0640;
+        QTest::newRow("no links, old .bak replaced") << false << true << 0750;
+    }
+    void backupOfAReplacedFile() {
+        QFETCH(bool, linksWork);
+        QFETCH(bool, oldBackup);
+        QFETCH(int, mode);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("a.txt");
+        QVERIFY(writeRaw(path, kOldBytes));
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0);
+        if (oldBackup) QVERIFY(writeRaw(path + ".bak", "an older backup, longer than the rest"));
+        const ino_t oldInode = statOf(path).st_ino;
+
+        if (!linksWork) SafeFile::setCalls({linkRefused, nullptr});
+        const tavo::FileResult r = SafeFile::write(path, kNewBytes, SafeFile::Backup::Keep);
+        SafeFile::setCalls({});
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(readRaw(path), kNewBytes);
+        QCOMPARE(readRaw(path + ".bak"), kOldBytes);
+        QCOMPARE(int(statOf(path).st_mode & 07777), mode);
+        QCOMPARE(int(statOf(path + ".bak").st_mode & 07777), mode);
+        QCOMPARE(statOf(path + ".bak").st_ino == oldInode, linksWork);
+        QCOMPARE(int(statOf(path + ".bak").st_nlink), 1);
+        QCOMPARE(entries(dir.path()), QStringList({"a.txt", "a.txt.bak"}));
+    }
+
+    // A save that fails at any step reports the failure and leaves the old file and the old
+    // ".bak" (or no ".bak") as they were, with nothing beside them: the new text cannot be
+    // written, the ".bak" cannot be renamed into place, or the file itself cannot be.
+    void failedSaveKeepsOldFileAndBackup_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<bool>("linksWork");
+        QTest::addColumn<bool>("oldBackup");
+        for (const char* failure : {"source", "bak rename", "target rename"})
+            for (bool links : {true, false})
+                for (bool old : {true, false})
+                    QTest::addRow("%s, %s, %s", failure, links ? "links" : "no links",
+                                  old ? "old .bak" : "no .bak")
+                        << QString::fromLatin1(failure) << links << old;
+    }
+    void failedSaveKeepsOldFileAndBackup() {
+        QFETCH(QString, failure);
+        QFETCH(bool, linksWork);
+        QFETCH(bool, oldBackup);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("a.txt");
+        QVERIFY(writeRaw(path, kOldBytes));
+        const QByteArray olderBackup("an older backup");
+        if (oldBackup) QVERIFY(writeRaw(path + ".bak", olderBackup));
+        const QStringList before = entries(dir.path());
+
+        g_refusedRenameTo = failure == "bak rename" ? QByteArray("a.txt.bak") : "a.txt";
+        SafeFile::setCalls(
+            {linksWork ? nullptr : linkRefused, failure == "source" ? nullptr : renameRefusedTo});
+        int pieces = 0;
+        const SafeFile::ByteSource source = [&pieces]() -> std::optional<QByteArrayView> {
+            if (++pieces == 1) return QByteArrayView("new text");
+            return QByteArrayView(); // the end
+        };
+        const SafeFile::ByteSource failing = []() -> std::optional<QByteArrayView> {
+            return std::nullopt;
+        };
+        const tavo::FileResult r =
+            SafeFile::write(path, failure == "source" ? failing : source, SafeFile::Backup::Keep);
+        SafeFile::setCalls({});
+        QVERIFY(!r.ok);
+        QVERIFY(!r.error.isEmpty());
+        QCOMPARE(readRaw(path), kOldBytes);
+        if (oldBackup)
+            QCOMPARE(readRaw(path + ".bak"), olderBackup);
+        else
+            QVERIFY(!QFile::exists(path + ".bak"));
+        QCOMPARE(entries(dir.path()), before);
+    }
+
+    // A file rewritten in place (it has another hard link) gets a copy as its ".bak": the
+    // link sees the new text, the ".bak" keeps the old.
+    void backupOfAFileWrittenInPlace() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("a.txt");
+        const QString link = dir.filePath("link.txt");
+        QVERIFY(writeRaw(path, kOldBytes));
+        QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()) ==
+                0);
+        const tavo::FileResult r = SafeFile::write(path, kNewBytes, SafeFile::Backup::Keep);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(readRaw(link), kNewBytes);
+        QCOMPARE(readRaw(path), kNewBytes);
+        QCOMPARE(readRaw(path + ".bak"), kOldBytes);
+        QCOMPARE(entries(dir.path()), QStringList({"a.txt", "a.txt.bak", "link.txt"}));
     }
 
     // Regression: every save replaced the file, so its other hard links kept the old text.

@@ -246,6 +246,7 @@ private slots:
         f.logic.toggleCreateBakFiles();
         f.editor.type(QString(20000, QLatin1Char('n')));
         const QString out = f.write("a.pdf", "previous");
+        f.write("a.pdf.bak", "older");
 
         rlimit saved{};
         QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
@@ -259,7 +260,7 @@ private slots:
 
         QVERIFY(!written);
         QCOMPARE(f.read("a.pdf"), QByteArray("previous"));
-        QCOMPARE(f.read("a.pdf.bak"), QByteArray("previous"));
+        QCOMPARE(f.read("a.pdf.bak"), QByteArray("older")); // replaced only by a good save
         QCOMPARE(f.ui.messages.size(), 1);
         QVERIFY(f.ui.messages[0].prompt.startsWith("Can't save file: " + out + "\r\n"));
 #else

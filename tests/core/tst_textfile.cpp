@@ -563,8 +563,8 @@ void TestTextFile::failedWriteLeavesFileUntouched_data() {
     QTest::addColumn<bool>("backup");
     QTest::addColumn<int>("oldSize");
     QTest::newRow("no backup") << false << 100;
-    QTest::newRow("backup fails") << true << 9000;
-    QTest::newRow("backup ok, save fails") << true << 100;
+    QTest::newRow("backup, old file over the limit") << true << 9000;
+    QTest::newRow("backup, old file under the limit") << true << 100;
 }
 
 // A full disk is simulated with the file-size limit, which also binds root.
@@ -592,11 +592,11 @@ void TestTextFile::failedWriteLeavesFileUntouched() {
     QVERIFY(!r.ok);
     QVERIFY(!r.error.isEmpty());
     QCOMPARE(readBytes(path), old);
-    if (backup && oldSize < 4096) QCOMPARE(readBytes(path + ".bak"), old);
-    if (backup && oldSize > 4096) QVERIFY(!QFile::exists(path + ".bak"));
+    // The ".bak" is only made once the new text is whole: a failed save leaves none.
+    QVERIFY(!QFile::exists(path + ".bak"));
     const QStringList left =
         QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    QCOMPARE(left.size(), backup && oldSize < 4096 ? 2 : 1); // no temporary files left behind
+    QCOMPARE(left.size(), 1); // no temporary files left behind
 #else
     QSKIP("needs a file-size limit");
 #endif
