@@ -574,9 +574,15 @@ void ScintillaEditor::setText(const QString& text) {
     if (large) m_accessibleEvents->textReplaced();
     send(Sci::SCI_SETSEL, 0, 0);
     send(Sci::SCI_SETXOFFSET, 0);
-    // The text reads back exactly as written unless it holds a lone surrogate, which UTF-8
-    // cannot carry.
-    if (text.isValidUtf16()) {
+    // A large text of characters up to U+00FF goes into the undo history a byte per
+    // character, and the string it came in is not kept: the control holds the text now.
+    if (large && (isAscii() || QtPrivate::isLatin1(text))) {
+        m_snapshot = TextSnapshot::fromLatin1(text.toLatin1());
+        m_snapshotEdits = m_edits;
+        m_keptPrefix = m_keptSuffix = bytes;
+    } else if (text.isValidUtf16()) {
+        // The text reads back exactly as written unless it holds a lone surrogate, which
+        // UTF-8 cannot carry.
         m_textCache = text;
         m_textCacheEdits = m_edits;
         m_snapshot = TextSnapshot(text); // shares the string's memory

@@ -15,7 +15,6 @@ struct TextSnapshot::Forward {
     const Chunk& chunk() const { return chunks[c]; }
     const Piece& piece() const { return chunks[c].pieces[i]; }
     qsizetype left() const { return piece().size - o; }
-    const QChar* data() const { return piece().view().data() + o; }
     void skip(qsizetype n) {
         o += n;
         if (o < piece().size) return;
@@ -36,7 +35,7 @@ struct TextSnapshot::Backward {
     const Chunk& chunk() const { return chunks[c]; }
     const Piece& piece() const { return chunks[c].pieces[i]; }
     qsizetype left() const { return piece().size - r; }
-    const QChar* end() const { return piece().view().data() + piece().size - r; }
+    qsizetype end() const { return piece().size - r; } // units of the piece not yet taken
     void skip(qsizetype n) {
         r += n;
         if (r < piece().size) return;
@@ -55,17 +54,74 @@ TextSnapshot::TextSnapshot(const QString& text) : m_size(text.size()) {
     appendChunks(std::move(pieces));
 }
 
-void TextSnapshot::appendSplit(QList<Piece>& out, const QString& text) {
-    const qsizetype total = text.size();
+TextSnapshot TextSnapshot::fromLatin1(const QByteArray& latin1) {
+    TextSnapshot t;
+    t.m_size = latin1.size();
+    QList<Piece> pieces;
+    appendSplit(pieces, latin1);
+    t.appendChunks(std::move(pieces));
+    return t;
+}
+
+namespace {
+
+// Near-equal pieces of a text of `total` units: with two or more, each holds more than half
+// of `most`. Calls add(from, size) for each.
+template <typename Add> void split(qsizetype total, qsizetype most, Add add) {
     if (total == 0) return;
-    // Near-equal pieces: with two or more, each holds more than half of PieceSize.
-    const qsizetype count = (total + PieceSize - 1) / PieceSize;
+    const qsizetype count = (total + most - 1) / most;
     qsizetype from = 0;
     for (qsizetype k = 1; k <= count; ++k) {
         const qsizetype to = total * k / count;
-        out.append(Piece{text, from, to - from});
+        add(from, to - from);
         from = to;
     }
+}
+
+} // namespace
+
+void TextSnapshot::appendSplit(QList<Piece>& out, const QString& text) {
+    split(text.size(), PieceSize, [&](qsizetype from, qsizetype size) {
+        out.append(Piece{text, {}, from, size, false});
+    });
+}
+
+void TextSnapshot::appendSplit(QList<Piece>& out, const QByteArray& latin1) {
+    split(latin1.size(), PieceSize, [&](qsizetype from, qsizetype size) {
+        out.append(Piece{{}, latin1, from, size, true});
+    });
+}
+
+namespace {
+
+// Calls f with a pointer to the piece's unit `i`: bytes when it is narrow, else UTF-16.
+template <typename Piece, typename F> qsizetype withUnits(const Piece& p, qsizetype i, F f) {
+    if (p.narrow) return f(reinterpret_cast<const uchar*>(p.latin1.constData()) + p.from + i);
+    return f(p.text.utf16() + p.from + i);
+}
+
+constexpr auto sameUnit = [](auto x, auto y) { return char16_t(x) == char16_t(y); };
+
+} // namespace
+
+qsizetype TextSnapshot::sameForward(const Piece& a, qsizetype i, const Piece& b, qsizetype j,
+                                    qsizetype n) {
+    return withUnits(a, i, [&](auto p) {
+        return withUnits(b, j, [&](auto q) {
+            return qsizetype(std::mismatch(p, p + n, q, sameUnit).first - p);
+        });
+    });
+}
+
+qsizetype TextSnapshot::sameBackward(const Piece& a, qsizetype i, const Piece& b, qsizetype j,
+                                     qsizetype n) {
+    return withUnits(a, i, [&](auto p) {
+        return withUnits(b, j, [&](auto q) {
+            const auto rp = std::make_reverse_iterator(p);
+            return qsizetype(
+                std::mismatch(rp, rp + n, std::make_reverse_iterator(q), sameUnit).first - rp);
+        });
+    });
 }
 
 void TextSnapshot::appendChunk(Chunk chunk) {
@@ -113,16 +169,14 @@ QList<TextSnapshot::Piece> TextSnapshot::splice(const QList<Piece>& pieces, qsiz
 
     // The seam: what the cut piece keeps of the prefix, the middle, what the cut piece keeps
     // of the suffix (both cuts may fall in the same piece; at a piece boundary they are empty).
-    const QStringView head =
-        first < n ? pieces[first].view().first(prefix - firstStart) : QStringView();
-    const QStringView tail =
-        last > 0 ? pieces[last - 1].view().sliced(suffixStart - (lastStart - pieces[last - 1].size))
-                 : QStringView();
+    const qsizetype headSize = first < n ? prefix - firstStart : 0;
+    const qsizetype tailFrom = last > 0 ? suffixStart - (lastStart - pieces[last - 1].size) : 0;
+    const qsizetype tailSize = last > 0 ? pieces[last - 1].size - tailFrom : 0;
 
     // Keep the number of pieces bounded by the size: a seam shorter than half a piece takes
     // its whole neighbours in. Then every piece but one is at least half full.
     constexpr qsizetype half = PieceSize / 2;
-    qsizetype seamSize = head.size() + middle.size() + tail.size();
+    qsizetype seamSize = headSize + middle.size() + tailSize;
     qsizetype left = first, right = last; // pieces [0, left) and [right, n) are kept whole
     while (left > 0 && seamSize < half)
         seamSize += pieces[--left].size;
@@ -132,17 +186,17 @@ QList<TextSnapshot::Piece> TextSnapshot::splice(const QList<Piece>& pieces, qsiz
     rightShort = right == n && seamSize < half;
 
     QString seam;
-    if (left == first && right == last && head.isEmpty() && tail.isEmpty()) {
+    if (left == first && right == last && headSize == 0 && tailSize == 0) {
         seam = middle; // nothing to join: the middle's own memory is used
     } else {
         seam.reserve(seamSize);
         for (qsizetype k = left; k < first; ++k)
-            seam.append(pieces[k].view());
-        seam.append(head);
+            pieces[k].appendTo(seam, 0, pieces[k].size);
+        if (headSize > 0) pieces[first].appendTo(seam, 0, headSize);
         seam.append(middle);
-        seam.append(tail);
+        if (tailSize > 0) pieces[last - 1].appendTo(seam, tailFrom, tailSize);
         for (qsizetype k = last; k < right; ++k)
-            seam.append(pieces[k].view());
+            pieces[k].appendTo(seam, 0, pieces[k].size);
     }
 
     // Each piece copied counts a reference up on the text it shares: copied once, not via
@@ -223,12 +277,13 @@ QString TextSnapshot::toString() const {
     if (m_chunks.isEmpty()) return QString();
     // Still exactly the string it was made from (pieces in order, covering all of it).
     const QString& whole = m_chunks.front().pieces.front().text;
-    if (whole.size() == m_size) {
+    if (!m_chunks.front().pieces.front().narrow && whole.size() == m_size) {
         qsizetype at = 0;
         bool same = true;
         for (const Chunk& chunk : m_chunks) {
             for (const Piece& piece : chunk.pieces) {
-                if (piece.text.constData() != whole.constData() || piece.from != at) {
+                if (piece.narrow || piece.text.constData() != whole.constData() ||
+                    piece.from != at) {
                     same = false;
                     break;
                 }
@@ -242,7 +297,7 @@ QString TextSnapshot::toString() const {
     result.reserve(m_size);
     for (const Chunk& chunk : m_chunks)
         for (const Piece& piece : chunk.pieces)
-            result.append(piece.view());
+            piece.appendTo(result, 0, piece.size);
     return result;
 }
 
@@ -253,7 +308,7 @@ QChar TextSnapshot::at(qsizetype index) const {
             continue;
         }
         for (const Piece& piece : chunk.pieces) {
-            if (index < piece.size) return piece.text.at(piece.from + index);
+            if (index < piece.size) return piece.at(index);
             index -= piece.size;
         }
     }
@@ -276,7 +331,7 @@ QString TextSnapshot::mid(qsizetype from, qsizetype length) const {
                 continue;
             }
             const qsizetype n = std::min(piece.size - from, length);
-            result.append(piece.view().sliced(from, n));
+            piece.appendTo(result, from, n);
             length -= n;
             from = 0;
         }
@@ -297,10 +352,8 @@ qsizetype TextSnapshot::commonPrefix(const TextSnapshot& a, const TextSnapshot& 
             continue;
         }
         const qsizetype n = std::min(x.left(), y.left());
-        const QChar* p = x.data();
-        const QChar* q = y.data();
-        if (p != q) { // not the same memory: look
-            const qsizetype same = std::mismatch(p, p + n, q).first - p;
+        if (x.piece().address(x.o) != y.piece().address(y.o)) { // not the same memory: look
+            const qsizetype same = sameForward(x.piece(), x.o, y.piece(), y.o, n);
             if (same < n) return done + same;
         }
         done += n;
@@ -324,12 +377,8 @@ qsizetype TextSnapshot::commonSuffix(const TextSnapshot& a, const TextSnapshot& 
             continue;
         }
         const qsizetype n = std::min({x.left(), y.left(), limit - done});
-        const QChar* xEnd = x.end();
-        const QChar* yEnd = y.end();
-        if (xEnd != yEnd) {
-            const auto rx = std::make_reverse_iterator(xEnd);
-            const qsizetype same =
-                std::mismatch(rx, rx + n, std::make_reverse_iterator(yEnd)).first - rx;
+        if (x.piece().address(x.end()) != y.piece().address(y.end())) {
+            const qsizetype same = sameBackward(x.piece(), x.end(), y.piece(), y.end(), n);
             if (same < n) return done + same;
         }
         done += n;

@@ -4,7 +4,8 @@
 // between them. A snapshot is a list of pieces, each a range of an implicitly shared QString;
 // a new version made by splicing an edit into an older one reuses every piece the edit did
 // not touch, so it costs the size of the edit plus the number of chunks of pieces, not the
-// whole text.
+// whole text. A text with no unit above U+00FF can be held one byte per unit (fromLatin1):
+// half the memory of a large document's history.
 #pragma once
 
 #include <QList>
@@ -26,6 +27,8 @@ public:
     TextSnapshot() = default;
     // Shares the string's memory: no copy is made.
     TextSnapshot(const QString& text); // NOLINT(google-explicit-constructor): a text is a snapshot
+    // The text whose units are these bytes (Latin-1), sharing their memory.
+    static TextSnapshot fromLatin1(const QByteArray& latin1);
     // The first `prefix` units of `base`, then `middle`, then the last `suffix` units of
     // `base` (prefix + suffix must not exceed base.size()). Only the pieces the seam cuts
     // are copied; all others are shared with `base`.
@@ -62,12 +65,35 @@ public:
     friend bool operator!=(const TextSnapshot& a, const TextSnapshot& b) { return !(a == b); }
 
 private:
+    // Units [from, from + size) of `text`, or of `latin1` (one byte per unit) when narrow.
     struct Piece {
         QString text; // never written through: the pieces are shared
+        QByteArray latin1;
         qsizetype from = 0;
         qsizetype size = 0;
-        QStringView view() const { return QStringView(text).mid(from, size); }
+        bool narrow = false;
+        QChar at(qsizetype i) const {
+            return narrow ? QChar(uchar(latin1.at(from + i))) : text.at(from + i);
+        }
+        // Appends `n` units from the piece's unit `i` on.
+        void appendTo(QString& out, qsizetype i, qsizetype n) const {
+            if (narrow)
+                out.append(QLatin1StringView(latin1.constData() + from + i, n));
+            else
+                out.append(QStringView(text).sliced(from + i, n));
+        }
+        // The address of unit `i`, to tell shared memory: bytes and UTF-16 never share.
+        const void* address(qsizetype i) const {
+            return narrow ? static_cast<const void*>(latin1.constData() + from + i)
+                          : static_cast<const void*>(text.constData() + from + i);
+        }
     };
+    // How many of the `n` units from a's unit `i` and b's unit `j` on are equal, counted
+    // from the start (or, backwards, from just before those units, towards the start).
+    static qsizetype sameForward(const Piece& a, qsizetype i, const Piece& b, qsizetype j,
+                                 qsizetype n);
+    static qsizetype sameBackward(const Piece& a, qsizetype i, const Piece& b, qsizetype j,
+                                  qsizetype n);
 
     struct Chunk {
         QList<Piece> pieces;
@@ -82,6 +108,7 @@ private:
 
     // Appends `text` split into pieces of near-equal size, all sharing its memory.
     static void appendSplit(QList<Piece>& out, const QString& text);
+    static void appendSplit(QList<Piece>& out, const QByteArray& latin1);
     // The first `prefix` units of `pieces` (which hold `size`), `middle`, the last `suffix`.
     // `leftShort` (`rightShort`): the seam would take in more pieces on that side than
     // `pieces` has.

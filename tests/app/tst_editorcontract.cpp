@@ -10,6 +10,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QClipboard>
+#include <QHash>
 #include <QMimeData>
 #include <QRandomGenerator>
 
@@ -638,13 +639,16 @@ void TestEditorContract::colorsHaveRedInTheLowByte() {
 
 void TestEditorContract::snapshotsFollowEdits_data() {
     QTest::addColumn<quint32>("seed");
-    QTest::addColumn<bool>("asciiOnly");
+    QTest::addColumn<QString>("tokensKind");
     QTest::addColumn<int>("startSize"); // characters; big ones span several snapshot pieces
     for (quint32 seed = 1; seed <= 3; ++seed) {
-        QTest::addRow("mixed, small, seed %u", seed) << seed << false << 20;
-        QTest::addRow("mixed, big, seed %u", seed) << seed << false << 60000;
-        QTest::addRow("ascii, big, seed %u", seed) << seed << true << 100000;
+        QTest::addRow("mixed, small, seed %u", seed) << seed << "mixed" << 20;
+        QTest::addRow("mixed, big, seed %u", seed) << seed << "mixed" << 60000;
+        QTest::addRow("ascii, big, seed %u", seed) << seed << "ascii" << 100000;
     }
+    // Over a load slice (2^20 units): the history holds such a text a byte per character.
+    QTest::addRow("ascii, over a slice") << 1u << "ascii" << 700000;
+    QTest::addRow("latin-1, over a slice") << 2u << "latin1" << 1000000;
 }
 
 // The editor builds each snapshot from the last one and the edits since: random edits through
@@ -652,12 +656,14 @@ void TestEditorContract::snapshotsFollowEdits_data() {
 // checked against the whole text read afresh and against the same edits on a QString.
 void TestEditorContract::snapshotsFollowEdits() {
     QFETCH(quint32, seed);
-    QFETCH(bool, asciiOnly);
+    QFETCH(QString, tokensKind);
     QFETCH(int, startSize);
     QRandomGenerator rng(seed);
-    const QStringList asciiTokens{"a", "b", " ", "\r\n", "xyz"};
-    const QStringList mixedTokens{"a", " ", "\r\n", "\u00e9", "\u4e2d", "\U0001F600"};
-    const QStringList& tokens = asciiOnly ? asciiTokens : mixedTokens;
+    const QHash<QString, QStringList> tokenSets{
+        {"ascii", {"a", "b", " ", "\r\n", "xyz"}},
+        {"latin1", {"a", " ", "\r\n", "\u00e9", "\u00ff", "\u00a9"}},
+        {"mixed", {"a", " ", "\r\n", "\u00e9", "\u4e2d", "\U0001F600"}}};
+    const QStringList& tokens = tokenSets.value(tokensKind);
     const auto randomText = [&](int count) {
         QString s;
         for (int i = 0; i < count; ++i)

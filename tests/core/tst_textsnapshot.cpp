@@ -305,6 +305,33 @@ private slots:
                  base.mid(20 * P + 3, 2) + QString("Z") + base.mid(20 * P + 6, 1));
     }
 
+    // A text held a byte per unit reads, compares and splices as the same text in UTF-16
+    // does, bytes above 0x7F included, and the two compare equal.
+    void latin1Pieces() {
+        QByteArray bytes;
+        for (qsizetype i = 0; i < 3 * P + 17; ++i)
+            bytes += char(0x20 + (i * 7) % 0xE0);
+        const QString wide = QString::fromLatin1(bytes);
+        const TextSnapshot narrow = TextSnapshot::fromLatin1(bytes);
+        QCOMPARE(narrow.size(), wide.size());
+        QCOMPARE(narrow.toString(), wide);
+        QVERIFY(narrow == TextSnapshot(wide));
+        QVERIFY(TextSnapshot(wide) == narrow);
+        QCOMPARE(narrow.at(P + 1), wide.at(P + 1));
+        QCOMPARE(narrow.at(2 * P + 9), wide.at(2 * P + 9));
+        QCOMPARE(narrow.mid(P - 3, 9), wide.mid(P - 3, 9));
+
+        const QString middle = QStringLiteral("\u00e9\u20ac");
+        const qsizetype suffix = wide.size() - P - 6;
+        const TextSnapshot edited(narrow, P + 5, middle, suffix);
+        const QString want = spliced(wide, P + 5, middle, suffix);
+        QCOMPARE(edited.toString(), want);
+        QVERIFY(edited != narrow);
+        checkDifference(narrow, wide, edited, want);
+        checkDifference(edited, want, TextSnapshot(wide), wide);
+        checkDifference(TextSnapshot(want), want, narrow, wide);
+    }
+
     // Random chains of splices, every step checked against the same edits on a QString;
     // comparisons between the steps of a chain exercise the shared-piece and shared-chunk
     // shortcuts.
@@ -312,17 +339,22 @@ private slots:
         QTest::addColumn<int>("seeds");
         QTest::addColumn<int>("steps");
         QTest::addColumn<qsizetype>("largest");
-        QTest::newRow("in one chunk") << 12 << 150 << 6 * P;
-        QTest::newRow("across chunks") << 3 << 60 << 7 * TextSnapshot::ChunkPieces * P / 2;
+        QTest::addColumn<bool>("latin1");
+        QTest::newRow("in one chunk") << 12 << 150 << 6 * P << false;
+        QTest::newRow("across chunks") << 3 << 60 << 7 * TextSnapshot::ChunkPieces * P / 2 << false;
+        QTest::newRow("in one chunk, a byte per unit") << 12 << 150 << 6 * P << true;
+        QTest::newRow("across chunks, a byte per unit")
+            << 3 << 60 << 7 * TextSnapshot::ChunkPieces * P / 2 << true;
     }
     void randomSplices() {
         QFETCH(int, seeds);
         QFETCH(int, steps);
         QFETCH(qsizetype, largest);
+        QFETCH(bool, latin1);
         for (quint32 seed = 1; seed <= quint32(seeds); ++seed) {
             QRandomGenerator rng(seed);
             QString ref = pattern(rng.bounded(int(largest)), int(seed));
-            TextSnapshot snap(ref);
+            TextSnapshot snap = latin1 ? TextSnapshot::fromLatin1(ref.toLatin1()) : ref;
             QList<QPair<TextSnapshot, QString>> history{{snap, ref}};
             for (int step = 0; step < steps; ++step) {
                 const qsizetype size = ref.size();
