@@ -48,6 +48,9 @@ constexpr qsizetype LongLine = 16 * 1024;
 // Texts up to this size (UTF-16 units) get segment runs, which cost a byte per character;
 // larger ones only when they have a long line.
 constexpr qsizetype RunsUpTo = qsizetype(32) << 20;
+// Offsets this far (bytes) into their line are counted from an anchor near them, when there
+// is one, and become the anchor themselves; so far before an anchor an edit drops it.
+constexpr long AnchorReach = 4096;
 // Typed text goes in with style 0 and joins the runs around it, and every key measures that
 // whole segment again, at a cost that grows with its length (about 1 us a byte). Recutting
 // makes the control measure the few runs around the typing once more, so it waits for a
@@ -189,6 +192,7 @@ void ScintillaEditor::showBuffer(quintptr buffer) {
     ++m_edits;
     m_reportedEdits = m_edits;
     m_textCache.clear();
+    m_anchorValid = false;
     m_snapshot = shown.text;
     m_snapshotEdits = m_edits;
     m_keptPrefix = m_keptSuffix = send(Sci::SCI_GETLENGTH);
@@ -200,6 +204,7 @@ void ScintillaEditor::releaseBuffer(quintptr buffer) {
     send(Sci::SCI_RELEASEDOCUMENT, 0, long(it->document));
     m_buffers.erase(it);
     if (buffer == m_shownBuffer) {
+        m_anchorValid = false;
         m_shownBuffer = 0;
         m_runs = false;
         m_pageLayouts = false;
@@ -208,6 +213,7 @@ void ScintillaEditor::releaseBuffer(quintptr buffer) {
 }
 
 void ScintillaEditor::useDocument(bool runs, bool longLines) {
+    m_anchorValid = false;
     m_restyleBytes = 0;
     m_styledTo = 0;
     const auto it = m_buffers.find(m_shownBuffer);
@@ -399,6 +405,17 @@ void ScintillaEditor::noteEdit(long position, long deleted, long inserted) {
         }
         m_restyleBytes += inserted;
     }
+    if (m_anchorValid && position < m_anchorPosition) {
+        // The text before the anchor changes: the anchor moves back to the edit, whose offset
+        // is counted while the text between them is still as it was.
+        if (m_anchorPosition - position <= AnchorReach) {
+            m_anchorOffset -=
+                int(send(Sci::SCI_COUNTCODEUNITS, std::max(position, 0L), m_anchorPosition));
+            m_anchorPosition = std::max(position, 0L);
+        } else {
+            m_anchorValid = false;
+        }
+    }
     m_keptPrefix = std::min(m_keptPrefix, std::max(position, 0L));
     m_keptSuffix = std::min(m_keptSuffix, std::max(length - position - deleted, 0L));
     // A copy of the old text would only hold memory now.
@@ -435,29 +452,58 @@ bool ScintillaEditor::isAscii() const {
     return m_ascii;
 }
 
+void ScintillaEditor::setAnchor(long position, long lineStart, int offset) const {
+    if (position - lineStart < AnchorReach) return;
+    m_anchorPosition = position;
+    m_anchorOffset = offset;
+    m_anchorValid = true;
+}
+
 long ScintillaEditor::positionOf(int offset) const {
     if (isAscii()) return std::clamp(long(offset), 0L, send(Sci::SCI_GETLENGTH));
     offset = std::clamp(offset, 0, utf16Length());
     const long line =
         send(Sci::SCI_LINEFROMINDEXPOSITION, offset, Sci::SC_LINECHARACTERINDEX_UTF16);
     const long lineStart = send(Sci::SCI_POSITIONFROMLINE, line);
-    int units =
-        offset - int(send(Sci::SCI_INDEXPOSITIONFROMLINE, line, Sci::SC_LINECHARACTERINDEX_UTF16));
-    while (units > 0) {
-        const long position = send(Sci::SCI_POSITIONRELATIVECODEUNITS, lineStart, units);
-        // Scintilla has no position inside a surrogate pair: use the one before it.
-        if (position > lineStart) return position;
-        --units;
+    const int lineOffset =
+        int(send(Sci::SCI_INDEXPOSITIONFROMLINE, line, Sci::SC_LINECHARACTERINDEX_UTF16));
+    // Counted from the anchor when it is nearer than the start of the line.
+    long from = lineStart;
+    int base = lineOffset;
+    if (m_anchorValid && m_anchorPosition >= lineStart &&
+        std::abs(offset - m_anchorOffset) < offset - lineOffset) {
+        from = m_anchorPosition;
+        base = m_anchorOffset;
     }
-    return lineStart;
+    for (int units = offset - base;; --units) {
+        if (units == 0) return from;
+        // Scintilla has no position inside a surrogate pair (it answers 0): the one before
+        // it is used.
+        const long position = send(Sci::SCI_POSITIONRELATIVECODEUNITS, from, units);
+        if (position > 0) {
+            setAnchor(position, lineStart, base + units);
+            return position;
+        }
+    }
 }
 
 int ScintillaEditor::offsetOf(long position) const {
     if (isAscii()) return int(position);
     const long line = send(Sci::SCI_LINEFROMPOSITION, position);
     const long lineStart = send(Sci::SCI_POSITIONFROMLINE, line);
-    return int(send(Sci::SCI_INDEXPOSITIONFROMLINE, line, Sci::SC_LINECHARACTERINDEX_UTF16) +
-               send(Sci::SCI_COUNTCODEUNITS, lineStart, position));
+    int offset = 0;
+    if (m_anchorValid && m_anchorPosition >= lineStart &&
+        std::abs(position - m_anchorPosition) < position - lineStart) {
+        offset =
+            position >= m_anchorPosition
+                ? m_anchorOffset + int(send(Sci::SCI_COUNTCODEUNITS, m_anchorPosition, position))
+                : m_anchorOffset - int(send(Sci::SCI_COUNTCODEUNITS, position, m_anchorPosition));
+    } else {
+        offset = int(send(Sci::SCI_INDEXPOSITIONFROMLINE, line, Sci::SC_LINECHARACTERINDEX_UTF16) +
+                     send(Sci::SCI_COUNTCODEUNITS, lineStart, position));
+    }
+    setAnchor(position, lineStart, offset);
+    return offset;
 }
 
 // ---- Text ----------------------------------------------------------------------------------
@@ -564,6 +610,10 @@ void ScintillaEditor::setText(const QString& text) {
     }
     m_styledTo = 0; // cut when first painted
     m_restyleBytes = 0;
+    // A long line is laid out whole by anything that needs a position in it (the caret put at
+    // the start, below, already does): cut now, or that layout would measure it uncut, in
+    // pieces too long for the control to remember.
+    if (longLines) m_styledTo = restyle(0, bytes, false);
     // Without runs a line is a single segment, which the position cache does not keep: with
     // only the caret line's layout kept, a key often measured that whole line twice, as
     // laying out another line had taken its place. Such a text has no long lines, so the

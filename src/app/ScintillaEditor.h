@@ -119,6 +119,15 @@ private:
     // UTF-16 offset (clamped to the text) to byte position, and back.
     long positionOf(int offset) const;
     int offsetOf(long position) const;
+    // A position far into its line whose offset is known, and whether it still holds: places
+    // near it are counted from it, not from the start of the line, which on a long line is
+    // megabytes away (counting takes a step per character). It holds while the text before
+    // it stays as it was; an edit just before it moves it to the edit.
+    mutable long m_anchorPosition = 0;
+    mutable int m_anchorOffset = 0;
+    mutable bool m_anchorValid = false;
+    // Notes a position and its offset as the anchor when it lies far into its line.
+    void setAnchor(long position, long lineStart, int offset) const;
 
     // Tells assistive technology about edits and caret moves, while one is listening. Made
     // before the view, whose events report through it.

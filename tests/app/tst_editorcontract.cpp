@@ -649,6 +649,10 @@ void TestEditorContract::snapshotsFollowEdits_data() {
     // Over a load slice (2^20 units): the history holds such a text a byte per character.
     QTest::addRow("ascii, over a slice") << 1u << "ascii" << 700000;
     QTest::addRow("latin-1, over a slice") << 2u << "latin1" << 1000000;
+    // No line breaks: offsets far into the line are counted from an anchor near them, which
+    // edits before it move or drop.
+    for (quint32 seed = 1; seed <= 2; ++seed)
+        QTest::addRow("one long line, mixed, seed %u", seed) << seed << "mixed line" << 30000;
 }
 
 // The editor builds each snapshot from the last one and the edits since: random edits through
@@ -662,7 +666,8 @@ void TestEditorContract::snapshotsFollowEdits() {
     const QHash<QString, QStringList> tokenSets{
         {"ascii", {"a", "b", " ", "\r\n", "xyz"}},
         {"latin1", {"a", " ", "\r\n", "\u00e9", "\u00ff", "\u00a9"}},
-        {"mixed", {"a", " ", "\r\n", "\u00e9", "\u4e2d", "\U0001F600"}}};
+        {"mixed", {"a", " ", "\r\n", "\u00e9", "\u4e2d", "\U0001F600"}},
+        {"mixed line", {"a", " ", "\u00e9", "\u4e2d", "\U0001F600"}}};
     const QStringList& tokens = tokenSets.value(tokensKind);
     const auto randomText = [&](int count) {
         QString s;
