@@ -3,7 +3,8 @@
 # private home, xdotool types into the text, and the CPU time the process spends on the
 # keys is read from /proc. Prints the CPU milliseconds per key at 1 MB (what a key costs
 # whatever the size), 10 MB, 100 MB and on one 5 MB line (typed quickly, and again at a steady
-# pace), and the wall time from starting Tavo on 100 MB until its window is shown and idle.
+# pace), and the wall time from starting Tavo on 100 MB and on the 5 MB line until its window
+# is shown and idle.
 # Medians of BENCH_RUNS runs (3). Every run saves with Ctrl+S afterwards and checks that the
 # file grew by exactly the typed characters, so keys lost on the way fail the run.
 # Without Xvfb or xdotool, or when no X server starts, it is skipped with a note on stderr.
@@ -282,8 +283,10 @@ echo "window_key_cpu_100MB $(median "${costs[@]}") ms"
 open_100=$(median "${opens[@]}")
 measure 5MB_line "$line_keys" 300
 echo "window_key_cpu_5MB_line $(median "${costs[@]}") ms"
+open_line=$(median "${opens[@]}")
 # The same line typed at a steady human pace: keys that arrive together share the line's
 # layout, so this shows what a single key costs there.
 measure 5MB_line "$paced_keys" 300 150
 echo "window_key_cpu_5MB_line_paced $(median "${costs[@]}") ms"
 echo "window_open_idle_100MB $open_100 ms"
+echo "window_open_idle_5MB_line $open_line ms"

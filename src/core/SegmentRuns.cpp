@@ -16,6 +16,10 @@ bool isContinuation(char byte) {
 qsizetype SegmentRuns::runEnd(QByteArrayView utf8, qsizetype start) {
     const qsizetype size = utf8.size();
     qsizetype end = std::min(start + MaxBytes, size);
+    // A space ends a run: words recur, so most segments are ones the control has measured.
+    if (const auto* space =
+            static_cast<const char*>(std::memchr(utf8.data() + start, ' ', size_t(end - start))))
+        return space - utf8.data() + 1;
     while (end < size && end > start && isContinuation(utf8[end]))
         --end;
     if (end > start) return end;

@@ -6,7 +6,9 @@
 // an ordinary line measured the whole line again, and on a line of some megabytes it cost
 // seconds. Giving the text alternating styles that look alike (0 and 1) in runs of at most
 // MaxBytes cuts every line into segments whose widths are remembered: a key measures only
-// the run it changed.
+// the run it changed. A run ends after a space, so runs are mostly single words: the words
+// of a text recur, and opening a long line then measures each only once or twice (once per
+// style), not every run afresh.
 #pragma once
 
 #include <QByteArray>
@@ -22,12 +24,13 @@ public:
 
     // One style byte (0 or 1) per byte of `utf8`: runs of at most MaxBytes bytes (a single
     // character of more bytes makes a run of its own), cut only before the lead byte of a
-    // character. The first run differs from `before`, the style of the byte before the text;
-    // the last differs from `after`, the style of the byte after it, where it can (pass -1
-    // when nothing follows).
+    // character, and after every space. The first run differs from `before`, the style of the byte
+    // before the text; the last differs from `after`, the style of the byte after it, where it can
+    // (pass -1 when nothing follows).
     static QByteArray styles(QByteArrayView utf8, int before, int after = -1);
 
-    // Where the run that starts at `start` ends: at most MaxBytes on, before a lead byte.
+    // Where the run that starts at `start` ends: after its first space, else at most MaxBytes
+    // on, before a lead byte.
     static qsizetype runEnd(QByteArrayView utf8, qsizetype start);
 };
 

@@ -1107,7 +1107,9 @@ void TestEditorContract::longLinesAreCutIntoShortRuns() {
     // The runs are cut as the view first asks for styles (as painting does).
     const auto styleAll = [w] { w->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L); };
     styleAll();
-    QCOMPARE(longestRun(), long(SegmentRuns::MaxBytes));
+    // Each word with its space is a run; the longest is the short line with the breaks
+    // around it, which holds no space.
+    QCOMPARE(longestRun(), long(QByteArray("\r\nshort\r\n").size()));
 
     // Much typing in one place: the runs there are cut again once enough went in.
     editor.setSelStart(100);

@@ -33,6 +33,8 @@ QString fault(const QByteArray& text, const QByteArray& styles, int before, int 
             characters += isLead(text[i]);
         if (at - start > Max && characters > 1)
             return QStringLiteral("run of %1 bytes at %2").arg(at - start).arg(start);
+        if (text.mid(start, at - start - 1).contains(' '))
+            return QStringLiteral("run goes on after a space at %1").arg(start);
         if (at == text.size() && after >= 0 && styles.back() == char(after) && characters > 1)
             return QStringLiteral("last run meets the one after");
         start = at;
@@ -72,6 +74,10 @@ private slots:
         QTest::newRow("last run split") << QByteArray(Max, 'a') << 0 << 1 << 2;
         QTest::newRow("single character cannot split") << QByteArray("é") << 0 << 1 << 1;
         QTest::newRow("stray continuation bytes") << QByteArray(40, '\x80') << 0 << -1 << 1;
+        // A space ends a run: words make runs of their own, wherever they stand.
+        QTest::newRow("words") << QByteArray("the quick brown fox ") << 0 << -1 << 4;
+        QTest::newRow("spaces") << QByteArray("a   b") << 1 << -1 << 4;
+        QTest::newRow("word longer than a run") << QByteArray(Max + 12, 'a') + " b" << 0 << -1 << 3;
     }
     void runs() {
         QFETCH(QByteArray, text);
