@@ -259,6 +259,14 @@ long ScintillaEditor::restyle(long start, long end, bool fitAfter) {
     end = std::clamp(end, start, length);
     while (start > 0 && isContinuation(start))
         --start;
+    // From just after a space where one is near: the recut runs are then words, as they were
+    // at the first cut, and no run starts inside a word.
+    for (long at = start; at > 0 && start - at < SegmentRuns::MaxBytes; --at) {
+        if (char(send(Sci::SCI_GETCHARAT, at - 1)) == ' ') {
+            start = at;
+            break;
+        }
+    }
     while (end < length && isContinuation(end))
         ++end;
     if (end <= start) return start;
