@@ -1,0 +1,63 @@
+// File lists (.tavo): any list opens without end, however lists name each other or
+// themselves, and opens nothing but the names its lines (and the lists they name) give,
+// trimmed, each in one tab. Names stay inside the fixture's folder: an input with "/" or a
+// NUL byte is skipped, so a run never opens the machine's own files.
+#include "FuzzInput.h"
+#include "LogicFixture.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QSet>
+
+using namespace tavo;
+
+namespace {
+
+LogicFixture& fixture() {
+    static LogicFixture* f = [] {
+        auto* made = new LogicFixture;
+        QDir::setCurrent(made->dir.path());
+        made->write("a.txt", "A");
+        made->write("b.txt", "B\r\n");
+        made->write("other.tavo", "a.txt\r\nlist.tavo\r\n  other.tavo  \r\n");
+        made->logic.startUp(made->dir.path(), QString());
+        return made;
+    }();
+    return *f;
+}
+
+QStringList names(const QByteArray& bytes) {
+    QStringList out;
+    for (const QString& line :
+         QString::fromUtf8(bytes).split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))))
+        if (!line.trimmed().isEmpty()) out << line.trimmed();
+    return out;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (bytes.contains('/') || bytes.contains('\0') || bytes.size() > 4096) return 0;
+    LogicFixture& f = fixture();
+    f.write("list.tavo", bytes);
+    f.ui.messages.clear();
+    f.logic.files.OpenFile(f.path("list.tavo"));
+
+    // What the list may open: its names as read (UTF-8 or not, the reader decides) and
+    // other.tavo's; so compare by the names the decoder could give.
+    QSet<QString> allowed;
+    for (const QString& n :
+         names(bytes) + names(QString::fromLatin1(bytes).toUtf8()) + names(f.read("other.tavo")))
+        allowed.insert(n);
+    QSet<QString> seen;
+    for (const QString& caption : f.captions()) {
+        if (caption == QStringLiteral("Untitled")) continue; // the document the start made
+        FUZZ_CHECK(allowed.contains(caption), "only names the lists give are opened");
+        FUZZ_CHECK(!seen.contains(caption), "each file is opened in one tab");
+        seen.insert(caption);
+    }
+    while (f.logic.tabs.count() > 1)
+        f.logic.docs.CloseCurrentTab();
+    return 0;
+}
