@@ -16,7 +16,6 @@ namespace {
 LogicFixture& fixture() {
     static LogicFixture* f = [] {
         auto* made = new LogicFixture;
-        QDir::setCurrent(made->dir.path());
         made->write("a.txt", "A");
         made->write("b.txt", "B\r\n");
         made->write("other.tavo", "a.txt\r\nlist.tavo\r\n  other.tavo  \r\n");
@@ -40,6 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     if (bytes.contains('/') || bytes.contains('\0') || bytes.size() > 4096) return 0;
     LogicFixture& f = fixture();
+    // Relative names are opened from the fixture's folder; the fuzzer reads its corpus from
+    // the folder it was started in.
+    const QString started = QDir::currentPath();
+    QDir::setCurrent(f.dir.path());
     f.write("list.tavo", bytes);
     f.ui.messages.clear();
     f.logic.files.OpenFile(f.path("list.tavo"));
@@ -48,8 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // other.tavo's; so compare by the names the decoder could give.
     QSet<QString> allowed;
     for (const QString& n :
-         names(bytes) + names(QString::fromLatin1(bytes).toUtf8()) + names(f.read("other.tavo")))
+         names(bytes) + names(QString::fromLatin1(bytes).toUtf8()) + names(f.read("other.tavo"))) {
         allowed.insert(n);
+        allowed.insert(n.mid(n.lastIndexOf(u'\\') + 1)); // a caption ends at a backslash too
+    }
     QSet<QString> seen;
     for (const QString& caption : f.captions()) {
         if (caption == QStringLiteral("Untitled")) continue; // the document the start made
@@ -59,5 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     while (f.logic.tabs.count() > 1)
         f.logic.docs.CloseCurrentTab();
+    QDir::setCurrent(started);
     return 0;
 }

@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     case 9:
         out = UnwrapLines(text);
-        FUZZ_CHECK(out.size() <= text.size(), "un-wrapping only removes line breaks");
+        FUZZ_CHECK(JoinLines(out) == JoinLines(text), "un-wrapping only moves line breaks");
         break;
     case 10:
         out = InsertAtColumn(text, answer, column);
@@ -183,7 +183,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     case 21:
         out = CompressHTML(text);
-        FUZZ_CHECK(out.size() <= text.size(), "compressing never grows the text");
+        // Blank-line stripping ends the last line too, and its break becomes a space.
+        FUZZ_CHECK(out.size() <= text.size() + 1,
+                   "compressing grows the text by one space at most");
         (void)CompressHTMLMessage(text.size(), out.size());
         break;
     case 22: {
