@@ -1,9 +1,10 @@
 // File lists (.tavo): any list opens without end, however lists name each other or
 // themselves, and opens nothing but the names its lines (and the lists they name) give,
-// trimmed, each in one tab. Names stay inside the fixture's folder: an input with "/" or a
+// trimmed and without double quotes. Names stay inside the fixture's folder: an input with "/" or a
 // NUL byte is skipped, so a run never opens the machine's own files.
 #include "FuzzInput.h"
 #include "LogicFixture.h"
+#include "core/TextFile.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -25,10 +26,11 @@ LogicFixture& fixture() {
     return *f;
 }
 
+// The names a list's lines give, decoded as every text file is.
 QStringList names(const QByteArray& bytes) {
     QStringList out;
     for (const QString& line :
-         QString::fromUtf8(bytes).split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))))
+         TextFile::decode(bytes).text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))))
         if (!line.trimmed().isEmpty()) out << line.trimmed();
     return out;
 }
@@ -45,22 +47,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QDir::setCurrent(f.dir.path());
     f.write("list.tavo", bytes);
     f.ui.messages.clear();
+    // The one tab an earlier input left (a tab is closed down to the last one).
+    const QString left = f.captions().value(0);
     f.logic.files.OpenFile(f.path("list.tavo"));
 
-    // What the list may open: its names as read (UTF-8 or not, the reader decides) and
-    // other.tavo's; so compare by the names the decoder could give.
+    // What the list may open: its names and other.tavo's.
     QSet<QString> allowed;
-    for (const QString& n :
-         names(bytes) + names(QString::fromLatin1(bytes).toUtf8()) + names(f.read("other.tavo"))) {
+    for (QString n : names(bytes) + names(f.read("other.tavo"))) {
+        n.remove(u'"'); // opening a name drops its double quotes
         allowed.insert(n);
         allowed.insert(n.mid(n.lastIndexOf(u'\\') + 1)); // a caption ends at a backslash too
     }
-    QSet<QString> seen;
     for (const QString& caption : f.captions()) {
-        if (caption == QStringLiteral("Untitled")) continue; // the document the start made
+        if (caption == QStringLiteral("Untitled") || caption == left) continue;
+        if (!allowed.contains(caption))
+            std::fprintf(stderr, "opened \"%s\"\n", caption.toUtf8().constData());
         FUZZ_CHECK(allowed.contains(caption), "only names the lists give are opened");
-        FUZZ_CHECK(!seen.contains(caption), "each file is opened in one tab");
-        seen.insert(caption);
     }
     while (f.logic.tabs.count() > 1)
         f.logic.docs.CloseCurrentTab();

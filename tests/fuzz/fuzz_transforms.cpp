@@ -193,9 +193,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)NumberToWords(answer);
         bool ok = true;
         const QString words = DigitsToWords(answer, &ok);
-        static const QRegularExpression digits(QStringLiteral("^[0-9,]{1,306}$"));
-        if (digits.match(answer).hasMatch() && answer.count(QRegularExpression("[0-9]")) <= 306)
+        static const QRegularExpression digits(
+            QRegularExpression::anchoredPattern(QStringLiteral("[0-9,]+")));
+        if (digits.match(answer).hasMatch() &&
+            answer.count(QRegularExpression(QStringLiteral("[0-9]"))) <= MaxNumberWordsDigits)
             FUZZ_CHECK(ok, "digits and commas are a whole number");
+        (void)words;
         (void)SmallNumberName(number);
         break;
     }
