@@ -4,6 +4,7 @@ ARGS ?=
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
+FUZZ_RUNS ?= 0
 
 .PHONY: all deps configure build run test bench install package format clean fuzz sanitize
 
@@ -43,7 +44,7 @@ sanitize: deps
 fuzz: deps
 	@test -f build-fuzz/build.ninja || CXX=clang++ cmake --preset default -B build-fuzz -DTAVO_FUZZ=ON
 	@cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
-	@FUZZ_JOBS=$(FUZZ_JOBS) ./scripts/run-fuzz.sh build-fuzz $(FUZZ_SECONDS)
+	@FUZZ_JOBS=$(FUZZ_JOBS) FUZZ_RUNS=$(FUZZ_RUNS) ./scripts/run-fuzz.sh build-fuzz $(FUZZ_SECONDS)
 
 format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -1,7 +1,7 @@
 // File lists (.tavo): any list opens without end, however lists name each other or
 // themselves, and opens nothing but the names its lines (and the lists they name) give,
-// trimmed and without double quotes. Names stay inside the fixture's folder: an input with "/" or a
-// NUL byte is skipped, so a run never opens the machine's own files.
+// trimmed and without double quotes. Names stay inside the fixture's folder: an input with
+// "/" or a NUL byte is skipped, so a run never opens the machine's own files.
 #include "FuzzInput.h"
 #include "LogicFixture.h"
 #include "core/TextFile.h"

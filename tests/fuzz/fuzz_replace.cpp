@@ -1,7 +1,8 @@
 // Replace All with any pattern, subject and replacement: a regular-expression replace gives
 // what a simple model builds from the matches and the "$" rules ($$ $& $` $' $n $nn, other
 // "$" kept), or stops with an error (time limit, result too long) leaving the subject as it
-// was; plain Replace All gives what QString's own replace gives, case kept or not.
+// was; plain Replace All gives what QString's own replace gives when case counts, and finds
+// what upper-casing both texts finds when it does not.
 #include "FuzzInput.h"
 #include "search/PlainSearch.h"
 #include "search/RegExp.h"
