@@ -34,9 +34,11 @@ install: build
 package: build
 	@cd $(BUILD_DIR) && cpack -G DEB
 
-# Every test built with AddressSanitizer and UndefinedBehaviorSanitizer (own build folder).
+# Every test built with AddressSanitizer and UndefinedBehaviorSanitizer (own build folder);
+# -O1 and line tables only: quick enough to build, and reports still name file and line.
 sanitize: deps
-	@test -f build-sanitize/build.ninja || cmake --preset default -B build-sanitize -DTAVO_SANITIZE=ON
+	@test -f build-sanitize/build.ninja || cmake --preset default -B build-sanitize -DTAVO_SANITIZE=ON \
+		-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
 	@cmake --build build-sanitize -j $(JOBS)
 	@cd build-sanitize && ../scripts/sanitizer-env.sh ctest --output-on-failure -j $(JOBS)
 
