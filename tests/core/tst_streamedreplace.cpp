@@ -62,7 +62,7 @@ private slots:
         QTest::newRow("deleting") << "fox"
                                   << "" << true;
         QTest::newRow("tab and punctuation") << "a\tb"
-                                                      << "$1&" << true;
+                                             << "$1&" << true;
         QTest::newRow("find beyond ASCII") << "caf\u00e9"
                                            << "x" << false;
         QTest::newRow("replacement beyond ASCII") << "x"
@@ -132,6 +132,21 @@ private slots:
             << "y" << false;
         QTest::newRow("dotless i kept matching case") << QByteArray("ix\xc4\xb1x") << "Ix"
                                                       << "y" << true;
+        QTest::newRow("UTF-16 LE") << QByteArray("\xff\xfe"
+                                                 "f\0o\0x\0\r\0\n\0f\0o\0x\0",
+                                                 16)
+                                   << "fox"
+                                   << "cat" << true;
+        QTest::newRow("UTF-16 BE, ignoring case") << QByteArray("\xfe\xff\0F\0o\0x", 8) << "fox"
+                                                  << "cat" << false;
+        QTest::newRow("UTF-32 BE starts with two NULs")
+            << QByteArray("\0\0\xfe\xff\0\0\0a", 8) << "a"
+            << "b" << true;
+        QTest::newRow("UTF-16 mark after the start is text") << QByteArray("a\xff\xfe"
+                                                                           "a\0",
+                                                                           5)
+                                                             << "a"
+                                                             << "b" << true;
         QTest::newRow("empty find") << QByteArray("a\r\nb\xe9") << ""
                                     << "x" << false;
     }
@@ -163,6 +178,12 @@ private slots:
             << QByteArray("abc \xc3\xa9") << "i" << true << false;
         QTest::newRow("other letters ignoring case, UTF-8")
             << QByteArray("abc \xc3\xa9") << "fox" << false << false;
+        QTest::newRow("UTF-16 mark") << QByteArray("\xff\xfe"
+                                                   "a\0",
+                                                   4)
+                                     << "a" << true << true;
+        QTest::newRow("UTF-16 mark alone") << QByteArray("\xfe\xff") << "a" << true << true;
+        QTest::newRow("UTF-16 mark later") << QByteArray("a\xff\xfe") << "a" << true << false;
     }
     void wholeTextOnlyWhenNeeded() {
         QFETCH(QByteArray, input);
