@@ -182,6 +182,7 @@ void frmMain::buildWidgets() {
     auto* encoding = new QLabel(this);
     encoding->setObjectName(QStringLiteral("EncodingPanel"));
     encoding->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    encoding->setTextFormat(Qt::PlainText);
     encoding->setVisible(false);
     statusBar()->addPermanentWidget(encoding);
     connect(&m_logic->status, &StatusPanels::encodingChanged, encoding,
