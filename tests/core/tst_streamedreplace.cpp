@@ -11,10 +11,11 @@ using namespace tavo;
 
 namespace {
 
-// The whole-text way: the reference every streamed result must equal.
+// The whole-text way: the reference every streamed result must equal. With `follows`, the
+// input comes after bytes already streamed, as the rest does in tavo-text.
 QByteArray replacedWhole(const QByteArray& input, const QString& find, const QString& replacement,
-                         bool matchCase) {
-    const LoadedText loaded = TextFile::decode(input);
+                         bool matchCase, bool follows = false) {
+    const LoadedText loaded = follows ? TextFile::decodeFollowing(input) : TextFile::decode(input);
     return TextFile::encode(ReplacePlainAll(loaded.text, find, replacement, matchCase),
                             loaded.format);
 }
@@ -37,7 +38,9 @@ QByteArray replacedStreamed(const QByteArray& input, const QString& find,
         const qsizetype used = replacer.replace(pending, last, out);
         if (used == StreamedReplace::WholeText) {
             if (wentWhole) *wentWhole = true;
-            return out + replacedWhole(pending + input.mid(read), find, replacement, matchCase);
+            const bool follows = read > pending.size();
+            return out +
+                   replacedWhole(pending + input.mid(read), find, replacement, matchCase, follows);
         }
         pending.remove(0, used);
         if (last) return out;
@@ -142,6 +145,11 @@ private slots:
         QTest::newRow("UTF-32 BE starts with two NULs")
             << QByteArray("\0\0\xfe\xff\0\0\0a", 8) << "a"
             << "b" << true;
+        // Streamed ASCII first, then the rest goes whole: its FF FE is no mark (read as
+        // UTF-16, I and U+0131 would both match).
+        QTest::newRow("UTF-16 mark after streamed ASCII is text")
+            << QByteArray("abcdefghij\xff\xfeI\0\x31\x01", 16) << "i"
+            << "x" << false;
         QTest::newRow("UTF-16 mark after the start is text") << QByteArray("a\xff\xfe"
                                                                            "a\0",
                                                                            5)

@@ -150,6 +150,9 @@ private slots:
             << foxToCat << wide("fox\r\nfox", TextEncoding::Utf16Le);
         QTest::newRow("replace ignoring case, UTF-16 BE")
             << QStringList{"replace-all", "FOX", "cat"} << wide("a fox\n", TextEncoding::Utf16Be);
+        QTest::newRow("replace ignoring case, UTF-16 mark after the first slice")
+            << QStringList{"replace-all", "I", "y"}
+            << repeated('a', Slice + 10) + QByteArray("\xff\xfeI\0\x31\x01", 6);
         QTest::newRow("replace, UTF-16 mark after the first slice")
             << foxToCat << repeated('a', Slice + 3) + wide("fox", TextEncoding::Utf16Le);
         QTest::newRow("upper-case, UTF-32 BE starts with two NULs")
