@@ -3,6 +3,7 @@ BUILD_DIR ?= build
 ARGS ?=
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
 
 .PHONY: all deps configure build run test bench install package format clean fuzz sanitize
 
@@ -42,7 +43,7 @@ sanitize: deps
 fuzz: deps
 	@test -f build-fuzz/build.ninja || CXX=clang++ cmake --preset default -B build-fuzz -DTAVO_FUZZ=ON
 	@cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
-	@./scripts/run-fuzz.sh build-fuzz $(FUZZ_SECONDS)
+	@FUZZ_JOBS=$(FUZZ_JOBS) ./scripts/run-fuzz.sh build-fuzz $(FUZZ_SECONDS)
 
 format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
