@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     RecoveryRecord record;
-    record.format.encoding = TextEncoding(in.byte() % 3);
+    record.format.encoding = TextEncoding(in.byte() % 7);
     record.format.lineBreaks = LineBreakStyle(in.byte() % 4);
     record.selStart = int(in.number(0)) - 16;
     record.selLength = int(in.number(0)) - 16;
