@@ -1,10 +1,13 @@
 #include "core/FileStamp.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#else
+#include <QDateTime>
+#include <QFileInfo>
+#include <QTimeZone>
 #endif
 
 namespace tavo {

@@ -5,6 +5,7 @@
 #include "core/FileStamp.h"
 #include "core/InputMessageBox.h"
 
+#include <QProcess>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -162,6 +163,18 @@ private slots:
         QVERIFY(f.logic.files.FileSave());
         QVERIFY(f.ui.messages.isEmpty());
         QCOMPARE(f.read("a.txt"), QByteArray("one\ntwo"));
+    }
+
+    // Another process appends while the document is open, as `printf >>` does in a shell.
+    void secondProcessAppends() {
+        LogicFixture f;
+        const QString path = f.write("a.txt", "one\n");
+        f.logic.files.OpenFile(path);
+        QCOMPARE(QProcess::execute("sh", {"-c", "printf 'two\\n' >> \"$0\"", path}), 0);
+        f.logic.diskChanges.check();
+        QCOMPARE(f.logic.diskChanges.notice().change, DiskChange::Changed);
+        QVERIFY(f.logic.diskChanges.reload());
+        QCOMPARE(f.editor.text(), QString("one\r\ntwo\r\n"));
     }
 
     // Keep: the same change is not offered twice; the next change is.
