@@ -38,11 +38,7 @@ MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry,
     connect(&editor, &Editor::dropped, this, &MainWindowLogic::onDrop);
     connect(&docs, &DocumentClsHandler::documentSwitched, &clips, &ClipLibrary::GetCurrentClipList);
     connect(&docs, &DocumentClsHandler::documentSwitched, this, &MainWindowLogic::DoCounters);
-    connect(&recent, &RecentFiles::changed, this, [this] {
-        Settings settings(m_registry);
-        for (int i = 1; i <= RecentFiles::Count; ++i)
-            settings.setRecentFile(i, recent.caption(i));
-    });
+    connect(&recent, &RecentFiles::changed, this, &MainWindowLogic::storeRecentFiles);
     files.showWindow = [this] { emit showWindowRequested(); };
     files.resizeNote = [this] { emit layoutNeeded(); };
     comDlg.fillLineNumbers = [this] { emit layoutNeeded(); };
@@ -57,6 +53,12 @@ MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry,
     connect(&docs, &DocumentClsHandler::documentSwitched, &diskChanges, &DiskChangeCommands::check);
     connect(&tabs, &TabStrip::selectionChanged, &diskChanges, &DiskChangeCommands::check);
     edit.copied = [this](const QString& text) { clips.recordCopied(text); };
+}
+
+void MainWindowLogic::storeRecentFiles() {
+    Settings settings(m_registry);
+    for (int i = 1; i <= RecentFiles::Count; ++i)
+        settings.setRecentFile(i, recent.caption(i));
 }
 
 void MainWindowLogic::onEditorChanged() {
@@ -196,7 +198,13 @@ void MainWindowLogic::startUp(const QString& startFolder, const QString& command
         for (const QString& name : ParseCommandLine(commandLine))
             OpenCommandLineName(name, startFolder);
     } else if (m_reopenFiles) {
+        // Reopening is no new use of the files: the recent files stay in their order.
+        std::array<QString, RecentFiles::Count> before;
+        for (int i = 1; i <= RecentFiles::Count; ++i)
+            before[i - 1] = recent.caption(i);
         session.reopen();
+        recent.LoadRecentFiles(before);
+        storeRecentFiles();
     }
     // A window without a tab would leave the editor's text with no document to belong to.
     if (tabs.count() == 0) {

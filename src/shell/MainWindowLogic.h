@@ -124,6 +124,7 @@ signals:
 
 private:
     void onEditorChanged();
+    void storeRecentFiles();
     void runPendingHandOffs();
     void onDrop(const DropData& data, DropEffect* effect);
     QString appKey() const;

@@ -169,9 +169,17 @@ private slots:
         Settings settings(f.registry);
         QVERIFY(!settings.option(Settings::ReopenFiles));
         if (on) settings.setOption(Settings::ReopenFiles, true);
+        settings.setRecentFile(1, before.c);
+        settings.setRecentFile(2, "/elsewhere/z.txt");
         f.logic.startUp(f.dir.path(), commandLine);
         QTEST(f.captions(), "captions");
         QVERIFY(f.ui.messages.isEmpty());
+        // Reopened files are no new use of them: the recent files keep their order.
+        const QString first = commandLine.isEmpty() ? before.c : f.path(commandLine);
+        QCOMPARE(f.logic.recent.caption(1), first);
+        QCOMPARE(Settings(f.registry).recentFile(1), first);
+        QCOMPARE(Settings(f.registry).recentFile(2),
+                 commandLine.isEmpty() ? QString("/elsewhere/z.txt") : before.c);
     }
 
     // The list is written at a normal exit only while the option is on.
