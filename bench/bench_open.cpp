@@ -86,5 +86,14 @@ int main(int argc, char** argv) {
         if (ms < 0) return 1;
         std::printf("%s %.1f ms\n", c.name, ms);
     }
+    // The UTF-8 words again, as UTF-16 LE with its byte-order mark (about 16 MB on disk).
+    const QString wide = QString::fromUtf8(makeText(cases[1].words));
+    const QString widePath = dir.filePath(QStringLiteral("open_10MB_utf16_load.txt"));
+    if (!writeFile(widePath, tavo::TextFile::encode(
+                                 wide, {tavo::TextEncoding::Utf16Le, tavo::LineBreakStyle::Lf})))
+        return 1;
+    const double ms = medianLoadMs(widePath, wide.size());
+    if (ms < 0) return 1;
+    std::printf("open_10MB_utf16_load %.1f ms\n", ms);
     return 0;
 }

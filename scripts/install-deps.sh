@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libpcre2-dev libgl-dev
     xvfb xauth xdotool
-    libqt6svg6 xdg-utils desktop-file-utils shared-mime-info dpkg-dev lintian
+    libqt6svg6 xdg-utils desktop-file-utils shared-mime-info appstream dpkg-dev lintian
     qpdf poppler-utils enscript ghostscript
     wamerican hunspell hunspell-en-us
     ccache clang libclang-rt-14-dev

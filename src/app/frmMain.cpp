@@ -186,6 +186,18 @@ void frmMain::buildWidgets() {
         if (widths[i] > 0) m_panels[i]->setMinimumWidth(widths[i]);
         statusBar()->addWidget(m_panels[i], i == 2 ? 1 : 0);
     }
+    // The encoding, named only where it is neither UTF-8 nor Windows-1252.
+    auto* encoding = new QLabel(this);
+    encoding->setObjectName(QStringLiteral("EncodingPanel"));
+    encoding->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    encoding->setTextFormat(Qt::PlainText);
+    encoding->setVisible(false);
+    statusBar()->addPermanentWidget(encoding);
+    connect(&m_logic->status, &StatusPanels::encodingChanged, encoding,
+            [encoding](const QString& name) {
+                encoding->setText(name);
+                encoding->setVisible(!name.isEmpty());
+            });
     m_zoomPanel = new QLabel(this);
     m_zoomPanel->setObjectName(QStringLiteral("ZoomPanel"));
     m_zoomPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);

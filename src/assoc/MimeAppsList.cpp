@@ -118,11 +118,26 @@ bool MimeAppsList::associate(const QString& mimeType, const QString& desktopId) 
 
 bool MimeAppsList::dissociate(const QString& mimeType, const QString& desktopId) {
     bool changed = false;
-    for (const QString& group : {DefaultGroup, AddedGroup}) {
-        QStringList ids = entries(group, mimeType);
-        if (ids.removeAll(desktopId) == 0) continue;
-        setEntries(group, mimeType, ids);
+    // Every line of the type: when a group lists it twice, the second line shows once the
+    // first is gone.
+    for (qsizetype i = 0; i < m_lines.size();) {
+        Line& line = m_lines[i];
+        if (line.key != mimeType || (line.group != DefaultGroup && line.group != AddedGroup)) {
+            ++i;
+            continue;
+        }
+        QStringList ids = splitIds(line.text.mid(line.text.indexOf(QLatin1Char('=')) + 1));
+        if (ids.removeAll(desktopId) == 0) {
+            ++i;
+            continue;
+        }
         changed = true;
+        if (ids.isEmpty()) {
+            m_lines.removeAt(i);
+            continue;
+        }
+        line.text = mimeType + QLatin1Char('=') + ids.join(QLatin1Char(';')) + QLatin1Char(';');
+        ++i;
     }
     return changed;
 }

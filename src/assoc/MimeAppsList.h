@@ -31,8 +31,9 @@ public:
     // Puts desktopId first in the type's list in both groups (the other applications stay
     // listed after it). Returns true when something changed.
     bool associate(const QString& mimeType, const QString& desktopId);
-    // Removes desktopId from the type's lists; a line left empty is removed. Nothing of any
-    // other application is touched. Returns true when something changed.
+    // Removes desktopId from every line of the type in both groups; a line left empty is
+    // removed. Nothing of any other application is touched. Returns true when something
+    // changed.
     bool dissociate(const QString& mimeType, const QString& desktopId);
 
 private:

@@ -33,8 +33,8 @@ QByteArray CliRun::readInputBytes() {
     return in.open(stdin, QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
-void CliRun::setInput(const QByteArray& bytes) {
-    m_input = TextFile::decode(bytes);
+void CliRun::setInput(const QByteArray& bytes, bool follows) {
+    m_input = follows ? TextFile::decodeFollowing(bytes) : TextFile::decode(bytes);
 }
 
 bool CliRun::writeNow(const char* data, qsizetype size) {

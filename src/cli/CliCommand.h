@@ -35,8 +35,9 @@ public:
     // them to setInput when it wants them read as a document after all.
     QByteArray readInputBytes();
     // Takes bytes as the input instead of standard input, for a command that has read
-    // some of standard input itself.
-    void setInput(const QByteArray& bytes);
+    // some of standard input itself. With `follows`, the bytes come after plain ASCII the
+    // command has already handled (see TextFile::decodeFollowing).
+    void setInput(const QByteArray& bytes, bool follows = false);
 
     // Writes text in the input's encoding and line-break style (UTF-8 and LF when the
     // command never read its input).

@@ -15,11 +15,12 @@ int replaceStreamed(CliRun& run, const QString& find, const QString& replacement
     StreamedReplace replacer(find, replacement, matchCase);
     InputSlices input;
     QByteArray out;
+    qsizetype streamed = 0; // input bytes replaced and written already
     for (qsizetype keep = 0;;) {
         const bool more = input.next(keep);
         const qsizetype used = replacer.replace(input.bytes(), !more, out);
         if (used == StreamedReplace::WholeText) {
-            run.setInput(input.rest(0));
+            run.setInput(input.rest(0), streamed > 0);
             run.writeText(ReplacePlainAll(run.inputText(), find, replacement, matchCase));
             return 0;
         }
@@ -27,6 +28,7 @@ int replaceStreamed(CliRun& run, const QString& find, const QString& replacement
         out.resize(0);
         if (!more) return 0;
         keep = input.size() - used;
+        streamed += used;
     }
 }
 

@@ -34,10 +34,11 @@ CliCommand plain(const char* name, const char* description, Transform transform)
 }
 
 // Upper, lower and toggle case change every character on its own and never touch a line
-// break, and plain ASCII reads the same whatever the encoding of the whole input. So while
-// the input is plain ASCII it streams through in slices changed in place, which keeps a
-// large input out of memory; from the first other byte on, the rest is read whole and
-// changed as a document. Whether the whole input is UTF-8 depends on that rest alone.
+// break, and plain ASCII reads the same in UTF-8 and Windows-1252. So while the input is
+// plain ASCII it streams through in slices changed in place, which keeps a large input out
+// of memory; from the first other byte on, the rest is read whole and changed as a
+// document. Whether the whole input is UTF-8 depends on that rest alone. An input that
+// starts with a UTF-16 or UTF-32 mark never streams (UTF-32 BE starts with two NULs).
 CliCommand caseCommand(const char* name, const char* description, CaseChange change,
                        Transform transform) {
     const QString commandName = QString::fromLatin1(name);
@@ -46,11 +47,14 @@ CliCommand caseCommand(const char* name, const char* description, CaseChange cha
                 if (!run.args.isEmpty())
                     return run.reject(QStringLiteral("%1 takes no arguments.").arg(commandName));
                 InputSlices input;
-                while (input.next()) {
-                    const qsizetype changed = ChangeAsciiCase(input.data(), input.size(), change);
+                for (bool first = true; input.next(); first = false) {
+                    const qsizetype changed =
+                        first && TextFile::startsWithWideMark(input.bytes())
+                            ? 0
+                            : ChangeAsciiCase(input.data(), input.size(), change);
                     if (!run.writeNow(input.data(), changed)) return 1;
                     if (changed < input.size()) {
-                        run.setInput(input.rest(changed));
+                        run.setInput(input.rest(changed), !first || changed > 0);
                         run.writeText(transform(run.inputText()));
                         return 0;
                     }

@@ -1,6 +1,6 @@
 // tavo-text: runs Tavo's text engines on standard input and writes standard output.
-// Input is read like a file Tavo opens (UTF-8 or Windows-1252, any line breaks) and written
-// back in the same encoding and line-break style.
+// Input is read like a file Tavo opens (UTF-8, UTF-16 or UTF-32 with a mark, or Windows-1252;
+// any line breaks) and written back in the same encoding and line-break style.
 #include "cli/CliCommand.h"
 #include "cli/DocumentCommands.h"
 #include "cli/HelpText.h"

@@ -112,6 +112,7 @@ bool DiskChangeCommands::reload() {
 
     clsDocument& now = m_docs.doc(slot);
     now.docFormat = loaded.format;
+    m_docs.ShowEncoding(); // another program may have saved it in another encoding
     now.docStamp = stamp;
     now.docAnswered = FileStamp();
     markMissing(slot, false);

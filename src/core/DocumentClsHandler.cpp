@@ -5,6 +5,7 @@
 #include "core/InputMessageBox.h"
 #include "core/StatusPanels.h"
 #include "core/TabStrip.h"
+#include "core/TextFile.h"
 
 namespace tavo {
 
@@ -69,6 +70,7 @@ void DocumentClsHandler::NewDocument(const QString& fullPath, const LoadedText* 
     m_tabs.insertAtLeft(TabKey(slot),
                         fullPath.isEmpty() ? QStringLiteral("Untitled") : FileNamePart(fullPath));
     m_tabs.select(0);
+    ShowEncoding();
 }
 
 int DocumentClsHandler::FindOpenDocument(const QString& fullPath) const {
@@ -108,6 +110,7 @@ void DocumentClsHandler::SwitchToDocument(int slot) {
     in.docTextChanged = wasChanged;
     m_status.setText(1, wasChanged ? QStringLiteral("X") : QString());
     m_status.setText(3, gCurrentFile);
+    ShowEncoding();
     emit documentSwitched();
 }
 
@@ -146,6 +149,13 @@ void DocumentClsHandler::CloseDocument(int slot) {
         m_editor.releaseBuffer(d.docBuffer);
         d.docBuffer = 0;
     }
+    ShowEncoding();
+}
+
+void DocumentClsHandler::ShowEncoding() {
+    const TextEncoding encoding = current().docFormat.encoding;
+    m_status.setEncoding(TextFile::isByteWise(encoding) ? QString()
+                                                        : TextFile::encodingName(encoding));
 }
 
 void DocumentClsHandler::SetCurrentChanged(bool changed) {

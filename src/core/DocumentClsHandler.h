@@ -51,6 +51,10 @@ public:
     bool CanUndoCurrent() const { return gDocs.at(gCurrentDoc)->CanUndo(); }
     bool CanRedoCurrent() const { return gDocs.at(gCurrentDoc)->CanRedo(); }
 
+    // Names the current document's encoding in the status bar when it is neither UTF-8 nor
+    // Windows-1252 (a UTF-16 file, say), and clears the name otherwise.
+    void ShowEncoding();
+
     // The close button: asks to save a changed document, then closes the current tab.
     void CloseCurrentTab();
 

@@ -122,7 +122,8 @@ bool FileCommands::FileSave() {
         const int answer = ShowMessageBox(
             m_ui,
             QStringLiteral("Some characters of this text cannot be stored in the file's "
-                           "encoding (Windows-1252).") +
+                           "encoding (%1).")
+                    .arg(TextFile::encodingName(format.encoding)) +
                 CrLf + QStringLiteral("Save the file as UTF-8 instead?"),
             36, QString());
         if (answer != AnswerYes) return false;
@@ -142,6 +143,7 @@ bool FileCommands::FileSave() {
     doc.docAnswered = FileStamp();
     doc.docFileMissing = false;
     doc.docFormat = format;
+    m_docs.ShowEncoding();
     doc.docFileNameFull = path;
     doc.docFileName = FileNamePart(path);
     doc.docExtension = FileExtension(path);

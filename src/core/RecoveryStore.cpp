@@ -20,7 +20,8 @@ const QByteArray Magic = QByteArrayLiteral("TAVO-RECOVERY 1\n");
 const QByteArray EndTag = QByteArrayLiteral("END ");
 constexpr qsizetype SliceUnits = 256 * 1024;
 
-const char* const EncodingNames[] = {"utf-8", "utf-8-bom", "windows-1252"};
+const char* const EncodingNames[] = {"utf-8",    "utf-8-bom", "windows-1252", "utf-16le",
+                                     "utf-16be", "utf-32le",  "utf-32be"};
 const char* const BreakNames[] = {"none", "crlf", "lf", "cr", "mixed"};
 
 template <typename E, size_t N>

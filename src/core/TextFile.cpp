@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <QFileDevice>
+#include <QList>
 
 #include <bit>
 #include <cstring>
@@ -20,6 +21,27 @@ namespace tavo {
 namespace {
 
 constexpr char kBom[] = "\xEF\xBB\xBF";
+
+// The byte-order mark a file in this encoding starts with (none for UTF-8 without one and
+// for Windows-1252).
+QByteArrayView markOf(TextEncoding encoding) {
+    switch (encoding) {
+    case TextEncoding::Utf8Bom:
+        return QByteArrayView(kBom, 3);
+    case TextEncoding::Utf16Le:
+        return QByteArrayView("\xFF\xFE", 2);
+    case TextEncoding::Utf16Be:
+        return QByteArrayView("\xFE\xFF", 2);
+    case TextEncoding::Utf32Le:
+        return QByteArrayView("\xFF\xFE\0\0", 4);
+    case TextEncoding::Utf32Be:
+        return QByteArrayView("\0\0\xFE\xFF", 4);
+    case TextEncoding::Utf8:
+    case TextEncoding::Windows1252:
+        break;
+    }
+    return {};
+}
 
 // Bytes 80..9F of Windows-1252. The five bytes the code page leaves undefined read as the
 // C1 control of the same number, so every byte has a character and reading is reversible.
@@ -182,6 +204,116 @@ char16_t* decodeCp1252(const uchar* p, const uchar* end, char16_t* o, uchar brk)
     return o;
 }
 
+// ---- UTF-16 and UTF-32: W bytes a unit, big-endian or not ------------------------------------
+
+template <int W, bool BE> inline char32_t readUnit(const uchar* p) {
+    if constexpr (W == 2)
+        return BE ? char32_t(p[0] << 8 | p[1]) : char32_t(p[1] << 8 | p[0]);
+    else
+        return BE ? char32_t(p[0]) << 24 | char32_t(p[1]) << 16 | char32_t(p[2]) << 8 | p[3]
+                  : char32_t(p[3]) << 24 | char32_t(p[2]) << 16 | char32_t(p[1]) << 8 | p[0];
+}
+
+template <int W, bool BE> inline void writeUnit(char* o, char32_t u) {
+    for (int i = 0; i < W; ++i)
+        o[BE ? W - 1 - i : i] = char(uchar(u >> (8 * i)));
+}
+
+// The breaks among whole units (end - p a multiple of W).
+template <int W, bool BE> BreakCounts countWideBreaks(const uchar* p, const uchar* end) {
+    BreakCounts n;
+    for (; p < end; p += W) {
+        const char32_t u = readUnit<W, BE>(p);
+        if (u == u'\n') {
+            ++n.lf;
+        } else if (u == u'\r') {
+            if (end - p >= 2 * W && readUnit<W, BE>(p + W) == u'\n') {
+                ++n.crLf;
+                p += W;
+            } else {
+                ++n.cr;
+            }
+        }
+    }
+    return n;
+}
+
+// Whole units to the program's UTF-16, each `brk` unit (0: none) becoming CR LF. Returns the
+// end of the output, or nullptr at an unpaired surrogate or, in UTF-32, a value that is no
+// character.
+template <int W, bool BE>
+char16_t* decodeWide(const uchar* p, const uchar* end, char16_t* o, uchar brk) {
+    for (; p < end; p += W) {
+        const char32_t u = readUnit<W, BE>(p);
+        if (brk && u == brk) {
+            *o++ = u'\r';
+            *o++ = u'\n';
+        } else if (u < 0xD800) {
+            *o++ = char16_t(u);
+        } else if constexpr (W == 2) {
+            if (QChar::isLowSurrogate(u)) return nullptr;
+            if (QChar::isHighSurrogate(u)) {
+                if (end - p < 4 || !QChar::isLowSurrogate(readUnit<2, BE>(p + 2))) return nullptr;
+                *o++ = char16_t(u);
+                p += 2;
+                *o++ = char16_t(readUnit<2, BE>(p));
+            } else {
+                *o++ = char16_t(u);
+            }
+        } else {
+            if (u <= 0xDFFF || u > 0x10FFFF) return nullptr;
+            if (u >= 0x10000) {
+                *o++ = QChar::highSurrogate(u);
+                *o++ = QChar::lowSurrogate(u);
+            } else {
+                *o++ = char16_t(u);
+            }
+        }
+    }
+    return o;
+}
+
+// The program's text to units: each CR LF becomes `brk` (0: kept), a surrogate pair one
+// UTF-32 unit, and an unpaired surrogate '?' with *clean cleared.
+template <int W, bool BE> char* encodeWide(QStringView text, char16_t brk, char* o, bool* clean) {
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    while (p < end) {
+        char32_t u = *p++;
+        if (u == u'\r' && brk && p < end && *p == u'\n') {
+            u = brk;
+            ++p;
+        } else if (QChar::isHighSurrogate(u) && p < end && QChar::isLowSurrogate(*p)) {
+            if constexpr (W == 4) {
+                u = QChar::surrogateToUcs4(char16_t(u), *p++);
+            } else {
+                writeUnit<W, BE>(o, u);
+                o += W;
+                u = *p++;
+            }
+        } else if (QChar::isSurrogate(u)) {
+            *clean = false;
+            u = u'?';
+        }
+        writeUnit<W, BE>(o, u);
+        o += W;
+    }
+    return o;
+}
+
+char* encodeWideInto(QStringView text, char16_t brk, TextEncoding encoding, char* o, bool* clean) {
+    switch (encoding) {
+    case TextEncoding::Utf16Le:
+        return encodeWide<2, false>(text, brk, o, clean);
+    case TextEncoding::Utf16Be:
+        return encodeWide<2, true>(text, brk, o, clean);
+    case TextEncoding::Utf32Le:
+        return encodeWide<4, false>(text, brk, o, clean);
+    default:
+        return encodeWide<4, true>(text, brk, o, clean);
+    }
+}
+
 // The file's own line break for a style: what each CR LF of the text becomes (0: kept).
 char16_t fileBreak(LineBreakStyle style) {
     switch (style) {
@@ -198,9 +330,23 @@ char16_t fileBreak(LineBreakStyle style) {
 }
 
 // Bytes a text of n characters can need at most (a character of UTF-16 gives up to three
-// bytes of UTF-8; a surrogate pair, two units, gives four).
+// bytes of UTF-8; a surrogate pair, two units, gives four; UTF-32 gives four for every unit
+// that is a character of its own).
 qsizetype maxEncodedSize(qsizetype n, TextEncoding encoding) {
-    return encoding == TextEncoding::Windows1252 ? n : 3 * n;
+    switch (encoding) {
+    case TextEncoding::Windows1252:
+        return n;
+    case TextEncoding::Utf16Le:
+    case TextEncoding::Utf16Be:
+        return 2 * n;
+    case TextEncoding::Utf32Le:
+    case TextEncoding::Utf32Be:
+        return 4 * n;
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8Bom:
+        break;
+    }
+    return 3 * n;
 }
 
 // One pass from the program's text to the file's bytes, written from `o` on into a buffer
@@ -209,6 +355,7 @@ qsizetype maxEncodedSize(qsizetype n, TextEncoding encoding) {
 // of what was written. Replacing break by break, or converting in several passes, costs
 // many times more on large files. (No byte-order mark: the caller writes it.)
 char* encodeInto(QStringView text, char16_t brk, TextEncoding encoding, char* o, bool* clean) {
+    if (!TextFile::isByteWise(encoding)) return encodeWideInto(text, brk, encoding, o, clean);
     const bool utf8 = encoding != TextEncoding::Windows1252;
     const char16_t* p = text.utf16();
     const char16_t* const end = p + text.size();
@@ -271,10 +418,10 @@ char* encodeInto(QStringView text, char16_t brk, TextEncoding encoding, char* o,
 }
 
 QByteArray encodeText(QStringView text, char16_t brk, TextEncoding encoding, bool* clean) {
-    const qsizetype bom = encoding == TextEncoding::Utf8Bom ? 3 : 0;
-    QByteArray out(bom + maxEncodedSize(text.size(), encoding), Qt::Uninitialized);
-    std::memcpy(out.data(), kBom, size_t(bom));
-    char* const end = encodeInto(text, brk, encoding, out.data() + bom, clean);
+    const QByteArrayView mark = markOf(encoding);
+    QByteArray out(mark.size() + maxEncodedSize(text.size(), encoding), Qt::Uninitialized);
+    if (!mark.isEmpty()) std::memcpy(out.data(), mark.data(), size_t(mark.size()));
+    char* const end = encodeInto(text, brk, encoding, out.data() + mark.size(), clean);
     out.truncate(end - out.constData());
     // Shrinking a large buffer in place is cheap; keeping three times the text is not.
     if (out.capacity() - out.size() > out.size() / 4) out.squeeze();
@@ -289,17 +436,18 @@ SafeFile::ByteSource encodingSource(const QString& text, const TextFormat& forma
     constexpr qsizetype Slice = 1 << 20;
     auto buffer = std::make_shared<QByteArray>();
     auto pos = std::make_shared<qsizetype>(0);
-    auto bomDue = std::make_shared<bool>(format.encoding == TextEncoding::Utf8Bom);
+    const QByteArrayView mark = markOf(format.encoding);
+    auto bomDue = std::make_shared<bool>(!mark.isEmpty());
     const char16_t brk = fileBreak(format.lineBreaks);
     return [=, &text]() -> std::optional<QByteArrayView> {
         if (*pos >= text.size() && !*bomDue) return QByteArrayView();
         const qsizetype end = TextFile::sliceEnd(text, *pos, Slice);
         if (buffer->isEmpty())
-            buffer->resize(3 + maxEncodedSize(qMin(Slice + 1, text.size()), format.encoding));
+            buffer->resize(4 + maxEncodedSize(qMin(Slice + 1, text.size()), format.encoding));
         char* o = buffer->data();
         if (*bomDue) {
-            std::memcpy(o, kBom, 3);
-            o += 3;
+            std::memcpy(o, mark.data(), size_t(mark.size()));
+            o += mark.size();
             *bomDue = false;
         }
         bool clean = true;
@@ -328,15 +476,10 @@ bool isUtf8Clean(QStringView text) {
     return true;
 }
 
-QString encodingName(TextEncoding encoding) {
-    return encoding == TextEncoding::Windows1252 ? QStringLiteral("Windows-1252")
-                                                 : QStringLiteral("UTF-8");
-}
-
 SaveResult cannotStore(TextEncoding encoding) {
     return {false,
             QStringLiteral("The text holds characters that %1 cannot store.")
-                .arg(encodingName(encoding)),
+                .arg(TextFile::encodingName(encoding)),
             int(QFileDevice::WriteError)};
 }
 
@@ -349,15 +492,17 @@ SaveResult TextFile::writeBytes(const QString& path, const QByteArray& bytes) {
 
 namespace {
 
-// Runs a decoder over [p, end) in slices, so that progress shows and Cancel is seen. A slice
-// never ends inside a UTF-8 sequence (it ends before continuation bytes), so each decodes as
-// it would in one piece. Returns the end of the output, nullptr where the decoder failed,
-// and leaves *cancelled set when stopped.
+// Runs a decoder over [p, end) in slices, so that progress shows and Cancel is seen.
+// `unit` bytes make one unit (1 for UTF-8 and Windows-1252), and a slice never ends inside a
+// character: not before UTF-8 continuation bytes, nor after the first half of a UTF-16
+// surrogate pair. So each slice decodes as it would in one piece. Returns the end of the
+// output, nullptr where the decoder failed, and leaves *cancelled set when stopped.
 template <typename Decoder>
-char16_t* decodeInSlices(Decoder decoder, const uchar* p, const uchar* end, char16_t* o, uchar brk,
-                         Progress* progress, bool* cancelled) {
+char16_t* decodeInSlices(Decoder decoder, int unit, bool bigEndian, const uchar* p,
+                         const uchar* end, char16_t* o, uchar brk, Progress* progress,
+                         bool* cancelled) {
     if (!progress) return decoder(p, end, o, brk);
-    constexpr qsizetype Slice = qsizetype(8) << 20;
+    constexpr qsizetype Slice = qsizetype(8) << 20; // a whole number of units of every size
     const qint64 before = progress->done;
     const uchar* const start = p;
     while (p < end) {
@@ -366,8 +511,14 @@ char16_t* decodeInSlices(Decoder decoder, const uchar* p, const uchar* end, char
             return nullptr;
         }
         const uchar* stop = end - p > Slice ? p + Slice : end;
-        for (int back = 0; back < 3 && stop < end && (*stop & 0xC0) == 0x80; ++back)
-            --stop;
+        if (unit == 1) {
+            for (int back = 0; back < 3 && stop < end && (*stop & 0xC0) == 0x80; ++back)
+                --stop;
+        } else if (unit == 2 && stop < end) {
+            const char16_t last =
+                bigEndian ? readUnit<2, true>(stop - 2) : readUnit<2, false>(stop - 2);
+            if (QChar::isHighSurrogate(last)) stop -= 2;
+        }
         o = decoder(p, stop, o, brk);
         if (!o) return nullptr;
         p = stop;
@@ -376,23 +527,97 @@ char16_t* decodeInSlices(Decoder decoder, const uchar* p, const uchar* end, char
     return o;
 }
 
-} // namespace
+// The break byte or unit to widen to CR LF for a style (0: none), and how many there are.
+uchar widenedBreak(const BreakCounts& breaks, LineBreakStyle style, qsizetype* widened) {
+    *widened = 0;
+    if (style == LineBreakStyle::Lf) {
+        *widened = breaks.lf;
+        return '\n';
+    }
+    if (style == LineBreakStyle::Cr) {
+        *widened = breaks.cr;
+        return '\r';
+    }
+    return 0;
+}
 
-LoadedText TextFile::decode(const QByteArray& bytes, Progress* progress) {
+// What a decoding attempt gives: a text, a failure (the bytes are not in that form), or a
+// stop by the user.
+struct Attempt {
+    enum { Done, Failed, Cancelled } outcome = Failed;
+    LoadedText loaded;
+};
+
+Attempt finish(QString&& text, char16_t* out, char16_t* outEnd, TextFormat format, bool cancelled) {
+    Attempt a;
+    if (cancelled) {
+        a.outcome = Attempt::Cancelled;
+        return a;
+    }
+    if (!outEnd) return a;
+    text.resize(outEnd - out);
+    if (text.capacity() - text.size() > text.size() / 4) text.squeeze();
+    a.outcome = Attempt::Done;
+    a.loaded.ok = true;
+    a.loaded.text = std::move(text);
+    a.loaded.format = format;
+    return a;
+}
+
+// The bytes after a UTF-16 or UTF-32 mark, when they are valid in that form.
+template <int W, bool BE>
+Attempt decodeWideText(const QByteArray& bytes, TextEncoding encoding, Progress* progress) {
+    const qsizetype mark = markOf(encoding).size();
+    if ((bytes.size() - mark) % W != 0) return {};
+    const auto* const p = reinterpret_cast<const uchar*>(bytes.constData()) + mark;
+    const uchar* const end = p + (bytes.size() - mark);
+    const BreakCounts breaks = countWideBreaks<W, BE>(p, end);
+    const LineBreakStyle style = styleOf(breaks);
+    qsizetype widened = 0;
+    const uchar brk = widenedBreak(breaks, style, &widened);
+    // A unit gives one character of UTF-16, a UTF-32 unit at most two.
+    QString text((end - p) / 2 + widened, Qt::Uninitialized);
+    adviseHugePages(text.data(), text.size() * qsizetype(sizeof(QChar)));
+    auto* const out = reinterpret_cast<char16_t*>(text.data());
+    bool cancelled = false;
+    char16_t* const outEnd =
+        decodeInSlices(decodeWide<W, BE>, W, BE, p, end, out, brk, progress, &cancelled);
+    return finish(std::move(text), out, outEnd, {encoding, style}, cancelled);
+}
+
+Attempt decodeWideText(const QByteArray& bytes, TextEncoding encoding, Progress* progress) {
+    switch (encoding) {
+    case TextEncoding::Utf16Le:
+        return decodeWideText<2, false>(bytes, encoding, progress);
+    case TextEncoding::Utf16Be:
+        return decodeWideText<2, true>(bytes, encoding, progress);
+    case TextEncoding::Utf32Le:
+        return decodeWideText<4, false>(bytes, encoding, progress);
+    default:
+        return decodeWideText<4, true>(bytes, encoding, progress);
+    }
+}
+
+// The UTF-16 and UTF-32 forms the bytes' mark names, most likely first: FF FE 00 00 is the
+// UTF-32 LE mark, or the UTF-16 LE one followed by U+0000.
+QList<TextEncoding> wideCandidates(QByteArrayView bytes) {
+    if (bytes.startsWith(markOf(TextEncoding::Utf32Be))) return {TextEncoding::Utf32Be};
+    if (bytes.startsWith(markOf(TextEncoding::Utf32Le)))
+        return {TextEncoding::Utf32Le, TextEncoding::Utf16Le};
+    if (bytes.startsWith(markOf(TextEncoding::Utf16Be))) return {TextEncoding::Utf16Be};
+    if (bytes.startsWith(markOf(TextEncoding::Utf16Le))) return {TextEncoding::Utf16Le};
+    return {};
+}
+
+// UTF-8 when valid, else Windows-1252: both read byte by byte.
+Attempt decodeByteWise(const QByteArray& bytes, Progress* progress) {
     const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
     const uchar* const end = data + bytes.size();
 
     const BreakCounts breaks = countBreaks(bytes.constData(), bytes.constData() + bytes.size());
     const LineBreakStyle style = styleOf(breaks);
-    uchar brk = 0;
     qsizetype widened = 0;
-    if (style == LineBreakStyle::Lf) {
-        brk = '\n';
-        widened = breaks.lf;
-    } else if (style == LineBreakStyle::Cr) {
-        brk = '\r';
-        widened = breaks.cr;
-    }
+    const uchar brk = widenedBreak(breaks, style, &widened);
 
     // Room for the Windows-1252 reading, the longest possible; UTF-8 needs at most as much.
     QString text(bytes.size() + widened, Qt::Uninitialized);
@@ -406,26 +631,77 @@ LoadedText TextFile::decode(const QByteArray& bytes, Progress* progress) {
     }
     bool cancelled = false;
     const qint64 doneBefore = progress ? progress->done.load() : 0;
-    char16_t* outEnd = decodeInSlices(decodeUtf8, start, end, out, brk, progress, &cancelled);
+    char16_t* outEnd =
+        decodeInSlices(decodeUtf8, 1, false, start, end, out, brk, progress, &cancelled);
     if (!outEnd && !cancelled) {
         encoding = TextEncoding::Windows1252;
         if (progress) progress->done = doneBefore;
-        outEnd = decodeInSlices(decodeCp1252, data, end, out, brk, progress, &cancelled);
+        outEnd = decodeInSlices(decodeCp1252, 1, false, data, end, out, brk, progress, &cancelled);
     }
-    if (cancelled) {
+    return finish(std::move(text), out, outEnd, {encoding, style}, cancelled);
+}
+
+LoadedText decodeText(const QByteArray& bytes, Progress* progress, bool wideMarks) {
+    const qint64 doneBefore = progress ? progress->done.load() : 0;
+    Attempt attempt;
+    const QList<TextEncoding> candidates =
+        wideMarks ? wideCandidates(bytes) : QList<TextEncoding>();
+    for (const TextEncoding encoding : candidates) {
+        if (progress) progress->done = doneBefore;
+        attempt = decodeWideText(bytes, encoding, progress);
+        if (attempt.outcome != Attempt::Failed) break;
+    }
+    if (attempt.outcome == Attempt::Failed) {
+        if (progress) progress->done = doneBefore;
+        attempt = decodeByteWise(bytes, progress);
+    }
+    // The byte-order mark, which no decoder counted, is done too.
+    if (progress && attempt.outcome == Attempt::Done) progress->done = doneBefore + bytes.size();
+    if (attempt.outcome == Attempt::Cancelled) {
         LoadedText stopped;
         stopped.cancelled = true;
         stopped.error = QStringLiteral("Cancelled.");
         return stopped;
     }
-    text.resize(outEnd - out);
-    if (text.capacity() - text.size() > text.size() / 4) text.squeeze();
+    return std::move(attempt.loaded);
+}
 
-    LoadedText result;
-    result.ok = true;
-    result.text = std::move(text);
-    result.format = {encoding, style};
-    return result;
+} // namespace
+
+LoadedText TextFile::decode(const QByteArray& bytes, Progress* progress) {
+    return decodeText(bytes, progress, true);
+}
+
+LoadedText TextFile::decodeFollowing(const QByteArray& bytes) {
+    return decodeText(bytes, nullptr, false);
+}
+
+bool TextFile::startsWithWideMark(QByteArrayView bytes) {
+    return !wideCandidates(bytes).isEmpty();
+}
+
+bool TextFile::isByteWise(TextEncoding encoding) {
+    return encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8Bom ||
+           encoding == TextEncoding::Windows1252;
+}
+
+QString TextFile::encodingName(TextEncoding encoding) {
+    switch (encoding) {
+    case TextEncoding::Windows1252:
+        return QStringLiteral("Windows-1252");
+    case TextEncoding::Utf16Le:
+        return QStringLiteral("UTF-16 LE");
+    case TextEncoding::Utf16Be:
+        return QStringLiteral("UTF-16 BE");
+    case TextEncoding::Utf32Le:
+        return QStringLiteral("UTF-32 LE");
+    case TextEncoding::Utf32Be:
+        return QStringLiteral("UTF-32 BE");
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8Bom:
+        break;
+    }
+    return QStringLiteral("UTF-8");
 }
 
 QByteArray TextFile::encode(const QString& text, const TextFormat& format, bool* lossless) {

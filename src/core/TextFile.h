@@ -9,10 +9,18 @@
 
 namespace tavo {
 
+// The UTF-16 and UTF-32 forms are known only by their byte-order mark, which is not part of
+// the text. Bytes that start with such a mark but are not valid in that form (an odd byte
+// count, an unpaired surrogate, a value beyond U+10FFFF) are read as Windows-1252 like any
+// other invalid text, so nothing is lost and saving gives the same bytes.
 enum class TextEncoding {
     Utf8,        // valid UTF-8 without a byte-order mark (also every new document)
     Utf8Bom,     // valid UTF-8 starting with EF BB BF; the mark is not part of the text
     Windows1252, // anything else: one character per byte
+    Utf16Le,     // FF FE, then little-endian UTF-16
+    Utf16Be,     // FE FF, then big-endian UTF-16
+    Utf32Le,     // FF FE 00 00, then little-endian UTF-32 (else UTF-16 LE is tried)
+    Utf32Be,     // 00 00 FE FF, then big-endian UTF-32
 };
 
 enum class LineBreakStyle {
@@ -47,20 +55,32 @@ struct Progress;
 
 class TextFile {
 public:
-    // Never fails: bytes that are not strict UTF-8 are read as Windows-1252. With `progress`,
-    // it counts the bytes decoded on top of what is already done, and stops (cancelled,
-    // not ok) when asked to.
+    // Never fails: bytes that are neither strict UTF-8 nor valid in the form their
+    // UTF-16/UTF-32 mark names are read as Windows-1252. With `progress`, it counts the bytes
+    // decoded on top of what is already done, and stops (cancelled, not ok) when asked to.
     static LoadedText decode(const QByteArray& bytes, Progress* progress = nullptr);
+    // Decodes bytes that come after plain ASCII already handled on its own (a stream): as
+    // decode, except that UTF-16 and UTF-32 marks are characters there, for only the first
+    // bytes of a whole input can be one.
+    static LoadedText decodeFollowing(const QByteArray& bytes);
+    // True when bytes start with a UTF-16 or UTF-32 byte-order mark. How such an input reads
+    // depends on all of its bytes, so shortcuts that take plain ASCII bytes as characters of
+    // their own leave it whole to decode.
+    static bool startsWithWideMark(QByteArrayView bytes);
+    // False for UTF-16 and UTF-32, whose characters are two or four bytes each.
+    static bool isByteWise(TextEncoding encoding);
+    // The encoding's name for messages and the status bar ("UTF-16 LE", "Windows-1252").
+    static QString encodingName(TextEncoding encoding);
     // The bytes a text is saved as. Characters the encoding cannot hold become '?' and
     // *lossless turns false; callers check canEncode first so that never happens silently.
     static QByteArray encode(const QString& text, const TextFormat& format,
                              bool* lossless = nullptr);
-    // Windows-1252 holds only the 256 characters its bytes read as; UTF-8 holds everything
-    // but unpaired surrogates.
+    // Windows-1252 holds only the 256 characters its bytes read as; UTF-8, UTF-16 and UTF-32
+    // hold everything but unpaired surrogates.
     static bool canEncode(const QString& text, TextEncoding encoding);
     // True when no byte is 0x80 or above: plain ASCII reads the same in every encoding.
     static bool isPlainAscii(QByteArrayView bytes);
-    // The line-break style decode finds in bytes (the same in either encoding).
+    // The line-break style decode finds in bytes read byte-wise (UTF-8 or Windows-1252).
     static LineBreakStyle lineBreakStyle(QByteArrayView bytes);
     // The character a single byte reads as in Windows-1252 (the 8-bit code page).
     static QChar cp1252Char(uchar byte);

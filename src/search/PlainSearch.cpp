@@ -56,4 +56,16 @@ QString ReplacePlainAll(const QString& text, const QString& find, const QString&
     return out;
 }
 
+qint64 CountPlain(const QString& text, const QString& find, bool matchCase) {
+    if (find.isEmpty()) return 0;
+    const QString upper = matchCase ? QString() : SimpleUpperCase(text);
+    const QString key = matchCase ? find : SimpleUpperCase(find);
+    const QStringView haystack = matchCase ? QStringView(text) : QStringView(upper);
+    qint64 n = 0;
+    for (qsizetype hit = haystack.indexOf(key); hit >= 0;
+         hit = haystack.indexOf(key, hit + key.size()))
+        ++n;
+    return n;
+}
+
 } // namespace tavo

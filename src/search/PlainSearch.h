@@ -16,5 +16,7 @@ QString SimpleUpperCase(const QString& text);
 // string replaces nothing. *count receives the number of replacements.
 QString ReplacePlainAll(const QString& text, const QString& find, const QString& replacement,
                         bool matchCase, int* count = nullptr);
+// How many replacements ReplacePlainAll would make.
+qint64 CountPlain(const QString& text, const QString& find, bool matchCase);
 
 } // namespace tavo

@@ -1,6 +1,9 @@
 #include "search/RegExp.h"
 
+#include "core/SafeFile.h"
+
 #include <QElapsedTimer>
+#include <QLocale>
 
 #include <pcre2.h>
 
@@ -66,6 +69,7 @@ struct RegExp::Impl {
     QString compileError;
     mutable QString lastError;
     quint32 matchLimit = kDefaultMatchLimit;
+    qint64 resultLimit = -1; // -1: the largest text a document may hold
     // The same pattern compiled with a callout before every item, which looks at the clock
     // (see match); made when a search first needs it.
     mutable pcre2_code* guardedCode = nullptr;
@@ -353,6 +357,30 @@ struct RegExp::Impl {
         return pieces;
     }
 
+    // How long appendExpansion's text for the current match will be.
+    qint64 expansionLength(const QList<Piece>& pieces, const QString& subject) const {
+        const PCRE2_SIZE* ov = ovector();
+        qint64 n = 0;
+        for (const Piece& p : pieces) {
+            switch (p.kind) {
+            case Piece::Literal:
+                n += p.length;
+                break;
+            case Piece::Group:
+                if (ov[2 * p.group] != PCRE2_UNSET)
+                    n += qint64(ov[2 * p.group + 1] - ov[2 * p.group]);
+                break;
+            case Piece::Before:
+                n += qint64(ov[0]);
+                break;
+            case Piece::After:
+                n += subject.size() - qint64(ov[1]);
+                break;
+            }
+        }
+        return n;
+    }
+
     void appendExpansion(QString& out, const QList<Piece>& pieces, const QString& replacement,
                          const QString& subject) const {
         const PCRE2_SIZE* ov = ovector();
@@ -426,6 +454,10 @@ void RegExp::setMatchLimit(quint32 limit) {
     d->setMatchLimit(limit);
 }
 
+void RegExp::setResultLimit(qint64 characters) {
+    d->resultLimit = characters;
+}
+
 bool RegExp::exec(const QString& subject, int offset, RegExpMatch* match) const {
     d->startClock(subject);
     if (!isValid() || offset < 0 || offset > subject.size()) return false;
@@ -457,6 +489,7 @@ QString RegExp::replace(const QString& subject, const QString& replacement,
     if (replacements) *replacements = 0;
     if (!isValid()) return subject;
     const QList<Piece> pieces = d->parseReplacement(replacement);
+    const qint64 limit = d->resultLimit >= 0 ? d->resultLimit : SafeFile::maxReadSize();
     QString out;
     qsizetype copied = 0; // subject[0, copied) is in out
     qsizetype pos = 0;
@@ -466,6 +499,15 @@ QString RegExp::replace(const QString& subject, const QString& replacement,
         if (rc < 0) return subject;
         if (rc == 0) break;
         const PCRE2_SIZE* ov = d->ovector();
+        // "$`" or "$'" at every match grows with the square of the text: a result past what
+        // a document may hold is refused before it is built, not left to exhaust the memory.
+        const qint64 grown =
+            out.size() + (qint64(ov[0]) - copied) + d->expansionLength(pieces, subject);
+        if (grown + (subject.size() - qint64(ov[1])) > limit) {
+            d->lastError = QStringLiteral("the result would be longer than %1 characters")
+                               .arg(QLocale(QLocale::English).toString(limit));
+            return subject;
+        }
         if (count == 0) out.reserve(subject.size() + subject.size() / 8 + 16);
         out.append(QStringView(subject).mid(copied, qsizetype(ov[0]) - copied));
         d->appendExpansion(out, pieces, replacement, subject);

@@ -62,6 +62,9 @@ public:
     bool isJitCompiled() const;
 
     void setMatchLimit(quint32 limit);
+    // The longest text replace() may make (-1, the default: the largest text a document may
+    // hold); a longer one fails with hasError() and leaves the subject as it was.
+    void setResultLimit(qint64 characters);
 
     // The first match starting at or after offset. False on no match or on an error.
     bool exec(const QString& subject, int offset, RegExpMatch* match) const;

@@ -3,9 +3,12 @@
 #include "core/Editor.h"
 #include "core/InputMessageBox.h"
 #include "core/LeadingNumber.h"
+#include "core/SafeFile.h"
 #include "search/PlainSearch.h"
 #include "search/RegExp.h"
 #include "search/TextBoxFuncs.h"
+
+#include <QLocale>
 
 namespace tavo {
 
@@ -56,10 +59,11 @@ void SearchEngine::FindItRegEx(const QString& rPattern, bool IgnoreCase, bool Mu
     const int start = m_editor.selStart();
     pattern.remove(QStringLiteral("\r\n"));
 
-    const RegExp re(pattern, {.ignoreCase = IgnoreCase, .global = Multiples, .multiline = false});
+    RegExp re(pattern, {.ignoreCase = IgnoreCase, .global = Multiples, .multiline = false});
 
     if (!ReplacementText.isEmpty() && Multiples) {
         int count = 0;
+        re.setResultLimit(resultLimit());
         const QString result = re.replace(m_editor.text(), ReplacementText, &count);
         if (reportEngineError(pattern, re)) return;
         // Nothing matched: the text stays as it is, and so does its changed mark.
@@ -92,11 +96,32 @@ void SearchEngine::FindItRegEx(const QString& rPattern, bool IgnoreCase, bool Mu
     m_editor.setFocus();
 }
 
+qint64 SearchEngine::resultLimit() const {
+    return m_resultLimit >= 0 ? m_resultLimit : SafeFile::maxReadSize();
+}
+
 void SearchEngine::ReplaceAllPlain(const QString& find, const QString& replacement,
                                    bool matchCase) {
     if (find.isEmpty()) return;
+    const QString text = m_editor.text();
+    // A long replacement for a short find string can outgrow what a document may hold (and
+    // the memory): when the most it could make is too much, count first.
+    const qint64 limit = resultLimit();
+    const qint64 growth = qint64(replacement.size()) - find.size();
+    if (growth > 0 && text.size() + text.size() / find.size() * growth > limit) {
+        const qint64 length = text.size() + CountPlain(text, find, matchCase) * growth;
+        if (length > limit) {
+            const QLocale english(QLocale::English);
+            ShowMessageBox(m_ui,
+                           QStringLiteral("The result would be %1 characters long, more than "
+                                          "the %2 a text may have.")
+                               .arg(english.toString(length), english.toString(limit)),
+                           48, QString());
+            return;
+        }
+    }
     int count = 0;
-    const QString result = ReplacePlainAll(m_editor.text(), find, replacement, matchCase, &count);
+    const QString result = ReplacePlainAll(text, find, replacement, matchCase, &count);
     if (count > 0) m_editor.setText(result);
 }
 

@@ -47,12 +47,19 @@ public:
     // Opens the Find dialog (wired by the main window).
     std::function<void()> openFindDialog;
 
+    // The longest text Replace All may make (-1: the largest text a document may hold); a
+    // longer one is refused with a message and the text stays as it was.
+    void setResultLimit(qint64 characters) { m_resultLimit = characters; }
+
 private:
+    qint64 resultLimit() const;
+
     // Shows a failure of the regular-expression engine; true when there was one.
     bool reportEngineError(const QString& pattern, const RegExp& re);
 
     Editor& m_editor;
     UiPort& m_ui;
+    qint64 m_resultLimit = -1;
 };
 
 } // namespace tavo

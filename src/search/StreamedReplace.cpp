@@ -89,6 +89,12 @@ qsizetype StreamedReplace::replace(QByteArrayView bytes, bool last, QByteArray& 
         out.append(bytes);
         return size;
     }
+    if (!m_started) {
+        // The first four bytes tell whether the input is read byte by byte at all.
+        if (bytes.size() < 4 && !last) return 0;
+        m_started = true;
+        if (TextFile::startsWithWideMark(bytes)) return WholeText;
+    }
     if (m_asciiOnly && !TextFile::isPlainAscii(bytes)) return WholeText;
     const char* haystack = bytes.data();
     if (m_fold) {

@@ -15,7 +15,8 @@ namespace tavo {
 // outside the occurrences comes back unchanged. Ignoring case, the only characters beyond
 // ASCII whose simple upper case is ASCII are U+0131 (I) and U+017F (S); whether bytes are
 // those characters depends on the encoding of the whole input, so a key holding I or S
-// streams only while the input is plain ASCII.
+// streams only while the input is plain ASCII. An input that starts with a UTF-16 or UTF-32
+// mark is not read byte by byte at all, and never streams.
 class StreamedReplace {
 public:
     // What replace returns when the input from its bytes on must be replaced as one text.
@@ -39,6 +40,7 @@ private:
     bool m_fold = false;      // compare through the upper case of ASCII letters
     bool m_asciiOnly = false; // U+0131 or U+017F could match: stream plain ASCII only
     QByteArray m_folded;      // the upper-cased copy of the bytes searched
+    bool m_started = false;   // the input's first four bytes were seen
 };
 
 } // namespace tavo

@@ -50,6 +50,12 @@ SaveResult Dictionary::SaveDictionary() const {
     if (format.encoding == TextEncoding::Windows1252 &&
         !TextFile::canEncode(m_text, TextEncoding::Windows1252))
         format.encoding = TextEncoding::Utf8;
+    // Lower-casing or a word added can turn the bytes into valid UTF-8 (say "Ã©" from a
+    // file read as Windows-1252), which the next load would read as other words: such a
+    // list is written as UTF-8, which reads back as it is.
+    if (format.encoding == TextEncoding::Windows1252 &&
+        TextFile::decode(TextFile::encode(m_text, format)).text != m_text)
+        format.encoding = TextEncoding::Utf8;
     return TextFile::save(m_path, m_text, format);
 }
 

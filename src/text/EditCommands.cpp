@@ -247,7 +247,8 @@ void EditCommands::CopyTo() {
         const int answer = ShowMessageBox(
             m_ui,
             QStringLiteral("Some characters of this text cannot be stored in the file's "
-                           "encoding (Windows-1252).") +
+                           "encoding (%1).")
+                    .arg(TextFile::encodingName(format.encoding)) +
                 CrLf + QStringLiteral("Save the file as UTF-8 instead?"),
             36, QString());
         if (answer != AnswerYes) return;

@@ -128,6 +128,35 @@ private slots:
             QCOMPARE(w.window.panel(number)->textFormat(), Qt::PlainText);
     }
 
+    // A UTF-16 file shows its text in the real editor, the status bar names its encoding
+    // while it is the current document, and an edit is saved as UTF-16 with its mark.
+    void encodingPanelNamesUtf16() {
+        Window w;
+        auto* encoding = w.window.findChild<QLabel*>(QStringLiteral("EncodingPanel"));
+        QVERIFY(encoding);
+        QVERIFY(!encoding->isVisible());
+        const QByteArray bytes("\xff\xfeG\0r\0\xfc\0\r\0\n\0=\xd8\0\xde", 16);
+        const QString path = w.file("wide.txt", bytes);
+        w.window.logic().files.OpenFile(path);
+        QCOMPARE(w.window.editor().text(), QString::fromUtf8("Gr\xc3\xbc\r\n\xf0\x9f\x98\x80"));
+        QVERIFY(encoding->isVisible());
+        QCOMPARE(encoding->text(), QString("UTF-16 LE"));
+        QCOMPARE(encoding->textFormat(), Qt::PlainText);
+
+        w.window.tabBar()->setCurrentIndex(1); // the untitled document
+        QVERIFY(!encoding->isVisible());
+        w.window.tabBar()->setCurrentIndex(0);
+        QCOMPARE(encoding->text(), QString("UTF-16 LE"));
+        QVERIFY(encoding->isVisible());
+
+        QTest::keyClick(w.view(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(w.view(), "!");
+        QVERIFY(w.window.logic().files.FileSave());
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), bytes + QByteArray("!\0", 2));
+    }
+
     void tabsAndCloseButton() {
         Window w;
         QTabBar* tabs = w.window.tabBar();

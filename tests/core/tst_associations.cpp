@@ -158,6 +158,18 @@ private slots:
         QVERIFY(MimeAppsList(QByteArray()).isValid());
     }
 
+    // Regression: with a type listed twice in a group, Tavo was removed from the first line
+    // only, and the second one still named it once the first was gone.
+    void dissociateLeavesEveryLineOfTheType() {
+        MimeAppsList list("[Default Applications]\ntext/plain=tavo.desktop;\n"
+                          "text/plain=vi.desktop;tavo.desktop;\n[Other]\n"
+                          "text/plain=tavo.desktop;\n");
+        QVERIFY(list.dissociate("text/plain", "tavo.desktop"));
+        QCOMPARE(list.toBytes(), QByteArray("[Default Applications]\ntext/plain=vi.desktop;\n"
+                                            "[Other]\ntext/plain=tavo.desktop;\n"));
+        QCOMPARE(list.defaultApplication("text/plain"), QString("vi.desktop"));
+    }
+
     void mimeTypesOfExtensions() {
         QCOMPARE(FreedesktopAssociations::mimeTypeFor("txt"), QString("text/plain"));
         QCOMPARE(FreedesktopAssociations::mimeTypeFor(".HTML"), QString("text/html"));

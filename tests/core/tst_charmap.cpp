@@ -48,8 +48,9 @@ private slots:
     void characterMatchesFileDecoding() {
         for (int code = 0; code < CharMap::CellCount; ++code) {
             if (code == '\r' || code == '\n') continue; // line breaks are normalised
-            // The leading FF keeps the bytes from being valid UTF-8.
-            QByteArray bytes("\xff");
+            // The leading 80, a stray continuation byte, keeps the bytes from being valid
+            // UTF-8 (a leading FF would make FF FE a UTF-16 mark).
+            QByteArray bytes("\x80");
             bytes.append(char(code));
             const LoadedText decoded = TextFile::decode(bytes);
             QCOMPARE(decoded.text.size(), 2);

@@ -289,6 +289,12 @@ private slots:
         QTest::newRow("plain ASCII file reads as UTF-8")
             << QByteArray(";apple;") << QString("na%1ve").arg(QChar(0xEF))
             << QByteArray(";apple;na\xC3\xAFve;");
+        // Regression: C3 89 8C is not UTF-8, so it reads as Windows-1252 "\u00C3\u2030\u0152";
+        // lower-cased, that is E3 89 9C in the code page, which is UTF-8 and read back as
+        // another word.
+        QTest::newRow("code-page bytes that would read back as UTF-8")
+            << QByteArray(";\xC3\x89\x8C;") << QString("x")
+            << QByteArray(";\xC3\xA3\xE2\x80\xB0\xC5\x93;x;");
         QTest::newRow("UTF-8 file stays UTF-8")
             << QByteArray(";\xCE\xB1\xCE\xB2\xCE\xB3;") << QString("caf%1").arg(QChar(0xE9))
             << QByteArray(";\xCE\xB1\xCE\xB2\xCE\xB3;caf\xC3\xA9;");

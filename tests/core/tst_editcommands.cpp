@@ -450,7 +450,8 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("inserted");
         QTest::newRow("UTF-16 mark") << QByteArray("\xff\xfeh\0i\0", 6) << "hi";
-        QTest::newRow("only the mark") << QByteArray("\xff\xfe") << QString::fromLatin1("\xff\xfe");
+        QTest::newRow("only the mark: an empty UTF-16 file") << QByteArray("\xff\xfe") << "";
+        QTest::newRow("UTF-16 BE, CR LF") << QByteArray("\xfe\xff\0a\0\r\0\n\0b", 10) << "a\r\nb";
         QTest::newRow("LF file") << QByteArray("a\nb") << "a\r\nb";
         QTest::newRow("UTF-8") << QByteArray("\xc3\xa9") << QString::fromUtf8("\xc3\xa9");
     }

@@ -20,6 +20,19 @@ private slots:
         QTest::newRow("1252") << QByteArray("caf\xe9") << QByteArray("caf\xe9!");
         QTest::newRow("utf8 bom") << QByteArray("\xef\xbb\xbf\xc3\xa9")
                                   << QByteArray("\xef\xbb\xbf\xc3\xa9!");
+        QTest::newRow("utf-16 le crlf") << QByteArray("\xff\xfe"
+                                                      "a\0\r\0\n\0",
+                                                      8)
+                                        << QByteArray("\xff\xfe"
+                                                      "a\0\r\0\n\0!\0",
+                                                      10);
+        QTest::newRow("utf-16 be lf")
+            << QByteArray("\xfe\xff\0a\0\n", 6) << QByteArray("\xfe\xff\0a\0\n\0!", 8);
+        QTest::newRow("utf-16 mark only") << QByteArray("\xff\xfe") << QByteArray("\xff\xfe!\0", 4);
+        QTest::newRow("utf-32 le") << QByteArray("\xff\xfe\0\0\xe9\0\0\0", 8)
+                                   << QByteArray("\xff\xfe\0\0\xe9\0\0\0!\0\0\0", 12);
+        QTest::newRow("utf-16 lone surrogate kept as Windows-1252")
+            << QByteArray("\xff\xfe\x00\xd8", 4) << QByteArray("\xff\xfe\x00\xd8!", 5);
     }
     void openEditSaveRoundTrip() {
         QFETCH(QByteArray, bytes);
@@ -38,6 +51,31 @@ private slots:
         QVERIFY(!f.logic.docs.IsCurrentChanged());
         QCOMPARE(f.logic.status.text(1), QString());
         QVERIFY(f.ui.messages.isEmpty());
+    }
+
+    // The status bar names the current document's encoding where it is neither UTF-8 nor
+    // Windows-1252, and an unchanged save gives the file's own bytes.
+    void statusNamesWideEncodings() {
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), QString());
+        QCOMPARE(f.logic.status.encoding(), QString());
+        const QByteArray utf16("\xfe\xff\0h\0i\0\r\0\n", 10);
+        f.logic.files.OpenFile(f.write("wide.txt", utf16));
+        QCOMPARE(f.editor.text(), QString("hi\r\n"));
+        QCOMPARE(f.logic.status.encoding(), QString("UTF-16 BE"));
+        QVERIFY(f.logic.files.FileSave());
+        QVERIFY(f.read("wide.txt") == utf16);
+        const int wideTab = f.logic.tabs.selectedIndex();
+        f.logic.files.OpenFile(f.write("narrow.txt", "caf\xe9"));
+        QCOMPARE(f.logic.status.encoding(), QString());
+        f.logic.tabs.select(wideTab + 1); // the new tab went in at the left
+        QCOMPARE(f.logic.status.encoding(), QString("UTF-16 BE"));
+        f.logic.files.FileNew();
+        QCOMPARE(f.logic.status.encoding(), QString());
+        f.logic.files.OpenFile(f.write("u32.txt", QByteArray("\0\0\xfe\xff", 4)));
+        QCOMPARE(f.logic.status.encoding(), QString("UTF-32 BE"));
+        f.logic.docs.CloseCurrentTab();
+        QCOMPARE(f.logic.status.encoding(), QString());
     }
 
     void missingFileOpensEmptyTab() {

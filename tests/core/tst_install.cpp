@@ -1,7 +1,8 @@
 // The installed tree, as `cmake --install` lays it out under a temporary prefix, and the
-// Debian package built from it: programs, data files, desktop entry, icon, MIME package,
-// compressed manual pages, copyright file and changelog, with the desktop entry passing
-// desktop-file-validate and the package passing lintian without errors.
+// Debian package built from it: programs, data files, desktop entry, software-centre
+// metadata, icon, MIME package, compressed manual pages, copyright file and changelog, with
+// the desktop entry passing desktop-file-validate, the metadata appstreamcli and the package
+// lintian without errors.
 #include "TestPaths.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -34,6 +36,7 @@ const QStringList InstalledFiles = {
     "bin/tavo",
     "bin/tavo-text",
     "share/applications/tavo.desktop",
+    "share/metainfo/org.oskarn.tavo.metainfo.xml",
     "share/icons/hicolor/scalable/apps/tavo.svg",
     "share/mime/packages/tavo.xml",
     "share/man/man1/tavo.1.gz",
@@ -48,6 +51,28 @@ QByteArray gunzip(const QString& path) {
     if (!file.open(QIODevice::ReadOnly) || !file.read(2).startsWith("\x1f\x8b")) return {};
     const Run unpacked = run("gzip", {"-dc", path});
     return unpacked.code == 0 ? unpacked.out : QByteArray();
+}
+
+// The texts of every element with this name in an XML file, in order.
+QStringList elementTexts(const QString& path, const QString& name) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QXmlStreamReader xml(&file);
+    QStringList texts;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == name)
+            texts << xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+    return texts;
+}
+
+// The items of a desktop entry's list key ("a;b;").
+QStringList desktopList(const QString& path, const QByteArray& key) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith(key + '='))
+            return QString::fromUtf8(line.mid(key.size() + 1)).split(';', Qt::SkipEmptyParts);
+    return {};
 }
 
 QByteArray field(const QString& deb, const QString& name) {
@@ -78,6 +103,30 @@ private slots:
         const QByteArray page = gunzip(prefix.filePath("share/man/man1/tavo-text.1.gz"));
         QVERIFY(page.startsWith(".TH TAVO-TEXT 1"));
         QVERIFY(page.contains(".TP\n\\fBpass\\fR\nwrites the input unchanged"));
+    }
+
+    // The software-centre metadata: valid, and about the installed desktop entry, which keeps
+    // its name (users' mimeapps.list lines name it).
+    void metainfoDescribesTheDesktopEntry() {
+        QTemporaryDir prefix;
+        const Run install = run("cmake", {"--install", TAVO_BUILD_DIR, "--prefix", prefix.path()});
+        QVERIFY2(install.code == 0, install.out.constData());
+        const QString metainfo = prefix.filePath("share/metainfo/org.oskarn.tavo.metainfo.xml");
+        const QString desktop = prefix.filePath("share/applications/tavo.desktop");
+        QCOMPARE(elementTexts(metainfo, "id"), QStringList{"org.oskarn.tavo"});
+        QCOMPARE(elementTexts(metainfo, "launchable"), QStringList{"tavo.desktop"});
+        QCOMPARE(elementTexts(metainfo, "mediatype"), desktopList(desktop, "MimeType"));
+        QCOMPARE(elementTexts(metainfo, "category"), desktopList(desktop, "Categories"));
+        QCOMPARE(elementTexts(metainfo, "project_license"), QStringList{"GPL-3.0-or-later"});
+        QVERIFY(!elementTexts(metainfo, "summary").value(0).isEmpty());
+        QVERIFY(elementTexts(metainfo, "description").value(0).size() > 100);
+        QVERIFY(elementTexts(metainfo, "image").value(0).startsWith("https://"));
+
+        const QString appstream = QStandardPaths::findExecutable("appstreamcli");
+        if (appstream.isEmpty()) QSKIP("appstreamcli (appstream) is missing");
+        const Run checked = run(appstream, {"validate", "--no-net", metainfo});
+        QVERIFY2(checked.code == 0, checked.out.constData());
+        QVERIFY2(!checked.out.contains("E: "), checked.out.constData());
     }
 
     void debianPackage() {

@@ -71,6 +71,14 @@ private slots:
         QTest::newRow("windows-1252")
             << "/tmp/caf\u00e9 \u20ac.txt"
             << "caf\u00e9 \u0081\u20ac" << TextEncoding::Windows1252 << LineBreakStyle::Cr;
+        QTest::newRow("utf-16 le") << "/u16le.txt"
+                                   << "a\r\nb" << TextEncoding::Utf16Le << LineBreakStyle::CrLf;
+        QTest::newRow("utf-16 be") << "/u16be.txt"
+                                   << "a\r\nb" << TextEncoding::Utf16Be << LineBreakStyle::Lf;
+        QTest::newRow("utf-32 le") << "/u32le.txt"
+                                   << "a" << TextEncoding::Utf32Le << LineBreakStyle::None;
+        QTest::newRow("utf-32 be") << "/u32be.txt"
+                                   << "a\r\nb" << TextEncoding::Utf32Be << LineBreakStyle::Cr;
         QTest::newRow("untitled, empty")
             << QString() << QString() << TextEncoding::Utf8 << LineBreakStyle::None;
         // A byte-order mark that is the text's or the name's first character stays.

@@ -169,6 +169,38 @@ private slots:
         QVERIFY(!re.hasError());
     }
 
+    // Regression: "$`" at every match of a short text made a result growing with the square
+    // of the text, until the memory ran out and the program died with every document.
+    void replaceRefusesResultsPastTheLimit_data() {
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<bool>("refused");
+        // 200 empty matches in 199 characters: "$`" (and "$'") add 0 + 1 + ... + 199 =
+        // 19,900 characters to the 199.
+        QTest::newRow("before, past the limit") << "$`" << qint64(20'098) << true;
+        QTest::newRow("before, at the limit") << "$`" << qint64(20'099) << false;
+        QTest::newRow("after, past the limit") << "$'" << qint64(20'098) << true;
+        QTest::newRow("after, at the limit") << "$'" << qint64(20'099) << false;
+        QTest::newRow("literal, past the limit") << "xy" << qint64(598) << true;
+        QTest::newRow("literal, at the limit") << "xy" << qint64(599) << false;
+    }
+    void replaceRefusesResultsPastTheLimit() {
+        QFETCH(QString, replacement);
+        QFETCH(qint64, limit);
+        QFETCH(bool, refused);
+        const QString subject(199, u'a');
+        RegExp re("b*", {.global = true});
+        re.setResultLimit(limit);
+        const QString result = re.replace(subject, replacement);
+        QCOMPARE(re.hasError(), refused);
+        if (refused) {
+            QCOMPARE(result, subject);
+            QVERIFY(re.errorString().contains("longer than"));
+        } else {
+            QCOMPARE(result.size(), limit);
+        }
+    }
+
     void badPatternReportsPcreMessage() {
         RegExp re("(a");
         QVERIFY(!re.isValid());

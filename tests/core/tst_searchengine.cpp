@@ -432,6 +432,53 @@ private slots:
         }
     }
 
+    // Regression: Replace All built results of any length: "$`" at every match, or a long
+    // replacement for a short find string in a large text, ran out of memory and took the
+    // program down with every document. Past the limit the text stays and a message says why.
+    void replaceAllRefusesResultsPastTheLimit_data() {
+        QTest::addColumn<bool>("regex");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<bool>("refused");
+        // 100 "ab" in 200 characters; "$`" adds 0 + 2 + ... + 198 = 9,900 of them.
+        QTest::newRow("regex, before each") << true << "ab"
+                                            << "$`ab" << qint64(10'099) << true;
+        QTest::newRow("regex, at the limit") << true << "ab"
+                                             << "$`ab" << qint64(10'100) << false;
+        QTest::newRow("plain, past the limit") << false << "b"
+                                               << "bbbb" << qint64(499) << true;
+        QTest::newRow("plain, at the limit") << false << "B"
+                                             << "bbbb" << qint64(500) << false;
+        QTest::newRow("plain, shrinking") << false << "ab"
+                                          << "" << qint64(10) << false;
+    }
+    void replaceAllRefusesResultsPastTheLimit() {
+        QFETCH(bool, regex);
+        QFETCH(QString, find);
+        QFETCH(QString, replacement);
+        QFETCH(qint64, limit);
+        QFETCH(bool, refused);
+        SearchFixture f;
+        const QString text = QString("ab").repeated(100);
+        f.show(text, 0);
+        f.logic.docs.SetCurrentChanged(false);
+        f.search.setResultLimit(limit);
+        if (regex)
+            f.search.FindItRegEx(find, false, true, replacement);
+        else
+            f.search.ReplaceAllPlain(find, replacement, false);
+        QCOMPARE(f.editor.text() == text, refused);
+        QCOMPARE(f.logic.docs.IsCurrentChanged(), !refused);
+        QCOMPARE(f.ui.messages.size(), refused ? 1 : 0);
+        if (refused) {
+            QVERIFY(f.prompts().constFirst().contains(QString::number(limit).right(3)));
+            QCOMPARE(f.ui.messages.constFirst().flags, 48);
+        } else {
+            QVERIFY(f.editor.text().size() <= limit);
+        }
+    }
+
     void simpleUpperCase_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("upper");

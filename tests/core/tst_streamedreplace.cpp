@@ -11,10 +11,11 @@ using namespace tavo;
 
 namespace {
 
-// The whole-text way: the reference every streamed result must equal.
+// The whole-text way: the reference every streamed result must equal. With `follows`, the
+// input comes after bytes already streamed, as the rest does in tavo-text.
 QByteArray replacedWhole(const QByteArray& input, const QString& find, const QString& replacement,
-                         bool matchCase) {
-    const LoadedText loaded = TextFile::decode(input);
+                         bool matchCase, bool follows = false) {
+    const LoadedText loaded = follows ? TextFile::decodeFollowing(input) : TextFile::decode(input);
     return TextFile::encode(ReplacePlainAll(loaded.text, find, replacement, matchCase),
                             loaded.format);
 }
@@ -37,7 +38,9 @@ QByteArray replacedStreamed(const QByteArray& input, const QString& find,
         const qsizetype used = replacer.replace(pending, last, out);
         if (used == StreamedReplace::WholeText) {
             if (wentWhole) *wentWhole = true;
-            return out + replacedWhole(pending + input.mid(read), find, replacement, matchCase);
+            const bool follows = read > pending.size();
+            return out +
+                   replacedWhole(pending + input.mid(read), find, replacement, matchCase, follows);
         }
         pending.remove(0, used);
         if (last) return out;
@@ -62,7 +65,7 @@ private slots:
         QTest::newRow("deleting") << "fox"
                                   << "" << true;
         QTest::newRow("tab and punctuation") << "a\tb"
-                                                      << "$1&" << true;
+                                             << "$1&" << true;
         QTest::newRow("find beyond ASCII") << "caf\u00e9"
                                            << "x" << false;
         QTest::newRow("replacement beyond ASCII") << "x"
@@ -132,6 +135,26 @@ private slots:
             << "y" << false;
         QTest::newRow("dotless i kept matching case") << QByteArray("ix\xc4\xb1x") << "Ix"
                                                       << "y" << true;
+        QTest::newRow("UTF-16 LE") << QByteArray("\xff\xfe"
+                                                 "f\0o\0x\0\r\0\n\0f\0o\0x\0",
+                                                 16)
+                                   << "fox"
+                                   << "cat" << true;
+        QTest::newRow("UTF-16 BE, ignoring case") << QByteArray("\xfe\xff\0F\0o\0x", 8) << "fox"
+                                                  << "cat" << false;
+        QTest::newRow("UTF-32 BE starts with two NULs")
+            << QByteArray("\0\0\xfe\xff\0\0\0a", 8) << "a"
+            << "b" << true;
+        // Streamed ASCII first, then the rest goes whole: its FF FE is no mark (read as
+        // UTF-16, I and U+0131 would both match).
+        QTest::newRow("UTF-16 mark after streamed ASCII is text")
+            << QByteArray("abcdefghij\xff\xfeI\0\x31\x01", 16) << "i"
+            << "x" << false;
+        QTest::newRow("UTF-16 mark after the start is text") << QByteArray("a\xff\xfe"
+                                                                           "a\0",
+                                                                           5)
+                                                             << "a"
+                                                             << "b" << true;
         QTest::newRow("empty find") << QByteArray("a\r\nb\xe9") << ""
                                     << "x" << false;
     }
@@ -163,6 +186,12 @@ private slots:
             << QByteArray("abc \xc3\xa9") << "i" << true << false;
         QTest::newRow("other letters ignoring case, UTF-8")
             << QByteArray("abc \xc3\xa9") << "fox" << false << false;
+        QTest::newRow("UTF-16 mark") << QByteArray("\xff\xfe"
+                                                   "a\0",
+                                                   4)
+                                     << "a" << true << true;
+        QTest::newRow("UTF-16 mark alone") << QByteArray("\xfe\xff") << "a" << true << true;
+        QTest::newRow("UTF-16 mark later") << QByteArray("a\xff\xfe") << "a" << true << false;
     }
     void wholeTextOnlyWhenNeeded() {
         QFETCH(QByteArray, input);

@@ -36,6 +36,11 @@ QByteArray repeated(char c, qsizetype count) {
     return QByteArray(count, c);
 }
 
+// Text as UTF-16 or UTF-32 with its byte-order mark.
+QByteArray wide(const QString& text, TextEncoding encoding) {
+    return TextFile::encode(text, {encoding, LineBreakStyle::Mixed});
+}
+
 } // namespace
 
 class TestTavoText : public QObject {
@@ -92,6 +97,13 @@ private slots:
         QTest::newRow("Windows-1252") << QByteArray("caf\xe9\n");
         QTest::newRow("UTF-8 with BOM") << QByteArray("\xef\xbb\xbf\xc3\xa9\n");
         QTest::newRow("empty") << QByteArray();
+        QTest::newRow("UTF-16 LE CR LF") << wide("a\r\n\u00e9", TextEncoding::Utf16Le);
+        QTest::newRow("UTF-16 BE LF") << wide("a\nb\n", TextEncoding::Utf16Be);
+        QTest::newRow("UTF-32 LE") << wide("a\rb", TextEncoding::Utf32Le);
+        QTest::newRow("UTF-32 BE") << wide("a\r\n", TextEncoding::Utf32Be);
+        QTest::newRow("UTF-16 mark only") << QByteArray("\xfe\xff");
+        QTest::newRow("UTF-16 odd byte count") << QByteArray("\xff\xfeh\0i", 5);
+        QTest::newRow("UTF-16 lone surrogate") << QByteArray("\xff\xfe\x00\xdch\0", 6);
     }
     void passKeepsEncodingAndLineBreaks() {
         QFETCH(QByteArray, input);
@@ -133,7 +145,68 @@ private slots:
             << QStringList{"sort-lines"} << QByteArray("b\n\xef\xbf\xbd\n\xf0\x9f\x98\x80\na");
         QTest::newRow("sort-lines, Windows-1252")
             << QStringList{"sort-lines"} << QByteArray("b\n\xe9\n\x80\na");
+        // UTF-16 and UTF-32 are not read byte by byte: their inputs go the document way.
+        QTest::newRow("replace, UTF-16 LE")
+            << foxToCat << wide("fox\r\nfox", TextEncoding::Utf16Le);
+        QTest::newRow("replace ignoring case, UTF-16 BE")
+            << QStringList{"replace-all", "FOX", "cat"} << wide("a fox\n", TextEncoding::Utf16Be);
+        QTest::newRow("replace ignoring case, UTF-16 mark after the first slice")
+            << QStringList{"replace-all", "I", "y"}
+            << repeated('a', Slice + 10) + QByteArray("\xff\xfeI\0\x31\x01", 6);
+        QTest::newRow("replace, UTF-16 mark after the first slice")
+            << foxToCat << repeated('a', Slice + 3) + wide("fox", TextEncoding::Utf16Le);
+        QTest::newRow("upper-case, UTF-32 BE starts with two NULs")
+            << QStringList{"upper-case"} << wide("abc\n", TextEncoding::Utf32Be);
+        QTest::newRow("upper-case, UTF-32 LE")
+            << QStringList{"upper-case"} << wide("abc\r\n\u00e9", TextEncoding::Utf32Le);
+        QTest::newRow("upper-case, UTF-16 mark after ASCII")
+            << QStringList{"upper-case"} << "abc" + wide("h", TextEncoding::Utf16Le);
+        QTest::newRow("upper-case, UTF-16 mark after the first slice")
+            << QStringList{"upper-case"} << repeated('a', Slice) + wide("h", TextEncoding::Utf16Be);
+        QTest::newRow("upper-case, UTF-16 odd byte count")
+            << QStringList{"upper-case"} << QByteArray("\xff\xfeh\0i", 5);
+        QTest::newRow("sort-lines, UTF-16 LE")
+            << QStringList{"sort-lines"} << wide("b\r\na\r\nc", TextEncoding::Utf16Le);
     }
+    // Regression: the UTF-16 mark was read as two Windows-1252 letters and came out
+    // upper-cased as 9F DE, the text's NULs kept among the letters.
+    void upperCaseKeepsUtf16() {
+        const TavoTextResult r =
+            runTavoText({QStringLiteral("upper-case")}, QByteArray("\xff\xfeh\0i\0", 6));
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.out, QByteArray("\xff\xfeH\0I\0", 6));
+    }
+
+    // A command that changes the text writes UTF-16 back with its mark and line breaks.
+    void changesKeepWideEncodings_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("output");
+        QTest::newRow("replace-all, UTF-16 LE CR LF") << QStringList{"replace-all", "fo", "ba"}
+                                                      << QByteArray("\xff\xfe"
+                                                                    "f\0o\0\r\0\n\0o\0",
+                                                                    12)
+                                                      << QByteArray("\xff\xfe"
+                                                                    "b\0a\0\r\0\n\0o\0",
+                                                                    12);
+        QTest::newRow("reverse, UTF-16 BE LF")
+            << QStringList{"reverse"} << QByteArray("\xfe\xff\0a\0b\0\n\0c", 10)
+            << QByteArray("\xfe\xff\0c\0\n\0b\0a", 10);
+        QTest::newRow("lower-case, UTF-32 BE")
+            << QStringList{"lower-case"} << QByteArray("\0\0\xfe\xff\0\0\0A\0\0\0\r", 12)
+            << QByteArray("\0\0\xfe\xff\0\0\0a\0\0\0\r", 12);
+    }
+    void changesKeepWideEncodings() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, output);
+        const TavoTextResult r = runTavoText(args, input);
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, output);
+    }
+
     void shortcutsMatchTheDocumentWay() {
         QFETCH(QStringList, args);
         QFETCH(QByteArray, input);

@@ -32,6 +32,14 @@ char* toString(TextEncoding e) {
         return qstrdup("Utf8Bom");
     case TextEncoding::Windows1252:
         return qstrdup("Windows1252");
+    case TextEncoding::Utf16Le:
+        return qstrdup("Utf16Le");
+    case TextEncoding::Utf16Be:
+        return qstrdup("Utf16Be");
+    case TextEncoding::Utf32Le:
+        return qstrdup("Utf32Le");
+    case TextEncoding::Utf32Be:
+        return qstrdup("Utf32Be");
     }
     return qstrdup("?");
 }
@@ -102,6 +110,8 @@ private slots:
     void decodedText_data();
     void decodedText();
     void cp1252AllBytes();
+    void wideMarks_data();
+    void wideMarks();
     void utf8Validity_data();
     void utf8Validity();
     void randomBytesRoundTrip();
@@ -142,7 +152,23 @@ void TestTextFile::roundTrip_data() {
     QTest::newRow("CR LF") << "ascii_crlf.txt" << E::Utf8 << S::CrLf;
     QTest::newRow("mixed") << "mixed.txt" << E::Utf8 << S::Mixed;
     QTest::newRow("NUL bytes") << "nul.txt" << E::Utf8 << S::Lf;
-    QTest::newRow("FF FE") << "fffe.txt" << E::Windows1252 << S::Mixed;
+    QTest::newRow("UTF-16 LE, short") << "fffe.txt" << E::Utf16Le << S::CrLf;
+    QTest::newRow("UTF-16 LE CR LF") << "utf16le_crlf.txt" << E::Utf16Le << S::CrLf;
+    QTest::newRow("UTF-16 BE LF") << "utf16be_lf.txt" << E::Utf16Be << S::Lf;
+    QTest::newRow("UTF-16 LE CR") << "utf16le_cr.txt" << E::Utf16Le << S::Cr;
+    QTest::newRow("UTF-16 BE mixed") << "utf16be_mixed.txt" << E::Utf16Be << S::Mixed;
+    QTest::newRow("UTF-16 LE mark only") << "utf16le_mark_only.txt" << E::Utf16Le << S::None;
+    QTest::newRow("UTF-16 BE mark only") << "utf16be_mark_only.txt" << E::Utf16Be << S::None;
+    QTest::newRow("UTF-16 two marks") << "utf16le_mark_twice.txt" << E::Utf16Le << S::None;
+    QTest::newRow("UTF-32 LE LF") << "utf32le_lf.txt" << E::Utf32Le << S::Lf;
+    QTest::newRow("UTF-32 BE CR LF") << "utf32be_crlf.txt" << E::Utf32Be << S::CrLf;
+    QTest::newRow("UTF-32 LE mark, UTF-16 LE text")
+        << "utf32le_mark_not_utf32.txt" << E::Utf16Le << S::None;
+    QTest::newRow("UTF-16 odd byte count") << "utf16le_odd.txt" << E::Windows1252 << S::Lf;
+    QTest::newRow("UTF-16 lone high surrogate")
+        << "utf16le_lone_high.txt" << E::Windows1252 << S::None;
+    QTest::newRow("UTF-16 lone low surrogate")
+        << "utf16be_lone_low.txt" << E::Windows1252 << S::None;
     QTest::newRow("empty") << "empty.txt" << E::Utf8 << S::None;
     QTest::newRow("no break") << "no_break.txt" << E::Utf8 << S::None;
     QTest::newRow("5 MB single line") << "" << E::Utf8 << S::None;
@@ -203,8 +229,27 @@ void TestTextFile::decodedText_data() {
     QTest::newRow("NUL bytes") << "nul.txt"
                                << fromUtf16(
                                       {u'a', 0, u'b', u'\r', u'\n', 0, 0, u'\r', u'\n', u'c', 0});
-    QTest::newRow("FF FE is two characters")
-        << "fffe.txt" << fromUtf16({0xFF, 0xFE, u'h', 0, u'i', 0, u'\r', 0, u'\n', 0});
+    QTest::newRow("UTF-16 LE mark dropped") << "fffe.txt"
+                                            << "hi\r\n";
+    QTest::newRow("UTF-16 LE") << "utf16le_crlf.txt" << QStringLiteral("Grüße\r\n日本語 😀\r\n");
+    QTest::newRow("UTF-16 BE LF becomes CR LF")
+        << "utf16be_lf.txt" << QStringLiteral("one\r\ntwo €\r\n");
+    QTest::newRow("UTF-16 CR becomes CR LF") << "utf16le_cr.txt"
+                                             << "a\r\nb\r\n";
+    QTest::newRow("UTF-16 mixed kept") << "utf16be_mixed.txt"
+                                       << "a\r\nb\nc\rd";
+    QTest::newRow("UTF-16 mark only") << "utf16le_mark_only.txt"
+                                      << "";
+    QTest::newRow("UTF-16 second mark kept")
+        << "utf16le_mark_twice.txt" << QStringLiteral("\uFEFFx");
+    QTest::newRow("UTF-32 LE") << "utf32le_lf.txt" << QStringLiteral("x\r\n😀\r\n");
+    QTest::newRow("UTF-32 BE") << "utf32be_crlf.txt" << QStringLiteral("x\r\n€");
+    QTest::newRow("UTF-32 LE mark, UTF-16 LE text")
+        << "utf32le_mark_not_utf32.txt" << fromUtf16({0, 0, 0x11});
+    QTest::newRow("UTF-16 odd byte count is Windows-1252")
+        << "utf16le_odd.txt" << fromUtf16({0xFF, 0xFE, u'h', 0, u'i', 0, u'\r', u'\n'});
+    QTest::newRow("UTF-16 lone surrogate is Windows-1252")
+        << "utf16le_lone_high.txt" << fromUtf16({0xFF, 0xFE, u'a', 0, u'=', 0xD8, u'b', 0});
     QTest::newRow("empty") << "empty.txt"
                            << "";
 }
@@ -215,6 +260,32 @@ void TestTextFile::decodedText() {
     const tavo::LoadedText loaded = TextFile::load(fixturePath(fixture));
     QVERIFY(loaded.ok);
     QCOMPARE(loaded.text, text);
+}
+
+// Which inputs start with a UTF-16 or UTF-32 mark; read as bytes that follow others, none
+// does, and they still come back unchanged.
+void TestTextFile::wideMarks_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFEh\0", 4) << true;
+    QTest::newRow("UTF-16 BE") << QByteArray("\xFE\xFF") << true;
+    QTest::newRow("UTF-32 LE") << QByteArray("\xFF\xFE\0\0", 4) << true;
+    QTest::newRow("UTF-32 BE") << QByteArray("\0\0\xFE\xFF\0\0\0h", 8) << true;
+    QTest::newRow("two NULs, half a mark") << QByteArray("\0\0\xFE", 3) << false;
+    QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBFx") << false;
+    QTest::newRow("FF alone") << QByteArray("\xFF") << false;
+    QTest::newRow("mark later") << QByteArray("a\xFF\xFE") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void TestTextFile::wideMarks() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, marked);
+    QCOMPARE(TextFile::startsWithWideMark(bytes), marked);
+    QCOMPARE(TextFile::isByteWise(TextFile::decode(bytes).format.encoding), !marked);
+    const LoadedText following = TextFile::decodeFollowing(bytes);
+    QVERIFY(TextFile::isByteWise(following.format.encoding));
+    QCOMPARE(TextFile::encode(following.text, following.format), bytes);
 }
 
 void TestTextFile::cp1252AllBytes() {
@@ -387,6 +458,22 @@ void TestTextFile::encode_data() {
         << QByteArray("x?y") << false;
     QTest::newRow("pair kept") << QStringLiteral("😀") << E::Utf8 << S::None
                                << QByteArray("\xF0\x9F\x98\x80") << true;
+    QTest::newRow("UTF-16 LE, LF") << QStringLiteral("é\r\n😀") << E::Utf16Le << S::Lf
+                                   << QByteArray("\xFF\xFE\xE9\0\n\0\x3D\xD8\x00\xDE", 10) << true;
+    QTest::newRow("UTF-16 BE, CR")
+        << lines << E::Utf16Be << S::Cr << QByteArray("\xFE\xFF\0a\0\r\0b\0\r\0c\0\n\0d\0\r", 18)
+        << true;
+    QTest::newRow("UTF-16 LE, empty")
+        << QString() << E::Utf16Le << S::None << QByteArray("\xFF\xFE") << true;
+    QTest::newRow("UTF-16 lone surrogate") << (QStringLiteral("x") + QChar(0xDC00)) << E::Utf16Le
+                                           << S::None << QByteArray("\xFF\xFEx\0?\0", 6) << false;
+    QTest::newRow("UTF-32 LE, pair one unit")
+        << QStringLiteral("😀\r\n") << E::Utf32Le << S::CrLf
+        << QByteArray("\xFF\xFE\0\0\x00\xF6\x01\0\r\0\0\0\n\0\0\0", 16) << true;
+    QTest::newRow("UTF-32 BE, None -> LF") << QStringLiteral("a\r\n") << E::Utf32Be << S::None
+                                           << QByteArray("\0\0\xFE\xFF\0\0\0a\0\0\0\n", 12) << true;
+    QTest::newRow("UTF-32 lone surrogate") << QString(QChar(0xD800)) << E::Utf32Be << S::None
+                                           << QByteArray("\0\0\xFE\xFF\0\0\0?", 8) << false;
 }
 
 void TestTextFile::encode() {
@@ -466,6 +553,10 @@ void TestTextFile::canEncode() {
     QCOMPARE(TextFile::canEncode(text, TextEncoding::Utf8), utf8);
     QCOMPARE(TextFile::canEncode(text, TextEncoding::Utf8Bom), utf8);
     QCOMPARE(TextFile::canEncode(text, TextEncoding::Windows1252), cp1252);
+    // UTF-16 and UTF-32 hold what UTF-8 holds.
+    for (const TextEncoding wide : {TextEncoding::Utf16Le, TextEncoding::Utf16Be,
+                                    TextEncoding::Utf32Le, TextEncoding::Utf32Be})
+        QCOMPARE(TextFile::canEncode(text, wide), utf8);
 }
 
 void TestTextFile::unencodableTextIsRefused() {
@@ -631,6 +722,14 @@ void TestTextFile::savedBytesAcrossSliceEdges_data() {
         << lotsOfBreaks << int(TextEncoding::Utf8) << int(LineBreakStyle::CrLf);
     QTest::newRow("empty with BOM")
         << QString() << int(TextEncoding::Utf8Bom) << int(LineBreakStyle::None);
+    QTest::newRow("surrogate pair at the edge, UTF-16 LE")
+        << pairAtEdge << int(TextEncoding::Utf16Le) << int(LineBreakStyle::Lf);
+    QTest::newRow("CR LF at the edge, UTF-16 BE CR file")
+        << crlfAtEdge << int(TextEncoding::Utf16Be) << int(LineBreakStyle::Cr);
+    QTest::newRow("surrogate pair at the edge, UTF-32 BE")
+        << pairAtEdge << int(TextEncoding::Utf32Be) << int(LineBreakStyle::CrLf);
+    QTest::newRow("empty, UTF-32 LE")
+        << QString() << int(TextEncoding::Utf32Le) << int(LineBreakStyle::None);
 }
 
 void TestTextFile::savedBytesAcrossSliceEdges() {
@@ -744,6 +843,33 @@ void TestTextFile::progressDecodeMatchesWhole_data() {
                                                                       "b",
                                                                       "z");
     QTest::newRow("stray continuations at the edge") << around(2, "\x80\x80\x80\x80\x80", "z");
+    // UTF-16: the slices start after the mark, so `units` units fill the first one.
+    const qsizetype units = slice / 2;
+    const auto utf16 = [](const QString& text, bool bigEndian) {
+        QByteArray bytes(2 + 2 * text.size(), Qt::Uninitialized);
+        char* o = bytes.data();
+        for (const QChar c : QString(QChar(0xFEFF)) + text) {
+            const char16_t unit = c.unicode();
+            *o++ = char(bigEndian ? unit >> 8 : unit & 0xFF);
+            *o++ = char(bigEndian ? unit & 0xFF : unit >> 8);
+        }
+        return bytes;
+    };
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("UTF-16 LE pair at the edge")
+        << utf16(QString(units - 1, u'a') + pair + "\nz", false);
+    QTest::newRow("UTF-16 BE pair after the edge")
+        << utf16(QString(units, u'a') + pair + "\r\nz", true);
+    QTest::newRow("UTF-16 LE lone high at the edge: Windows-1252")
+        << utf16(QString(units - 1, u'a') + QChar(0xD83D) + "z", false);
+    QTest::newRow("UTF-16 LE lone high at the end: Windows-1252")
+        << utf16(QString(units + 3, u'a') + QChar(0xD83D), false);
+    QByteArray utf32(QByteArray("\0\0\xFE\xFF", 4));
+    for (qsizetype i = 0; i < slice / 4 + 3; ++i)
+        utf32 += QByteArray("\0\x01\xF6\0", 4);
+    QTest::newRow("UTF-32 BE across the edge") << utf32;
+    QTest::newRow("UTF-32 BE, no character at the end: Windows-1252")
+        << utf32 + QByteArray("\0\x11\0\0", 4);
 }
 
 void TestTextFile::progressDecodeMatchesWhole() {
@@ -753,6 +879,7 @@ void TestTextFile::progressDecodeMatchesWhole() {
     progress.total = bytes.size();
     const LoadedText sliced = TextFile::decode(bytes, &progress);
     QVERIFY(sliced.ok);
+    QVERIFY(whole.ok);
     QVERIFY(sliced.text == whole.text);
     QCOMPARE(int(sliced.format.encoding), int(whole.format.encoding));
     QCOMPARE(int(sliced.format.lineBreaks), int(whole.format.lineBreaks));

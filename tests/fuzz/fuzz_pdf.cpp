@@ -1,5 +1,6 @@
 // The PDF writer on any text and page set-up: every cross-reference entry points at its
 // object, startxref at the table, and each content stream is as long as its /Length says.
+// One output in 512 (the first of every replay too) is also checked by qpdf --check.
 #include "FuzzInput.h"
 #include "PdfChecks.h"
 #include "pdf/PdfWriter.h"
@@ -50,6 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const qsizetype lineEnd = latin.indexOf(u'\r', lineStart);
         FUZZ_CHECK(latin.mid(lineStart, lineEnd - lineStart).toLongLong() == end - start,
                    "a stream is as long as its length object says");
+    }
+
+    static int sample = 0;
+    if (sample++ % 512 == 0) {
+        const PdfToolReport report = inspectWithTools(pdf);
+        if (!report.toolsFound) return 0;
+        if (!report.qpdfClean) std::fprintf(stderr, "%s\n", qPrintable(report.log));
+        FUZZ_CHECK(report.qpdfClean, "qpdf --check finds nothing to say");
     }
     return 0;
 }

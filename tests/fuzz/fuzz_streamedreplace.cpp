@@ -10,8 +10,8 @@ using namespace tavo;
 namespace {
 
 QByteArray wholeText(const QByteArray& input, const QString& find, const QString& replacement,
-                     bool matchCase) {
-    const LoadedText loaded = TextFile::decode(input);
+                     bool matchCase, bool follows = false) {
+    const LoadedText loaded = follows ? TextFile::decodeFollowing(input) : TextFile::decode(input);
     return TextFile::encode(ReplacePlainAll(loaded.text, find, replacement, matchCase),
                             loaded.format);
 }
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QByteArrayView bytes(input.constData() + from, filled - from);
         const qsizetype used = replacer.replace(bytes, !more, out);
         if (used == StreamedReplace::WholeText) {
-            out += wholeText(input.mid(from), find, replacement, matchCase);
+            out += wholeText(input.mid(from), find, replacement, matchCase, from > 0);
             break;
         }
         FUZZ_CHECK(used >= 0 && used <= bytes.size(), "a slice uses at most its bytes");
