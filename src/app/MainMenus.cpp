@@ -118,6 +118,8 @@ MainMenus::MainMenus(QMenuBar* bar) {
         check(mnuOptions, QStringLiteral("Line Numbers"), QStringLiteral("mnuLineNumbers"));
     mnuCreateBAKFiles =
         check(mnuOptions, QStringLiteral("Create .BAK files"), QStringLiteral("mnuCreateBAKFiles"));
+    mnuReopenFiles = check(mnuOptions, QStringLiteral("Reopen Files at Start"),
+                           QStringLiteral("mnuReopenFiles"));
     mnuAssociations =
         item(mnuOptions, QStringLiteral("Associations"), QStringLiteral("mnuAssociations"));
     mnuDateTimeFormat =

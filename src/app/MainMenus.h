@@ -97,6 +97,7 @@ public:
     QAction* mnuWordWrap = nullptr;
     QAction* mnuLineNumbers = nullptr;
     QAction* mnuCreateBAKFiles = nullptr;
+    QAction* mnuReopenFiles = nullptr;
     QAction* mnuAssociations = nullptr;
     QAction* mnuColors = nullptr;
     QAction* mnuFont = nullptr;

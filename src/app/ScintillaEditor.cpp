@@ -119,6 +119,9 @@ ScintillaEditor::ScintillaEditor(QObject* parent)
             this, [this] { widenScrolling(); }, Qt::QueuedConnection);
     });
 
+    // Also the control's own zoom keys (Ctrl with the keypad's + - /).
+    connect(m_view, &QsciScintillaBase::SCN_ZOOM, this, &Editor::zoomChanged);
+
     applyStyle();
     setRightMargin(m_rightMargin);
 }
@@ -815,6 +818,14 @@ void ScintillaEditor::setRightMargin(int twips) {
 
 void ScintillaEditor::setFocus() {
     m_view->setFocus();
+}
+
+int ScintillaEditor::zoom() const {
+    return int(send(Sci::SCI_GETZOOM));
+}
+
+void ScintillaEditor::setZoom(int points) {
+    if (points != zoom()) send(Sci::SCI_SETZOOM, points); // Scintilla reports it: SCN_ZOOM
 }
 
 } // namespace tavo

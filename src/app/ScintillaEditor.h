@@ -79,6 +79,9 @@ public:
     int rightMargin() const override { return m_rightMargin; }
     void setRightMargin(int twips) override;
     void setFocus() override;
+    // Scintilla's zoom, the view's own: every document shown in it is zoomed alike.
+    int zoom() const override;
+    void setZoom(int points) override;
 
     // Keys that only type text or erase the character before the caret: on a long line the
     // caret is scrolled into view once for all such keys that arrive together.

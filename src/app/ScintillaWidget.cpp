@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -278,6 +279,16 @@ void ScintillaWidget::mouseReleaseEvent(QMouseEvent* e) {
     const QPoint at = viewport()->mapTo(this, e->position().toPoint());
     emit m_editor.mouseUp(int(e->button()), shiftState(e->modifiers()), at.x(), at.y());
     if (e->button() == Qt::LeftButton) emit m_editor.clicked();
+}
+
+void ScintillaWidget::wheelEvent(QWheelEvent* e) {
+    if (!(e->modifiers() & Qt::ControlModifier)) {
+        QsciScintilla::wheelEvent(e);
+        return;
+    }
+    e->accept();
+    const int delta = e->angleDelta().y() != 0 ? e->angleDelta().y() : e->angleDelta().x();
+    m_editor.setZoom(m_zoom.wheel(m_editor.zoom(), delta, m_editor.font().size));
 }
 
 void ScintillaWidget::contextMenuEvent(QContextMenuEvent* e) {

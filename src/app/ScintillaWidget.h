@@ -3,6 +3,8 @@
 // text changes made by input right after the event that made them.
 #pragma once
 
+#include "core/EditorZoom.h"
+
 #include <Qsci/qsciscintilla.h>
 
 namespace tavo {
@@ -26,9 +28,12 @@ protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
+    // Ctrl + wheel zooms the text; without Ctrl the wheel scrolls as usual.
+    void wheelEvent(QWheelEvent* e) override;
 
 private:
     ScintillaEditor& m_editor;
+    EditorZoom m_zoom;
 };
 
 } // namespace tavo

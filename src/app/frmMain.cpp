@@ -2,6 +2,7 @@
 
 #include "app/ClipPanel.h"
 #include "app/ComDlgFrontEnds.h"
+#include "app/DiskChangeBar.h"
 #include "app/DocumentTextMenuWiring.h"
 #include "app/EditMenuWiring.h"
 #include "app/MainMenus.h"
@@ -20,6 +21,7 @@
 #include "app/frmSplash.h"
 #include "app/frmTextEditFind.h"
 #include "app/frmTextEditReplace.h"
+#include "core/EditorZoom.h"
 #include "shell/DataFolder.h"
 #include "shell/FormFuncs.h"
 #include "shell/InstanceChannel.h"
@@ -107,6 +109,8 @@ frmMain::frmMain(Registry& registry, QWidget* parent)
         return QApplication::activeModalWidget() == nullptr && isEnabled();
     };
     connect(m_editor.get(), &Editor::changed, this, &frmMain::updateGutter);
+    connect(m_editor.get(), &Editor::zoomChanged, this, &frmMain::updateGutter);
+    logic.diskChanges.setWatching(true);
     m_menus->mnuUndo->setEnabled(false);
     m_menus->mnuRedo->setEnabled(false);
     resize(px(DesignSize.width()), px(DesignSize.height()));
@@ -149,6 +153,10 @@ void frmMain::buildWidgets() {
     strip->addWidget(m_closeTab, 0, Qt::AlignVCenter);
     column->addLayout(strip);
 
+    m_diskChangeBar = new DiskChangeBar(m_logic->diskChanges, central);
+    connect(m_diskChangeBar, &DiskChangeBar::answered, this, [this] { m_editor->setFocus(); });
+    column->addWidget(m_diskChangeBar);
+
     QsciScintilla* view = m_editor->widget();
     view->setObjectName(QStringLiteral("txtNote"));
     view->setMarginType(0, QsciScintilla::NumberMargin);
@@ -190,6 +198,11 @@ void frmMain::buildWidgets() {
                 encoding->setText(name);
                 encoding->setVisible(!name.isEmpty());
             });
+    m_zoomPanel = new QLabel(this);
+    m_zoomPanel->setObjectName(QStringLiteral("ZoomPanel"));
+    m_zoomPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_zoomPanel->setVisible(false);
+    statusBar()->addPermanentWidget(m_zoomPanel);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->setSizeGripEnabled(true);
     m_panels[2]->setText(m_logic->status.text(3));
@@ -238,6 +251,7 @@ void frmMain::wireMenus() {
     connect(m.mnuLineNumbers, &QAction::triggered, this, [this] { m_logic->toggleLineNumbers(); });
     connect(m.mnuCreateBAKFiles, &QAction::triggered, this,
             [this] { m_logic->toggleCreateBakFiles(); });
+    connect(m.mnuReopenFiles, &QAction::triggered, this, [this] { m_logic->toggleReopenFiles(); });
     connect(m.mnuAbout, &QAction::triggered, this, &frmMain::showAbout);
     connect(m.mnuAssociations, &QAction::triggered, this, &frmMain::showAssociations);
 
@@ -328,11 +342,19 @@ void frmMain::refreshOptions() {
     m_menus->mnuWordWrap->setChecked(m_logic->wordWrap());
     m_menus->mnuLineNumbers->setChecked(m_logic->lineNumbers());
     m_menus->mnuCreateBAKFiles->setChecked(m_logic->createBakFiles());
+    m_menus->mnuReopenFiles->setChecked(m_logic->reopenFiles());
     m_gutterDigits = -1;
     updateGutter();
 }
 
+void frmMain::updateZoomPanel() {
+    const QString label = EditorZoom::label(m_editor->font().size, m_editor->zoom());
+    m_zoomPanel->setText(label);
+    m_zoomPanel->setVisible(!label.isEmpty());
+}
+
 void frmMain::updateGutter() {
+    updateZoomPanel();
     // The gutter shows every line's own number and grows with the digits it needs.
     int digits = 0;
     if (m_logic->lineNumbers()) {
@@ -342,7 +364,8 @@ void frmMain::updateGutter() {
     }
     const EditorFont font = m_editor->font();
     const QString fontKey = font.name + QLatin1Char('/') + QString::number(font.size) +
-                            QLatin1Char('/') + QString::number(font.bold);
+                            QLatin1Char('/') + QString::number(font.bold) + QLatin1Char('/') +
+                            QString::number(m_editor->zoom());
     if (digits == m_gutterDigits && fontKey == m_gutterFont) return;
     m_gutterDigits = digits;
     m_gutterFont = fontKey;
@@ -473,6 +496,11 @@ void frmMain::SavePlacement() {
     Settings(m_registry).writePlacement(windowKey(), state, g);
 }
 
+void frmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) m_logic->diskChanges.check();
+}
+
 void frmMain::closeEvent(QCloseEvent* event) {
     const bool exit = m_logic->queryExit();
     // Settings and placement are kept whether or not the exit goes on.
@@ -480,6 +508,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
     SavePlacement();
     CloseOtherWindows(this);
     if (exit) {
+        m_logic->endSession();
         m_logic->recovery.endSession(); // a normal end leaves no recovery copy behind
         event->accept();
     } else {

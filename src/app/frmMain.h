@@ -18,6 +18,7 @@ class QsciPrinter;
 namespace tavo {
 
 class ClipPanel;
+class DiskChangeBar;
 class MainMenus;
 class MainWindowLogic;
 class QtUi;
@@ -47,6 +48,9 @@ public:
     frmTextEditFind* findDialog() const;
     frmTextEditReplace* replaceDialog() const;
     ClipPanel& clipPanel() { return *m_clipPanel; }
+    DiskChangeBar* diskChangeBar() const { return m_diskChangeBar; }
+    // Shows the editor's zoom while it is not 100 %.
+    QLabel* zoomPanel() const { return m_zoomPanel; }
 
     // The folder the clip libraries live in; set before startUp.
     void setDataFolder(const QString& folder);
@@ -68,6 +72,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Becoming active is when files changed by other programs are looked for.
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildWidgets();
@@ -77,6 +83,7 @@ private:
     void refreshRecentFiles();
     void refreshOptions();
     void updateGutter();
+    void updateZoomPanel();
     void showAbout();
     void showAssociations();
     void showSaveAsPdf();
@@ -100,6 +107,8 @@ private:
     };
     Measured m_panelMeasured[2]; // what the two fixed panels were last sized for
     ClipPanel* m_clipPanel = nullptr;
+    DiskChangeBar* m_diskChangeBar = nullptr;
+    QLabel* m_zoomPanel = nullptr;
     int m_gutterDigits = 0;
     QPointer<frmTextEditFind> m_find;
     QPointer<frmTextEditReplace> m_replace;

@@ -4,6 +4,7 @@
 #include "app/frmMain.h"
 #include "assoc/FreedesktopAssociations.h"
 #include "core/RecoveryStore.h"
+#include "core/SessionCommands.h"
 #include "shell/CommandLine.h"
 #include "shell/DataFolder.h"
 #include "shell/MainWindowLogic.h"
@@ -49,7 +50,11 @@ int main(int argc, char** argv) {
                      [&window](const tavo::HandOff& handOff) { window.receiveHandOff(handOff); });
     // Recovery copies belong to the one instance that holds the lock: copies found by it were
     // left by an instance that is gone, and no other process writes beside its own.
-    if (primary) window.logic().recovery.setFolder(tavo::RecoveryStore::defaultFolder());
+    if (primary) {
+        window.logic().recovery.setFolder(tavo::RecoveryStore::defaultFolder());
+        // The same goes for the list of files to reopen.
+        window.logic().session.setFile(tavo::SessionCommands::defaultFile());
+    }
     window.startUp(startFolder, commandLine);
     window.show();
     return app.exec();

@@ -42,6 +42,8 @@ void DocumentClsHandler::NewDocument(const QString& fullPath, const LoadedText* 
     d.docFileName = FileNamePart(fullPath);
     d.docExtension = FileExtension(fullPath);
     d.docFormat = TextFormat();
+    d.docStamp = d.docAnswered = FileStamp(); // the caller stamps what it read
+    d.docFileMissing = false;
     if (loaded) {
         d.docText = loaded->text;
         d.docFormat = loaded->format;
@@ -135,6 +137,8 @@ void DocumentClsHandler::CloseDocument(int slot) {
     d.docSelStart = 0;
     d.docTextChanged = false;
     d.docFormat = TextFormat();
+    d.docStamp = d.docAnswered = FileStamp();
+    d.docFileMissing = false;
     emit changesSettled(slot);
     m_tabs.removeKey(TabKey(slot));
     // With no tab left (Refresh from file on the only tab) the closed slot stays current

@@ -103,10 +103,15 @@ public:
     virtual int rightMargin() const = 0;
     virtual void setRightMargin(int twips) = 0;
     virtual void setFocus() = 0;
+    // The view's zoom in points added to the font's size (see EditorZoom): it belongs to the
+    // view, not to the font setting. Raises zoomChanged() when it changes.
+    virtual int zoom() const { return 0; }
+    virtual void setZoom(int points) { Q_UNUSED(points); }
 
 signals:
     // After every change of the text, synchronously inside the write.
     void changed();
+    void zoomChanged();
     void clicked();
     void keyPressed(int character);
     void keyDown(int key, int shift, bool* swallow);

@@ -3,6 +3,7 @@
 #include "core/DocumentClsHandler.h"
 #include "core/Editor.h"
 #include "core/FileFuncs.h"
+#include "core/FileStamp.h"
 #include "core/InputMessageBox.h"
 #include "core/Progress.h"
 #include "core/RecentFiles.h"
@@ -59,6 +60,8 @@ void FileCommands::OpenFile(const QString& fileName) {
     // Anything at that name that cannot be read as a regular file (unreadable, a folder, a
     // pipe, a device, too large) must not open as an empty document that a later Save would
     // write over it.
+    // Taken before reading: a change made while the file is read shows at the next check.
+    const FileStamp stamp = FileStamp::of(name);
     LoadedText loaded;
     const bool exists = QFileInfo::exists(name);
     if (exists) {
@@ -69,7 +72,7 @@ void FileCommands::OpenFile(const QString& fileName) {
             return;
         }
     }
-    openDocument(name, exists ? &loaded : nullptr);
+    openDocument(name, exists ? &loaded : nullptr, stamp);
 }
 
 LoadedText FileCommands::loadWithProgress(const QString& path) {
@@ -80,7 +83,8 @@ LoadedText FileCommands::loadWithProgress(const QString& path) {
     return loaded;
 }
 
-void FileCommands::openDocument(const QString& name, const LoadedText* loaded) {
+void FileCommands::openDocument(const QString& name, const LoadedText* loaded,
+                                const FileStamp& stamp) {
     m_docs.gCurrentFile.clear();
     m_status.setText(3, QString());
     m_status.setText(3, QStringLiteral("Loading..."));
@@ -94,7 +98,9 @@ void FileCommands::openDocument(const QString& name, const LoadedText* loaded) {
     m_recent.AddRecentFile(name);
     m_docs.gCurrentFile = name;
     m_status.setText(3, name);
+    m_docs.current().docStamp = stamp;
     call(resizeNote);
+    emit fileStamped();
 }
 
 bool FileCommands::FileSave() {
@@ -104,6 +110,9 @@ bool FileCommands::FileSave() {
     }
     const QString path = m_docs.gCurrentFile;
     m_status.setText(3, path);
+
+    // Never over a change made by another program that the user has not been asked about.
+    if (mayOverwrite && !mayOverwrite(path)) return false;
 
     clsDocument& doc = m_docs.current();
     const QString text = m_editor.text();
@@ -130,6 +139,9 @@ bool FileCommands::FileSave() {
         return false;
     }
 
+    doc.docStamp = FileStamp::of(path);
+    doc.docAnswered = FileStamp();
+    doc.docFileMissing = false;
     doc.docFormat = format;
     m_docs.ShowEncoding();
     doc.docFileNameFull = path;
@@ -139,6 +151,7 @@ bool FileCommands::FileSave() {
     m_recent.AddRecentFile(path);
     m_docs.SetCurrentChanged(false);
     m_status.setText(1, QString());
+    emit fileStamped();
     return true;
 }
 
@@ -160,6 +173,7 @@ void FileCommands::RefreshFromFile() {
     if (ShowMessageBox(m_ui, QStringLiteral("Re-load original file?"), 4, QString()) != AnswerYes)
         return;
     const QString path = m_docs.gCurrentFile;
+    const FileStamp stamp = FileStamp::of(path);
     // Read first: when the file cannot be read any more, the document and its tab stay.
     const LoadedText loaded = loadWithProgress(path);
     if (loaded.cancelled) return;
@@ -169,7 +183,7 @@ void FileCommands::RefreshFromFile() {
     }
     m_docs.SetCurrentChanged(false);
     m_docs.CloseDocument(m_docs.currentSlot());
-    openDocument(path, &loaded);
+    openDocument(path, &loaded, stamp);
 }
 
 void FileCommands::SaveAs() {

@@ -16,6 +16,7 @@ class RecentFiles;
 class StatusPanels;
 class TabStrip;
 class UiPort;
+struct FileStamp;
 struct LoadedText;
 
 class FileCommands : public QObject {
@@ -42,17 +43,25 @@ public:
     // whose documents are still changed afterwards.
     int CheckForMultiSave(QList<int>* unsaved = nullptr);
 
+    // Reads and decodes a file on the UI port's worker, with progress and Cancel.
+    LoadedText loadWithProgress(const QString& path);
+    void showOpenError(const QString& name, const LoadedText& loaded);
+
     // Hooks into the main window.
     std::function<void()> showWindow;
     std::function<void()> resizeNote;
     std::function<void()> selectClipList; // picks the clip library for gCurrentExt
+    // Asked when a save of the current document to `path` begins; false stops the save.
+    std::function<bool(const QString& path)> mayOverwrite;
+
+signals:
+    // The current document's file was just read or written: its stamp is new.
+    void fileStamped();
 
 private:
-    void showOpenError(const QString& name, const LoadedText& loaded);
-    // Reads and decodes a file on the UI port's worker, with progress and Cancel.
-    LoadedText loadWithProgress(const QString& path);
     // The new tab for a file read already (or for a name with no file yet: loaded null).
-    void openDocument(const QString& name, const LoadedText* loaded);
+    // stamp: the file as it was just before it was read.
+    void openDocument(const QString& name, const LoadedText* loaded, const FileStamp& stamp);
     void call(const std::function<void()>& hook) {
         if (hook) hook();
     }

@@ -51,6 +51,12 @@ public:
     int rightMargin() const override { return m_rightMargin; }
     void setRightMargin(int twips) override { m_rightMargin = twips; }
     void setFocus() override {}
+    int zoom() const override { return m_zoom; }
+    void setZoom(int points) override {
+        if (points == m_zoom) return;
+        m_zoom = points;
+        emit zoomChanged();
+    }
 
     // Simulates the user typing: each character replaces the selection, raising
     // keyDown, keyPressed, changed and keyUp as a real keystroke does.
@@ -69,6 +75,7 @@ private:
     int m_selStart = 0;
     int m_selLength = 0;
     int m_firstVisible = 0;
+    int m_zoom = 0;
     int m_scrollX = 0;
     bool m_redraw = true;
     EditorFont m_font;

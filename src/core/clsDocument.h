@@ -2,6 +2,7 @@
 // whole-text undo history.
 #pragma once
 
+#include "core/FileStamp.h"
 #include "core/SnapshotStack.h"
 #include "core/TextFile.h"
 #include "core/TextSnapshot.h"
@@ -30,6 +31,11 @@ public:
     // where its view was when it was last switched away from.
     quintptr docBuffer = 0;
     QPoint docScrollPos;
+    // The file as Tavo last read or wrote it, the change on disk the user last answered
+    // (Keep), and whether the file was found gone.
+    FileStamp docStamp;
+    FileStamp docAnswered;
+    bool docFileMissing = false;
 
     static inline const QString ClosedMark = QStringLiteral("\\\\\\");
     bool isClosed() const { return docFileName == ClosedMark; }

@@ -21,6 +21,8 @@ constexpr int NoWrap = 1000000; // twips: wider than any line
 MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry, QObject* parent)
     : QObject(parent), m_guardedUi(ui), docs(editor, m_guardedUi, tabs, status),
       files(docs, editor, m_guardedUi, tabs, status, recent),
+      diskChanges(docs, editor, m_guardedUi, tabs, status, files),
+      session(docs, editor, tabs, m_guardedUi, files),
       recovery(docs, editor, tabs, status, m_guardedUi), edit(editor, m_guardedUi, docs, files),
       textMenu(edit, editor, m_guardedUi), documentText(edit, editor, m_guardedUi),
       pdf(docs, editor, m_guardedUi, files), search(editor, m_guardedUi), comDlg(docs, editor),
@@ -36,11 +38,7 @@ MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry,
     connect(&editor, &Editor::dropped, this, &MainWindowLogic::onDrop);
     connect(&docs, &DocumentClsHandler::documentSwitched, &clips, &ClipLibrary::GetCurrentClipList);
     connect(&docs, &DocumentClsHandler::documentSwitched, this, &MainWindowLogic::DoCounters);
-    connect(&recent, &RecentFiles::changed, this, [this] {
-        Settings settings(m_registry);
-        for (int i = 1; i <= RecentFiles::Count; ++i)
-            settings.setRecentFile(i, recent.caption(i));
-    });
+    connect(&recent, &RecentFiles::changed, this, &MainWindowLogic::storeRecentFiles);
     files.showWindow = [this] { emit showWindowRequested(); };
     files.resizeNote = [this] { emit layoutNeeded(); };
     comDlg.fillLineNumbers = [this] { emit layoutNeeded(); };
@@ -49,7 +47,18 @@ MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry,
         if (!m_pendingHandOffs.isEmpty()) runPendingHandOffs();
     };
     files.selectClipList = [this] { clips.GetCurrentClipList(); };
+    files.mayOverwrite = [this](const QString& path) { return diskChanges.mayOverwrite(path); };
+    // Each document is compared with its file as it comes into view.
+    connect(&files, &FileCommands::fileStamped, &diskChanges, &DiskChangeCommands::check);
+    connect(&docs, &DocumentClsHandler::documentSwitched, &diskChanges, &DiskChangeCommands::check);
+    connect(&tabs, &TabStrip::selectionChanged, &diskChanges, &DiskChangeCommands::check);
     edit.copied = [this](const QString& text) { clips.recordCopied(text); };
+}
+
+void MainWindowLogic::storeRecentFiles() {
+    Settings settings(m_registry);
+    for (int i = 1; i <= RecentFiles::Count; ++i)
+        settings.setRecentFile(i, recent.caption(i));
 }
 
 void MainWindowLogic::onEditorChanged() {
@@ -111,6 +120,7 @@ void MainWindowLogic::LoadOptions() {
     files.gCreateBakFiles = settings.option(Settings::CreateBakFiles);
     m_lineNumbers = settings.option(Settings::LineNumbers);
     recovery.setEnabled(settings.option(Settings::KeepRecoveryCopies));
+    m_reopenFiles = settings.option(Settings::ReopenFiles);
     const QString format = settings.read(Settings::DateTimeFormat);
     if (!format.isEmpty()) tools.gDateTimeFormat = format;
     emit optionsChanged();
@@ -151,6 +161,16 @@ void MainWindowLogic::toggleCreateBakFiles() {
     SaveSettings();
 }
 
+void MainWindowLogic::toggleReopenFiles() {
+    m_reopenFiles = !m_reopenFiles;
+    Settings(m_registry).setOption(Settings::ReopenFiles, m_reopenFiles);
+    emit optionsChanged();
+}
+
+void MainWindowLogic::endSession() {
+    if (m_reopenFiles) session.store();
+}
+
 void MainWindowLogic::startUp(const QString& startFolder, const QString& commandLine) {
     // The file-list type, at every start: cheap when nothing changed. Failures stay silent
     // here; the Associations dialog reports them when the user asks for something.
@@ -174,9 +194,18 @@ void MainWindowLogic::startUp(const QString& startFolder, const QString& command
     docs.SetCurrentChanged(false);
     // Before the command line's files: one of them may be a restored document already.
     recovery.offerRestore();
-    if (!commandLine.trimmed().isEmpty())
+    if (!commandLine.trimmed().isEmpty()) {
         for (const QString& name : ParseCommandLine(commandLine))
             OpenCommandLineName(name, startFolder);
+    } else if (m_reopenFiles) {
+        // Reopening is no new use of the files: the recent files stay in their order.
+        std::array<QString, RecentFiles::Count> before;
+        for (int i = 1; i <= RecentFiles::Count; ++i)
+            before[i - 1] = recent.caption(i);
+        session.reopen();
+        recent.LoadRecentFiles(before);
+        storeRecentFiles();
+    }
     // A window without a tab would leave the editor's text with no document to belong to.
     if (tabs.count() == 0) {
         docs.NewDocument(QString());

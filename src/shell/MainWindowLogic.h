@@ -4,9 +4,11 @@
 #pragma once
 
 #include "cliplib/ClipLibrary.h"
+#include "core/DiskChangeCommands.h"
 #include "core/DocumentClsHandler.h"
 #include "core/FileCommands.h"
 #include "core/RecentFiles.h"
+#include "core/SessionCommands.h"
 #include "core/StatusPanels.h"
 #include "core/TabStrip.h"
 #include "pdf/PdfExport.h"
@@ -47,6 +49,10 @@ public:
     RecentFiles recent;
     DocumentClsHandler docs;
     FileCommands files;
+    // Files changed, replaced or removed by another program.
+    DiskChangeCommands diskChanges;
+    // The files of the last normal exit, for "Reopen Files at Start".
+    SessionCommands session;
     // Recovery copies of unsaved text; keeps none until main() gives it a folder.
     CrashRecovery recovery;
     EditCommands edit;
@@ -73,6 +79,7 @@ public:
     bool wordWrap() const { return m_wordWrap; }
     bool lineNumbers() const { return m_lineNumbers; }
     bool createBakFiles() const { return files.gCreateBakFiles; }
+    bool reopenFiles() const { return m_reopenFiles; }
     QString dateTimeFormat() const { return tools.gDateTimeFormat; }
 
     void DoCounters();
@@ -83,6 +90,10 @@ public:
     void toggleWordWrap();
     void toggleLineNumbers();
     void toggleCreateBakFiles();
+    void toggleReopenFiles();
+
+    // A normal exit: with "Reopen Files at Start" on, the open files are remembered.
+    void endSession();
 
     // Start-up from the folder Tavo was started in and its command line.
     void startUp(const QString& startFolder, const QString& commandLine);
@@ -113,6 +124,7 @@ signals:
 
 private:
     void onEditorChanged();
+    void storeRecentFiles();
     void runPendingHandOffs();
     void onDrop(const DropData& data, DropEffect* effect);
     QString appKey() const;
@@ -122,6 +134,7 @@ private:
     Registry& m_registry;
     bool m_wordWrap = false;
     bool m_lineNumbers = false;
+    bool m_reopenFiles = false;
     QList<HandOff> m_pendingHandOffs;
     bool m_handOffRunScheduled = false;
 };

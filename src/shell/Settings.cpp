@@ -13,6 +13,7 @@ QList<SettingDef> Settings::applicationValues() {
     for (const SettingDef& recent : RecentFiles)
         defs.append(recent);
     defs.append(KeepRecoveryCopies);
+    defs.append(ReopenFiles);
     return defs;
 }
 

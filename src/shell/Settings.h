@@ -58,6 +58,9 @@ public:
     static constexpr SettingDef Associations{"assoc", ""};
     // Recovery copies of unsaved text ("False" keeps none).
     static constexpr SettingDef KeepRecoveryCopies{"recovery", "True"};
+    // Options > "Reopen Files at Start": a start without file names opens the files of the
+    // last normal exit again.
+    static constexpr SettingDef ReopenFiles{"reopen", "False"};
     static constexpr int RecentFileCount = 5;
     static constexpr SettingDef RecentFiles[RecentFileCount] = {
         {"MRU1", ""}, {"MRU2", ""}, {"MRU3", ""}, {"MRU4", ""}, {"MRU5", ""}};

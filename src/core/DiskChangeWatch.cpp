@@ -1,0 +1,21 @@
+#include "core/DiskChangeWatch.h"
+
+namespace tavo {
+
+DiskChange DiskChangeWatch::compare(const FileStamp& base, const FileStamp& now,
+                                    bool changedInTavo) {
+    if (!base.known || !now.known) return DiskChange::None;
+    if (!now.exists) return base.exists ? DiskChange::Missing : DiskChange::None;
+    if (now == base) return DiskChange::None;
+    return changedInTavo ? DiskChange::ChangedBoth : DiskChange::Changed;
+}
+
+bool DiskChangeWatch::offer(DiskChange change, const FileStamp& answered, const FileStamp& now) {
+    return change != DiskChange::None && !(answered.known && answered == now);
+}
+
+bool DiskChangeWatch::saveMayWrite(const FileStamp& base, const FileStamp& now) {
+    return !base.known || !now.exists || now == base;
+}
+
+} // namespace tavo
