@@ -784,9 +784,10 @@ void TestEditorContract::setTextFromWritesTheDifference_data() {
     addRows("from empty", QString(), 0, QStringLiteral("new"), 0, true);
     addRows("same text", QStringLiteral("abcd"), 4, QString(), 0, true);
     addRows("same text, not shared", QStringLiteral("abcd"), 4, QString(), 0, false);
-    addRows("non-ASCII after an astral character", mixed, 8, QStringLiteral("\u00fc"), 9, true);
-    addRows("astral character replaced", mixed, 6, QStringLiteral("\U0001F601"), 11, true);
-    addRows("CR LF split", mixed, 5, QStringLiteral("\u4e2d"), 14, false);
+    // mixed is 15 units: "caf\u00e9" 0-3, CR LF 4-5, the pair 6-7, a space, "\u4e2d", CR LF, "end".
+    addRows("non-ASCII after an astral character", mixed, 8, QStringLiteral("\u00fc"), 7, true);
+    addRows("astral character replaced", mixed, 6, QStringLiteral("\U0001F601"), 7, true);
+    addRows("CR LF split", mixed, 5, QStringLiteral("\u4e2d"), 10, false);
     addRows("big, one character", big, half, QStringLiteral("\u00fc"), half - 1, true);
     addRows("big, not shared", big, half, QStringLiteral("Z"), half, false);
     addRows("big, ends changed", big, 1, QStringLiteral("\U0001F600"), 1, true);

@@ -152,7 +152,9 @@ private slots:
         QFETCH(QString, program);
         if (!buildPackage()) return;
         const QByteArray kib = field(deb, "Installed-Size");
+#ifndef TAVO_SANITIZED // a sanitizer build's programs are not the shipped ones
         QVERIFY2(kib.toInt() > 0 && kib.toInt() <= 5 * 1024, kib.constData());
+#endif
         if (QStandardPaths::findExecutable("readelf").isEmpty()) QSKIP("readelf is missing");
         const Run sections =
             run("readelf", {"--section-headers", "--wide", tree.filePath(program)});

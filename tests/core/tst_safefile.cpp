@@ -56,8 +56,8 @@ int renameRefusedTo(const char* from, const char* to) {
 }
 
 // Bytes no conversion would keep: CR, LF, CR LF, NUL, a lone 0xFF.
-const QByteArray kOldBytes("old\r\nline\rtwo\n\0\xff end", 22);
-const QByteArray kNewBytes("new\n\r\n\0\xfe", 9);
+const QByteArray kOldBytes("old\r\nline\rtwo\n\0\xff end", 20);
+const QByteArray kNewBytes("new\n\r\n\0\xfe", 8);
 
 } // namespace
 
