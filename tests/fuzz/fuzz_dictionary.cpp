@@ -22,7 +22,9 @@ const QString& path() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::FuzzInput in(data, size);
-    const QString words = in.text().left(512);
+    // Words as a document holds them: 512 units at most, never half a surrogate pair.
+    QString words = in.text();
+    if (words.size() > 512) words.truncate(words.at(511).isHighSurrogate() ? 511 : 512);
     {
         QFile f(path());
         FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(in.rest()) >= 0,
@@ -45,7 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(dictionary.lookup(word) == dictionary.text().contains(u';' + word + u';'),
                        "a lookup after adding answers as a search does");
 
-    FUZZ_CHECK(dictionary.SaveDictionary().ok, "the dictionary saves");
+    const SaveResult saved = dictionary.SaveDictionary();
+    if (!saved.ok) std::fprintf(stderr, "%s\n", qPrintable(saved.error));
+    FUZZ_CHECK(saved.ok, "the dictionary saves");
     Dictionary reloaded(path());
     FUZZ_CHECK(reloaded.LoadDictionary(), "a saved dictionary loads");
     FUZZ_CHECK(reloaded.text() == dictionary.text(), "saving and loading keeps the word list");
