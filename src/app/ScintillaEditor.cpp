@@ -83,9 +83,10 @@ ScintillaEditor::ScintillaEditor(QObject* parent)
     send(Sci::SCI_USEPOPUP, Sci::SC_POPUP_NEVER);
     send(Sci::SCI_SETSCROLLWIDTH, 1);
     send(Sci::SCI_SETSCROLLWIDTHTRACKING, 1);
-    // Typing past the right edge moves the view on by a good stretch rather than a character
-    // at a time: every horizontal step repaints the whole view.
-    send(Sci::SCI_SETXCARETPOLICY, Sci::CARET_SLOP | Sci::CARET_EVEN | Sci::CARET_JUMPS, 50);
+    // Typing past the right edge moves the view on by half its width (the caret comes to the
+    // middle) rather than a character or a short stretch at a time: every horizontal step
+    // repaints the whole view.
+    send(Sci::SCI_SETXCARETPOLICY, Sci::CARET_EVEN | Sci::CARET_JUMPS, 0);
     for (int margin = 0; margin < 5; ++margin)
         m_view->setMarginWidth(margin, 0);
 
@@ -128,7 +129,25 @@ ScintillaEditor::ScintillaEditor(QObject* parent)
 
 void ScintillaEditor::widenScrolling() {
     m_widenQueued = false;
-    const long width = send(Sci::SCI_GETSCROLLWIDTH);
+    widenTo(send(Sci::SCI_GETSCROLLWIDTH));
+}
+
+void ScintillaEditor::widenWithSideScroll() {
+    const long offset = send(Sci::SCI_GETXOFFSET);
+    if (offset == m_xOffset) return;
+    m_xOffset = offset;
+    // The view moved sideways (the caret went past an edge) and is redrawn whole anyway. Its
+    // caret line is usually the one that outgrows the scrolling range: widening for it now
+    // joins that redraw, where widening after the paint redrew the whole view once more.
+    // With half a view to spare beyond that line (and widenTo's half view on top), the next
+    // move can bring the caret to the middle again before the range has to grow.
+    const long line = send(Sci::SCI_LINEFROMPOSITION, send(Sci::SCI_GETCURRENTPOS));
+    const long end = send(Sci::SCI_GETLINEENDPOSITION, line);
+    const long width = offset + send(Sci::SCI_POINTXFROMPOSITION, 0, end);
+    widenTo(std::max(width + m_view->viewport()->width() / 2, send(Sci::SCI_GETSCROLLWIDTH)));
+}
+
+void ScintillaEditor::widenTo(long width) {
     if (width <= m_scrollWidth) return;
     // Only once the text is wider than the view: room to spare before that would bring up the
     // scroll bar for nothing.
@@ -362,6 +381,7 @@ void ScintillaEditor::settleTyping() const {
 
 void ScintillaEditor::finishInput() {
     keepStyled();
+    widenWithSideScroll();
     m_accessibleEvents->report();
     if (m_edits == m_reportedEdits) return;
     m_reportedEdits = m_edits;

@@ -177,9 +177,12 @@ private:
     bool m_runs = true;
     // The scrolling width last set here, with room to spare (see widenScrolling).
     long m_scrollWidth = 1;
+    long m_xOffset = 0; // the view's sideways scroll when input last finished
     bool m_widenQueued = false;
     // Gives the scrolling range room to spare once Scintilla has widened it.
     void widenScrolling();
+    void widenWithSideScroll();
+    void widenTo(long width);
     // The runs are cut lazily, as the view first shows the text: bytes before this have them.
     long m_styledTo = 0;
     long m_restyleStart = 0;

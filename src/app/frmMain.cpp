@@ -86,7 +86,19 @@ frmMain::frmMain(Registry& registry, QWidget* parent)
 
     MainWindowLogic& logic = *m_logic;
     connect(&logic.status, &StatusPanels::textChanged, this,
-            [this](int number, const QString& text) { setPanelText(number, text); });
+            [this](int number, const QString& text) {
+                if (number == 2)
+                    showCounters();
+                else
+                    setPanelText(number, text);
+            });
+    m_counterPause.setSingleShot(true);
+    m_counterPause.setInterval(CounterPause);
+    connect(&m_counterPause, &QTimer::timeout, this, [this] {
+        if (!m_counterPending) return;
+        m_counterPending = false;
+        showCounters();
+    });
     connect(&logic.status, &StatusPanels::notice, this,
             [this](const QString& text) { statusBar()->showMessage(text, 15000); });
     connect(&logic, &MainWindowLogic::undoRedoChanged, this, [this](bool canUndo, bool canRedo) {
@@ -224,6 +236,18 @@ void frmMain::setPanelText(int number, const QString& text) {
     if (label->minimumWidth() != label->maximumWidth() || hint.width() > label->width())
         label->setFixedSize(std::max(label->minimumWidth(), hint.width()), hint.height());
     last = {text, label->font()};
+}
+
+void frmMain::showCounters() {
+    // The caret's place changes with every key, and painting it cost a good part of what a
+    // key costs. Keys that come faster than the eye can follow share one paint: the first
+    // change shows at once, later ones at most once per pause while they keep coming.
+    if (m_counterPause.isActive()) {
+        m_counterPending = true;
+        return;
+    }
+    setPanelText(2, m_logic->status.text(2));
+    m_counterPause.start();
 }
 
 QLabel* frmMain::panel(int number) const {

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 
@@ -43,6 +44,7 @@ public:
     QTabBar* tabBar() const { return m_tabs; }
     QPushButton* closeButton() const { return m_closeTab; }
     void setPanelText(int number, const QString& text);
+    void showCounters();
     QLabel* panel(int number) const;
     // The open Find and Replace dialogs, null when closed.
     frmTextEditFind* findDialog() const;
@@ -105,7 +107,10 @@ private:
         QString text;
         QFont font;
     };
-    Measured m_panelMeasured[2]; // what the two fixed panels were last sized for
+    Measured m_panelMeasured[2];            // what the two fixed panels were last sized for
+    static constexpr int CounterPause = 40; // ms between two paints of the caret's place
+    QTimer m_counterPause;
+    bool m_counterPending = false;
     ClipPanel* m_clipPanel = nullptr;
     DiskChangeBar* m_diskChangeBar = nullptr;
     QLabel* m_zoomPanel = nullptr;

@@ -103,6 +103,7 @@ private slots:
     void largeTextKeepsTheLayoutsInView();
     void typingOnALongLineScrollsOncePerBurst();
     void scrollingRangeHasRoomToSpare();
+    void sideScrollRedrawsTheViewOnce();
     void typingOnALongLineKeepsScintillasKeys_data();
     void typingOnALongLineKeepsScintillasKeys();
 };
@@ -1277,13 +1278,68 @@ void TestEditorContract::scrollingRangeHasRoomToSpare() {
     // change the range (and redraw everything) every few keys.
     editor.setText(QString(400, u'w'));
     paint();
-    const long wide = scrollWidth();
-    QVERIFY2(wide >= endX() + view / 2 - 1,
-             qPrintable(QStringLiteral("%1 %2").arg(wide).arg(endX())));
+    QVERIFY2(scrollWidth() >= endX() + view / 2 - 1,
+             qPrintable(QStringLiteral("%1 %2").arg(scrollWidth()).arg(endX())));
+    // Moving the view to the line's end leaves room to type on before it moves again.
     editor.setSelStart(editor.textLength());
+    paint();
+    const long wide = scrollWidth();
     QTest::keyClicks(w, QStringLiteral("www"));
     paint();
     QCOMPARE(scrollWidth(), wide);
+}
+
+namespace {
+
+// Counts the paints of a whole view.
+class FullPaints : public QObject {
+public:
+    explicit FullPaints(QWidget* view) : m_view(view) { view->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint &&
+            static_cast<QPaintEvent*>(e)->rect().height() >= m_view->height())
+            ++count;
+        return false;
+    }
+
+private:
+    QWidget* m_view;
+};
+
+} // namespace
+
+void TestEditorContract::sideScrollRedrawsTheViewOnce() {
+    // Regression: typing at the end of the widest line, each time the view moved on sideways
+    // it was drawn whole twice: once for the move, once more when the scrolling range grew
+    // after that paint.
+    ScintillaEditor editor;
+    QsciScintilla* w = editor.widget();
+    w->resize(400, 300);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    editor.setText(QString(30, u'w') + QStringLiteral("\r\n") + QString(30, u'w'));
+    editor.setSelStart(editor.textLength());
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    settle();
+    const auto offset = [w] { return w->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET); };
+    FullPaints paints(w->viewport());
+    int moves = 0;
+    for (long last = offset(); moves < 3 && editor.textLength() < 1000;) {
+        QTest::keyClick(w, Qt::Key_W);
+        settle();
+        if (offset() != last) {
+            ++moves;
+            last = offset();
+        }
+    }
+    QCOMPARE(moves, 3);
+    QCOMPARE(paints.count, moves);
 }
 
 void TestEditorContract::typingOnALongLineKeepsScintillasKeys_data() {

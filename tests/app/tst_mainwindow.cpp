@@ -86,13 +86,30 @@ private slots:
         QTest::keyClicks(w.view(), "c");
         QCOMPARE(w.window.editor().text(), QString("ab\r\nc"));
         QCOMPARE(w.window.panel(1)->text(), QString("X"));
-        QCOMPARE(w.window.panel(2)->text(), QString("2:1"));
+        // Keys that come together share one paint of the caret's place: it catches up.
+        QTRY_COMPARE(w.window.panel(2)->text(), QString("2:1"));
         QVERIFY(w.window.menus().mnuUndo->isEnabled());
         w.window.menus().mnuUndo->trigger();
         QCOMPARE(w.window.editor().text(), QString("ab\r\n"));
         QVERIFY(w.window.menus().mnuRedo->isEnabled());
         w.window.menus().mnuRedo->trigger();
         QCOMPARE(w.window.editor().text(), QString("ab\r\nc"));
+    }
+
+    // The caret's place shows at once for a key after a pause, and keys that come together
+    // share a paint of it, the last place showing once they stop.
+    void counterPanelKeepsUpWithKeys() {
+        Window w;
+        QLabel* counter = w.window.panel(2);
+        QTest::qWait(100);
+        QTest::keyClick(w.view(), Qt::Key_A);
+        QCOMPARE(counter->text(), QString("1:1"));
+        QTest::keyClicks(w.view(), "bcd");
+        QCOMPARE(counter->text(), QString("1:1"));
+        QTRY_COMPARE(counter->text(), QString("1:4"));
+        QTest::qWait(100);
+        QTest::keyClick(w.view(), Qt::Key_Left);
+        QCOMPARE(counter->text(), QString("1:3"));
     }
 
     // The counter panel is sized for its text only when the text could need another width:
@@ -102,18 +119,20 @@ private slots:
         QLabel* counter = w.window.panel(2);
         const auto fits = [counter] { return counter->width() >= counter->sizeHint().width(); };
         QTest::keyClicks(w.view(), "abc");
-        QCOMPARE(counter->text(), QString("1:3"));
+        QTRY_COMPARE(counter->text(), QString("1:3"));
         QVERIFY(fits());
         QFont big = counter->font();
         big.setPointSize(big.pointSize() * 6);
         counter->setFont(big);
         QTest::keyClicks(w.view(), "d"); // "1:4": only a digit changed, but the font did too
+        QTRY_COMPARE(counter->text(), QString("1:4"));
         QVERIFY2(fits(), qPrintable(QString::number(counter->width())));
         QTest::keyClicks(w.view(), QString(6, u'e')); // "1:10" is longer
-        QCOMPARE(counter->text(), QString("1:10"));
+        QTRY_COMPARE(counter->text(), QString("1:10"));
         QVERIFY(fits());
         const int width = counter->width();
         QTest::keyClicks(w.view(), "f");
+        QTRY_COMPARE(counter->text(), QString("1:11"));
         QCOMPARE(counter->width(), width);
     }
 
