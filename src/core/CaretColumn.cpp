@@ -23,7 +23,11 @@ int CaretColumn::column(const TextSnapshot& text, int lineStart, int caret) {
     const qsizetype start = std::clamp<qsizetype>(lineStart, 0, text.size());
     const qsizetype at = std::clamp<qsizetype>(caret, start, text.size());
     qsizetype pairs = -1;
-    if (start == m_lineStart) {
+    // Near the start of the line counting afresh is cheaper than comparing the texts (which
+    // costs little while they share their memory, as an edited text does with the one before,
+    // but may cost a scan when they do not: a text written anew puts the caret at 0).
+    constexpr qsizetype Near = 256;
+    if (start == m_lineStart && at - start > Near) {
         // The units both texts share at their start, and with them the count up to `keep`.
         const TextSnapshot::Difference d = TextSnapshot::difference(m_text, text);
         const qsizetype same = d.isEmpty() ? text.size() : d.start;

@@ -18,6 +18,9 @@ public:
     // `lineStart`.
     int column(const TextSnapshot& text, int lineStart, int caret);
 
+    // Drops what is kept: the next text is another document's, which need not be compared.
+    void forget() { *this = CaretColumn(); }
+
     // How many units the last answer had to look at (for the tests of the carrying over).
     qsizetype lastCost() const { return m_lastCost; }
 

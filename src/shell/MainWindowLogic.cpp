@@ -39,7 +39,10 @@ MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry,
     });
     connect(&editor, &Editor::dropped, this, &MainWindowLogic::onDrop);
     connect(&docs, &DocumentClsHandler::documentSwitched, &clips, &ClipLibrary::GetCurrentClipList);
-    connect(&docs, &DocumentClsHandler::documentSwitched, this, &MainWindowLogic::DoCounters);
+    connect(&docs, &DocumentClsHandler::documentSwitched, this, [this] {
+        m_caretColumn.forget();
+        DoCounters();
+    });
     connect(&recent, &RecentFiles::changed, this, &MainWindowLogic::storeRecentFiles);
     files.showWindow = [this] { emit showWindowRequested(); };
     files.resizeNote = [this] { emit layoutNeeded(); };

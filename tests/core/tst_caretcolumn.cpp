@@ -34,12 +34,20 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, lineStart);
         QFETCH(int, caret);
+        QFETCH(int, column);
         CaretColumn fresh;
-        QTEST(fresh.column(TextSnapshot(text), lineStart, caret), "column");
-        // Carried over from another place in the same line, the answer is the same.
-        CaretColumn carried;
-        carried.column(TextSnapshot(text), lineStart, int(text.size()));
-        QTEST(carried.column(TextSnapshot(text), lineStart, caret), "column");
+        QCOMPARE(fresh.column(TextSnapshot(text), lineStart, caret), column);
+
+        // Far into a line the count is carried over from the place asked before, from either
+        // side, with the same answer.
+        const int pad = 1000;
+        const TextSnapshot padded(text.left(lineStart) + QString(pad, u'p') + text.mid(lineStart));
+        for (const int before : {caret + pad - 1, caret + pad + 1}) {
+            CaretColumn carried;
+            carried.column(padded, lineStart, before);
+            QCOMPARE(carried.column(padded, lineStart, caret + pad), column + pad);
+            QVERIFY(carried.lastCost() < 8);
+        }
     }
 
     // Typing and moving on a line of megabytes looks at what changed or moved, not at the
