@@ -7,6 +7,7 @@
 #include "app/frmMsgBox.h"
 #include "app/frmSaveChanges.h"
 #include "core/Progress.h"
+#include "text/EditFuncs.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -90,12 +91,31 @@ int QtUi::askSaveChanges(const QList<SaveChangesEntry>& entries, QList<int>* sel
     return dialog.CheckForMultiSave(entries, selectedSlots);
 }
 
+namespace {
+// The program's text as it was copied, UTF-16 as it is held (a lone surrogate survives).
+const QString OwnTextFormat = QStringLiteral("application/x-tavo-text");
+} // namespace
+
 QString QtUi::clipboardText() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data && data->hasFormat(OwnTextFormat)) {
+        const QByteArray units = data->data(OwnTextFormat);
+        return QString(reinterpret_cast<const QChar*>(units.constData()), units.size() / 2);
+    }
     return QGuiApplication::clipboard()->text();
 }
 
 void QtUi::setClipboardText(const QString& text) {
-    QGuiApplication::clipboard()->setText(text);
+    auto* data = new QMimeData;
+    data->setText(DesktopClipboardText(text));
+    data->setData(OwnTextFormat,
+                  QByteArray(reinterpret_cast<const char*>(text.constData()), text.size() * 2));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+bool QtUi::clipboardTextIsOwn() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasFormat(OwnTextFormat);
 }
 
 bool QtUi::clipboardHasText() {

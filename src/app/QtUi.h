@@ -21,6 +21,7 @@ public:
     QString clipboardText() override;
     void setClipboardText(const QString& text) override;
     bool clipboardHasText() override;
+    bool clipboardTextIsOwn() override;
 
     void setBusyCursor(bool busy) override;
     void processEvents() override;

@@ -120,6 +120,11 @@ ScintillaEditor::ScintillaEditor(QObject* parent)
             this, [this] { widenScrolling(); }, Qt::QueuedConnection);
     });
 
+    // Caret moves, the program's included, are reported when the view next paints.
+    connect(m_view, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if (updated & Sci::SC_UPDATE_SELECTION) emit caretMoved();
+    });
+
     // Also the control's own zoom keys (Ctrl with the keypad's + - /).
     connect(m_view, &QsciScintillaBase::SCN_ZOOM, this, &Editor::zoomChanged);
 

@@ -123,30 +123,55 @@ int frmMsgBox::dwMessageBox(const QString& prompt, int flags, const QString& cap
     setFixedSize(g.width, g.height);
     move(CentredOver(parentWidget(), size()));
     setModal(true);
-    m_default = st.defaultButton;
+    m_keys = MessageBoxKeys(st.buttons, st.defaultButton);
     for (int i = 0; i < 3; ++i)
-        cmdButton[i]->setDefault(i == m_default);
-    if (cmdButton[m_default]->isVisibleTo(this)) cmdButton[m_default]->setFocus();
+        cmdButton[i]->setDefault(i == st.defaultButton);
+    if (cmdButton[st.defaultButton]->isVisibleTo(this)) cmdButton[st.defaultButton]->setFocus();
 
     exec();
     return m_result;
 }
 
+MessageBoxKeys::Outcome frmMsgBox::outcome(const QKeyEvent* event) const {
+    int focused = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (cmdButton[i]->isVisible() && focusWidget() == cmdButton[i]) focused = i;
+    }
+    return m_keys.key(event->key(), event->modifiers(), focused);
+}
+
 bool frmMsgBox::handleKey(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Escape:
+    const MessageBoxKeys::Outcome o = outcome(event);
+    switch (o.action) {
+    case MessageBoxKeys::Action::Close:
         done(0);
         return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (cmdButton[m_default]->isVisible()) cmdButton[m_default]->click();
+    case MessageBoxKeys::Action::Press:
+        cmdButton[o.button]->click();
         return true;
-    default:
-        return false;
+    case MessageBoxKeys::Action::Swallow:
+        return true;
+    case MessageBoxKeys::Action::PassOn:
+        break;
     }
+    return false;
+}
+
+bool frmMsgBox::claimShortcut(QEvent* event) const {
+    if (event->type() != QEvent::ShortcutOverride) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (outcome(key).action != MessageBoxKeys::Action::Press) return false;
+    key->accept();
+    return true;
+}
+
+bool frmMsgBox::event(QEvent* event) {
+    if (claimShortcut(event)) return true;
+    return QDialog::event(event);
 }
 
 bool frmMsgBox::eventFilter(QObject* watched, QEvent* event) {
+    if (claimShortcut(event)) return true;
     if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event))) return true;
     return QDialog::eventFilter(watched, event);
 }
@@ -156,7 +181,7 @@ void frmMsgBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmMsgBox::buttonPressed(QPushButton* button) {
-    m_result = MessageBoxButtonCode(button->text());
+    m_result = MessageBoxButtonCode(button->text()); // by the text it shows: "&Yes" is Yes
     done(m_result);
 }
 

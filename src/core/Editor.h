@@ -111,6 +111,11 @@ public:
 signals:
     // After every change of the text, synchronously inside the write.
     void changed();
+    // After the caret or the selection moved: set by the program (setSelStart, setSelLength:
+    // Find Next, Skip to Line) or by input. An editor may report a move late, once for
+    // several, and a change of the text may raise it too; the window's reports at its next
+    // paint.
+    void caretMoved();
     void zoomChanged();
     void clicked();
     void keyPressed(int character);

@@ -7,7 +7,10 @@
 namespace tavo {
 
 QString FileNamePart(const QString& path) {
-    const qsizetype slash = qMax(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+    qsizetype slash = path.lastIndexOf(u'/');
+#ifdef Q_OS_WIN
+    slash = qMax(slash, path.lastIndexOf(u'\\'));
+#endif
     return slash < 0 ? path : path.mid(slash + 1);
 }
 

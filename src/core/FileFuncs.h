@@ -10,11 +10,12 @@ namespace tavo {
 
 class UiPort;
 
-// The text after the last folder separator ('\' or '/'); the whole path when it has none.
+// The text after the last folder separator; the whole path when it has none. On Linux that
+// is '/' only: a backslash is an ordinary character of a file's name there.
 QString FileNamePart(const QString& path);
 
-// The text after the first full stop of the file's name (the text after the last '/' or
-// '\'), double quotes removed: "a.tar.gz" gives "tar.gz", a name without a full stop "".
+// The text after the first full stop of the file's name (FileNamePart), double quotes
+// removed: "a.tar.gz" gives "tar.gz", a name without a full stop "".
 // Folder names never count: on Linux most paths run through hidden or versioned folders.
 QString FileExtension(const QString& path);
 

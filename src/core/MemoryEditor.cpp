@@ -51,10 +51,12 @@ void MemoryEditor::setSelText(const QString& text) {
 void MemoryEditor::setSelStart(int start) {
     m_selStart = std::clamp(start, 0, textLength());
     m_selLength = 0;
+    emit caretMoved();
 }
 
 void MemoryEditor::setSelLength(int length) {
     m_selLength = std::clamp(length, 0, textLength() - m_selStart);
+    emit caretMoved();
 }
 
 QList<int> MemoryEditor::lineStarts() const {

@@ -51,10 +51,16 @@ public:
     virtual int askSaveChanges(const QList<SaveChangesEntry>& entries,
                                QList<int>* selectedSlots) = 0;
 
+    // The clipboard is shared with other programs, which expect LF line breaks: a port on the
+    // desktop's clipboard hands them the text with its CR LF breaks made LF
+    // (DesktopClipboardText), and keeps the text as given beside it for this program.
     virtual QString clipboardText() = 0;
     virtual void setClipboardText(const QString& text) = 0;
     // Whether the clipboard holds text at all (an empty text counts as none).
     virtual bool clipboardHasText() { return !clipboardText().isEmpty(); }
+    // Whether the clipboard's text was put there by this program (this run or another):
+    // clipboardText() then gives it exactly as it was given, breaks and all.
+    virtual bool clipboardTextIsOwn() { return false; }
 
     virtual void setBusyCursor(bool busy) { Q_UNUSED(busy); }
     // Lets pending window events run inside long loops.

@@ -24,6 +24,7 @@ public:
     QString clipboardText() override { return m_inner.clipboardText(); }
     void setClipboardText(const QString& text) override { m_inner.setClipboardText(text); }
     bool clipboardHasText() override { return m_inner.clipboardHasText(); }
+    bool clipboardTextIsOwn() override { return m_inner.clipboardTextIsOwn(); }
     void setBusyCursor(bool busy) override { m_inner.setBusyCursor(busy); }
     void processEvents() override;
     void runWithProgress(const QString& label, Progress& progress,

@@ -32,12 +32,17 @@ MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry,
     connect(&editor, &Editor::clicked, this, &MainWindowLogic::DoCounters);
     connect(&editor, &Editor::keyPressed, this, &MainWindowLogic::DoCounters);
     connect(&editor, &Editor::keyUp, this, &MainWindowLogic::DoCounters);
+    // Commands move the caret too (Find Next, Replace, Skip to Line, the transforms).
+    connect(&editor, &Editor::caretMoved, this, &MainWindowLogic::DoCounters);
     connect(&editor, &Editor::mouseUp, this, [this](int button, int, int x, int y) {
         if (button == 2) emit contextMenuRequested(x, y);
     });
     connect(&editor, &Editor::dropped, this, &MainWindowLogic::onDrop);
     connect(&docs, &DocumentClsHandler::documentSwitched, &clips, &ClipLibrary::GetCurrentClipList);
-    connect(&docs, &DocumentClsHandler::documentSwitched, this, &MainWindowLogic::DoCounters);
+    connect(&docs, &DocumentClsHandler::documentSwitched, this, [this] {
+        m_caretColumn.forget();
+        DoCounters();
+    });
     connect(&recent, &RecentFiles::changed, this, &MainWindowLogic::storeRecentFiles);
     files.showWindow = [this] { emit showWindowRequested(); };
     files.resizeNote = [this] { emit layoutNeeded(); };
@@ -75,7 +80,7 @@ void MainWindowLogic::DoCounters() {
     LineCount = m_editor.lineCount();
     LinePos = m_editor.lineFromChar(-1) + 1;
     CharPos = m_editor.selStart();
-    ColPos = CharPos - m_editor.lineIndex(-1);
+    ColPos = m_caretColumn.column(m_editor.textSnapshot(), m_editor.lineIndex(-1), CharPos);
     status.setText(2, QString::number(LinePos) + QLatin1Char(':') + QString::number(ColPos));
     emit undoRedoChanged(docs.CanUndoCurrent(), docs.CanRedoCurrent());
 }

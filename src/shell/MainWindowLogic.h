@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cliplib/ClipLibrary.h"
+#include "core/CaretColumn.h"
 #include "core/DiskChangeCommands.h"
 #include "core/DocumentClsHandler.h"
 #include "core/FileCommands.h"
@@ -73,7 +74,7 @@ public:
     // Caret counters, refreshed by DoCounters.
     int LineCount = 0;
     int LinePos = 0;
-    int ColPos = 0;
+    int ColPos = 0; // in characters: a surrogate pair is one
     int CharPos = 0;
 
     bool wordWrap() const { return m_wordWrap; }
@@ -131,6 +132,7 @@ private:
 
     Editor& m_editor;
     UiPort& m_ui;
+    CaretColumn m_caretColumn;
     Registry& m_registry;
     bool m_wordWrap = false;
     bool m_lineNumbers = false;

@@ -184,9 +184,12 @@ void EditCommands::TabKey(int shift) {
 
 void EditCommands::PasteText() {
     if (!m_ui.clipboardHasText()) return;
-    // The line breaks are normalised for the document only: the clipboard belongs to the
-    // desktop, and other programs read it with their own breaks.
-    m_editor.setSelText(DecodeFileText(m_ui.clipboardText()));
+    // Text copied here comes back exactly as it was copied, a lone CR or LF of a file kept
+    // with mixed breaks included. Another program's text gets CR LF breaks for the document
+    // only: the clipboard belongs to the desktop, and keeps the desktop's breaks.
+    const bool own = m_ui.clipboardTextIsOwn();
+    const QString text = m_ui.clipboardText();
+    m_editor.setSelText(own ? text : DecodeFileText(text));
 }
 
 void EditCommands::EditCopyProc() {

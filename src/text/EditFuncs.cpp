@@ -71,6 +71,12 @@ QString DecodeFileText(const QString& text) {
     return out;
 }
 
+QString DesktopClipboardText(const QString& text) {
+    QString out = text;
+    out.replace(CrLf, QStringLiteral("\n"));
+    return out;
+}
+
 EditMenuState EditMenuStateFor(bool clipboardHasText, int selLength) {
     return {selLength != 0, selLength != 0, clipboardHasText};
 }

@@ -27,6 +27,10 @@ QString IndentLines(const QString& block, bool increase);
 // with every NUL after it, and LF-only line breaks become CR LF.
 QString DecodeFileText(const QString& text);
 
+// Program text as other programs of the desktop read it from the clipboard: CR LF breaks
+// become LF; a lone CR or LF (a file kept with mixed breaks) stays as it is.
+QString DesktopClipboardText(const QString& text);
+
 // Which Edit items are enabled when the menu opens.
 struct EditMenuState {
     bool cut = true;

@@ -25,17 +25,17 @@ MessageBoxStyle SplitMessageBoxFlags(int flags) {
         style.buttons = {QStringLiteral("OK"), QStringLiteral("Cancel")};
         break;
     case 2:
-        style.buttons = {QStringLiteral("Abort"), QStringLiteral("Retry"),
-                         QStringLiteral("Ignore")};
+        style.buttons = {QStringLiteral("&Abort"), QStringLiteral("&Retry"),
+                         QStringLiteral("&Ignore")};
         break;
     case 3:
-        style.buttons = {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel")};
+        style.buttons = {QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("Cancel")};
         break;
     case 4:
-        style.buttons = {QStringLiteral("Yes"), QStringLiteral("No")};
+        style.buttons = {QStringLiteral("&Yes"), QStringLiteral("&No")};
         break;
     case 5:
-        style.buttons = {QStringLiteral("Retry"), QStringLiteral("Cancel")};
+        style.buttons = {QStringLiteral("&Retry"), QStringLiteral("Cancel")};
         break;
     default:
         break;
@@ -44,10 +44,21 @@ MessageBoxStyle SplitMessageBoxFlags(int flags) {
     return style;
 }
 
+QString MessageBoxCaptionText(const QString& caption) {
+    QString shown;
+    shown.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && ++i == caption.size()) break;
+        shown += caption[i];
+    }
+    return shown;
+}
+
 int MessageBoxButtonCode(const QString& caption) {
     static const char* const captions[] = {"OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"};
+    const QString shown = MessageBoxCaptionText(caption);
     for (int i = 0; i < 7; ++i) {
-        if (caption == QLatin1String(captions[i])) return i + 1;
+        if (shown == QLatin1String(captions[i])) return i + 1;
     }
     return 0;
 }

@@ -11,7 +11,9 @@ enum class MessageBoxIcon { None, Stop, Question, Exclamation, Information };
 
 struct MessageBoxStyle {
     MessageBoxIcon icon = MessageBoxIcon::None;
-    QStringList buttons;   // captions, first to third; empty for an unknown button set
+    // Captions, first to third; empty for an unknown button set. A button's mnemonic letter
+    // follows its '&' ("&Yes"): OK and Cancel have none, Enter and Escape serve for them.
+    QStringList buttons;
     int defaultButton = 0; // which button Enter presses and the focus starts on, from 0
 };
 
@@ -20,8 +22,11 @@ struct MessageBoxStyle {
 // the first button).
 MessageBoxStyle SplitMessageBoxFlags(int flags);
 
-// "OK" 1, "Cancel" 2, "Abort" 3, "Retry" 4, "Ignore" 5, "Yes" 6, "No" 7 (exact case);
-// 0 for anything else.
+// A caption as the button shows it: '&' marks dropped, "&&" shown as '&'.
+QString MessageBoxCaptionText(const QString& caption);
+
+// By the text the button shows: "OK" 1, "Cancel" 2, "Abort" 3, "Retry" 4, "Ignore" 5,
+// "Yes" 6, "No" 7 (exact case); 0 for anything else.
 int MessageBoxButtonCode(const QString& caption);
 
 } // namespace tavo

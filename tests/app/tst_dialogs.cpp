@@ -85,12 +85,12 @@ void TestDialogs::messageBoxButtonsAndIcon_data() {
     QTest::addColumn<QStringList>("buttons");
     QTest::addColumn<int>("press"); // index of the button to click
     QTest::addColumn<int>("result");
-    QTest::newRow("35 No") << 35 << 1 << QStringList{"Yes", "No", "Cancel"} << 1 << 7;
-    QTest::newRow("35 Cancel") << 35 << 1 << QStringList{"Yes", "No", "Cancel"} << 2 << 2;
+    QTest::newRow("35 No") << 35 << 1 << QStringList{"&Yes", "&No", "Cancel"} << 1 << 7;
+    QTest::newRow("35 Cancel") << 35 << 1 << QStringList{"&Yes", "&No", "Cancel"} << 2 << 2;
     QTest::newRow("64 OK") << 64 << 3 << QStringList{"OK"} << 0 << 1;
-    QTest::newRow("4 Yes") << 4 << -1 << QStringList{"Yes", "No"} << 0 << 6;
-    QTest::newRow("18 Ignore") << 18 << 0 << QStringList{"Abort", "Retry", "Ignore"} << 2 << 5;
-    QTest::newRow("53 Retry") << 53 << 2 << QStringList{"Retry", "Cancel"} << 0 << 4;
+    QTest::newRow("4 Yes") << 4 << -1 << QStringList{"&Yes", "&No"} << 0 << 6;
+    QTest::newRow("18 Ignore") << 18 << 0 << QStringList{"&Abort", "&Retry", "&Ignore"} << 2 << 5;
+    QTest::newRow("53 Retry") << 53 << 2 << QStringList{"&Retry", "Cancel"} << 0 << 4;
 }
 
 void TestDialogs::messageBoxButtonsAndIcon() {
@@ -113,13 +113,32 @@ void TestDialogs::messageBoxButtonsAndIcon() {
 
 void TestDialogs::messageBoxKeys() {
     frmMsgBox box(&m_main);
-    // Enter presses the first button even while another button has the focus.
+    // Enter presses the button that has the focus, here after Tab moved it from Yes to No.
     whenModal<frmMsgBox>([](frmMsgBox* b) {
-        QPushButton* no = child(b, "cmdButton1");
-        no->setFocus();
-        QTest::keyClick(no, Qt::Key_Return);
+        QTest::keyClick(child(b, "cmdButton0"), Qt::Key_Tab);
+        QCOMPARE(b->focusWidget(), child(b, "cmdButton1"));
+        QTest::keyClick(b->focusWidget(), Qt::Key_Return);
+    });
+    QCOMPARE(box.dwMessageBox("Question", 35, ""), 7);
+
+    // The mnemonic letters: Alt+N and plain Y, wherever the focus is.
+    whenModal<frmMsgBox>(
+        [](frmMsgBox* b) { QTest::keyClick(child(b, "cmdButton0"), Qt::Key_N, Qt::AltModifier); });
+    QCOMPARE(box.dwMessageBox("Question", 35, ""), 7);
+    whenModal<frmMsgBox>([](frmMsgBox* b) {
+        child(b, "cmdButton2")->setFocus();
+        QTest::keyClick(child(b, "cmdButton2"), Qt::Key_Y);
     });
     QCOMPARE(box.dwMessageBox("Question", 35, ""), 6);
+    whenModal<frmMsgBox>(
+        [](frmMsgBox* b) { QTest::keyClick(child(b, "cmdButton0"), Qt::Key_I, Qt::AltModifier); });
+    QCOMPARE(box.dwMessageBox("Failed", 18, ""), 5);
+    // Space presses the focused button as before.
+    whenModal<frmMsgBox>([](frmMsgBox* b) {
+        child(b, "cmdButton1")->setFocus();
+        QTest::keyClick(child(b, "cmdButton1"), Qt::Key_Space);
+    });
+    QCOMPARE(box.dwMessageBox("Question", 35, ""), 7);
 
     // The same box shown again starts from 0: Escape reports no answer.
     whenModal<frmMsgBox>(
@@ -146,7 +165,7 @@ void TestDialogs::messageBoxSecondButtonDefault() {
         if (QWidget* w = b->focusWidget()) focused = w->objectName();
         QVERIFY(child(b, "cmdButton1")->isDefault());
         QVERIFY(!child(b, "cmdButton0")->isDefault());
-        QTest::keyClick(child(b, "cmdButton0"), Qt::Key_Return);
+        QTest::keyClick(b->focusWidget(), Qt::Key_Return);
     });
     QCOMPARE(box.dwMessageBox("Replace it?", 256 + 48 + 4, ""), 7);
     QCOMPARE(focused, QString("cmdButton1"));

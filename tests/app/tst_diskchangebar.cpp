@@ -114,7 +114,7 @@ private slots:
 
         whenModal<frmMsgBox>([](frmMsgBox* box) {
             auto* yes = box->findChild<QPushButton*>(QStringLiteral("cmdButton0"));
-            QCOMPARE(yes->text(), QString("Yes"));
+            QCOMPARE(yes->text(), QString("&Yes"));
             QTest::mouseClick(yes, Qt::LeftButton);
         });
         // The offscreen platform does not hand the activation back after a box.

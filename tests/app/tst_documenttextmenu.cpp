@@ -22,9 +22,10 @@ using namespace tavo;
 
 namespace {
 
+// By the text the button shows ("&Yes" shows "Yes").
 void press(QWidget* box, const QString& caption) {
     for (QPushButton* b : box->findChildren<QPushButton*>())
-        if (b->isVisible() && b->text() == caption) {
+        if (b->isVisible() && b->text().remove(QLatin1Char('&')) == caption) {
             QTest::mouseClick(b, Qt::LeftButton);
             return;
         }

@@ -65,6 +65,8 @@ private slots:
     void textRoundTrip();
     void selection_data();
     void selection();
+    void programCaretMovesAreReported_data();
+    void programCaretMovesAreReported();
     void selTextWrite_data();
     void selTextWrite();
     void lineQueries_data();
@@ -207,6 +209,28 @@ void TestEditorContract::selection() {
     QCOMPARE(editor->selText(), wantText);
     QCOMPARE(editor->text(), text);
     QVERIFY(log.seen.isEmpty());
+}
+
+void TestEditorContract::programCaretMovesAreReported_data() {
+    QTest::addColumn<QString>("impl");
+    QTest::addColumn<bool>("setLength");
+    addRows("start", false);
+    addRows("start and length", true);
+}
+
+// The status bar's caret panel follows commands that move the caret (Skip to Line, Find Next)
+// by this report; the window's editor may give it late, at its next paint.
+void TestEditorContract::programCaretMovesAreReported() {
+    QFETCH(QString, impl);
+    QFETCH(bool, setLength);
+    auto editor = makeEditor(impl);
+    editor->setText(QStringLiteral("one\r\ntwo\r\nthree"));
+    QTest::qWait(20);
+    QSignalSpy moves(editor.get(), &Editor::caretMoved);
+    editor->setSelStart(10);
+    if (setLength) editor->setSelLength(3);
+    QTRY_VERIFY(!moves.isEmpty());
+    QCOMPARE(editor->selStart(), 10);
 }
 
 void TestEditorContract::selTextWrite_data() {

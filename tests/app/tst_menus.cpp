@@ -229,6 +229,45 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("a\nb"));
     }
 
+    // Regression: Copy and Cut put the program's CR LF breaks on the desktop's clipboard,
+    // where other programs expect LF. They get LF now, and a paste in Tavo still gives back
+    // exactly what was copied, a lone CR or LF of a file kept with mixed breaks included.
+    void copyGivesOtherProgramsLfBreaks_data() {
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("desktop"); // what other programs read
+        QTest::newRow("CR LF") << "a\r\nb\r\n"
+                               << "a\nb\n";
+        QTest::newRow("no break") << "ab"
+                                  << "ab";
+        QTest::newRow("lone LF") << "a\nb"
+                                 << "a\nb";
+        QTest::newRow("CR LF and lone LF") << "a\r\nb\nc"
+                                           << "a\nb\nc";
+        QTest::newRow("lone CR") << "a\rb"
+                                 << "a\rb";
+        QTest::newRow("lone CR, then lone LF") << "a\rb\nc"
+                                               << "a\rb\nc";
+        QTest::newRow("all three") << "\ra\r\nb\n"
+                                   << "\ra\nb\n";
+    }
+    void copyGivesOtherProgramsLfBreaks() {
+        QFETCH(QString, selected);
+        QFETCH(QString, desktop);
+        for (const Qt::Key key : {Qt::Key_C, Qt::Key_X}) {
+            Window w;
+            const QString text = "<" + selected + ">";
+            w.setText(text, 1, int(selected.size()));
+            QTest::keyClick(w.view(), key, Qt::ControlModifier);
+            QCOMPARE(QGuiApplication::clipboard()->text(), desktop);
+            // The clipboard history keeps the program's own text.
+            const clsTuple& history = w.window.logic().clips.tpClipboard;
+            QCOMPARE(history.GetTupleByID(history.TupleCount()), selected);
+            w.editor().setSelStart(w.editor().textLength());
+            QTest::keyClick(w.view(), Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(w.editor().text(), (key == Qt::Key_C ? text : QString("<>")) + selected);
+        }
+    }
+
     void tabKeysIndent() {
         Window w;
         w.setText("l1\r\nl2\r\nl3", 5, 4);

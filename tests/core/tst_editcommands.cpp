@@ -234,6 +234,50 @@ private slots:
         QCOMPARE(DecodeFileText(text), expected);
     }
 
+    void desktopClipboardText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("CR LF becomes LF") << "a\r\nb\r\n"
+                                          << "a\nb\n";
+        QTest::newRow("no break") << "ab"
+                                  << "ab";
+        QTest::newRow("lone LF stays") << "a\r\nb\nc"
+                                       << "a\nb\nc";
+        QTest::newRow("lone CR stays") << "a\rb\r\nc\r"
+                                       << "a\rb\nc\r";
+        QTest::newRow("CR CR LF") << "a\r\r\nb"
+                                  << "a\r\nb";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void desktopClipboardText() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(DesktopClipboardText(text), expected);
+    }
+
+    // Text copied in Tavo is pasted as it was copied; only other programs' text has its
+    // LF breaks made CR LF.
+    void pasteOfOwnTextKeepsItsBreaks_data() {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<bool>("own");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("own lone LF") << "a\nb" << true << "xa\nby";
+        QTest::newRow("own lone CR and LF") << "a\rb\nc" << true << "xa\rb\ncy";
+        QTest::newRow("own CR LF") << "a\r\nb" << true << "xa\r\nby";
+        QTest::newRow("other program's LF") << "a\nb" << false << "xa\r\nby";
+    }
+    void pasteOfOwnTextKeepsItsBreaks() {
+        QFETCH(QString, clipboard);
+        QFETCH(bool, own);
+        LogicFixture f;
+        prepare(f, "xSy", 1, 1);
+        f.ui.clipboard = clipboard;
+        f.ui.clipboardOwn = own;
+        f.logic.edit.PasteText();
+        QTEST(f.editor.text(), "expected");
+    }
+
     void paste_data() {
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QString>("expected");

@@ -91,6 +91,22 @@ private slots:
         QCOMPARE(f.read("nothere.txt"), QByteArray("new"));
     }
 
+    // Regression: a tab's caption ended at a backslash, which on Linux is a character of the
+    // file's name like any other: "a\b.txt" showed as "b.txt".
+    void captionKeepsBackslashOfTheName() {
+        LogicFixture f;
+        const QString path = f.write("notes\\2024 v1.txt", "x");
+        f.logic.files.OpenFile(path);
+        QCOMPARE(f.captions(), QStringList{"notes\\2024 v1.txt"});
+        QCOMPARE(f.logic.docs.current().docFileName, QString("notes\\2024 v1.txt"));
+        QCOMPARE(f.logic.docs.gCurrentExt, QString("txt"));
+
+        f.ui.fileAnswers << f.path("a\\b.c\\d");
+        f.logic.files.SaveAs();
+        QCOMPARE(f.captions(), QStringList{"a\\b.c\\d"});
+        QCOMPARE(f.logic.docs.current().docExtension, QString("c\\d"));
+    }
+
     // Regression: a file that exists but cannot be read opened as an empty document,
     // which the next Save wrote over the file.
     void unreadableFileOpensNoTab() {

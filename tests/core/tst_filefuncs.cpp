@@ -61,23 +61,28 @@ void TestFileFuncs::fileNamePart_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("Windows path") << "C:\\Docs\\a.txt"
-                                  << "a.txt";
     QTest::newRow("bare name") << "a.txt"
                                << "a.txt";
     QTest::newRow("Linux path") << "/home/ann/notes.txt"
                                 << "notes.txt";
-    QTest::newRow("slash after backslash") << "C:\\Docs/sub/b.txt"
-                                           << "b.txt";
-    QTest::newRow("backslash after slash") << "/home/ann\\c.txt"
-                                           << "c.txt";
-    QTest::newRow("trailing separator") << "C:\\Docs\\"
-                                        << "";
+    QTest::newRow("relative path") << "docs/sub/b.txt"
+                                   << "b.txt";
+    // A backslash is a character of a Linux file name, not a folder separator.
+    QTest::newRow("backslash in the name") << "/home/ann\\c.txt"
+                                           << "ann\\c.txt";
+    QTest::newRow("Windows-looking name") << "C:\\Docs\\a.txt"
+                                          << "C:\\Docs\\a.txt";
+    QTest::newRow("backslash before a slash") << "/tmp/x\\/y.txt"
+                                              << "y.txt";
+    QTest::newRow("trailing slash") << "/home/ann/"
+                                    << "";
+    QTest::newRow("trailing backslash") << "/home/ann\\"
+                                        << "ann\\";
     QTest::newRow("root") << "/"
                           << "";
     QTest::newRow("empty") << ""
                            << "";
-    QTest::newRow("quotes kept") << "\"C:\\Docs\\a.txt\""
+    QTest::newRow("quotes kept") << "\"/home/ann/a.txt\""
                                  << "a.txt\"";
 }
 
@@ -95,15 +100,17 @@ void TestFileFuncs::fileExtension_data() {
                                << "tavo";
     // Regression: a full stop in a folder name once made the rest of the path the extension,
     // so a file list below ~/.local opened as plain text.
-    QTest::newRow("dot in folder") << "C:\\My.Docs\\notes"
+    QTest::newRow("dot in folder") << "/home/My.Docs/notes"
                                    << "";
+    QTest::newRow("backslash after the dot") << "/home/a/b.c\\d"
+                                             << "c\\d";
     QTest::newRow("file list below a hidden folder") << "/home/a/.local/share/lists/work.tavo"
                                                      << "tavo";
     QTest::newRow("versioned folder") << "/opt/app-1.2/readme"
                                       << "";
     QTest::newRow("hidden file") << "/home/a/.profile"
                                  << "profile";
-    QTest::newRow("none") << "C:\\Docs\\README"
+    QTest::newRow("none") << "/home/a/README"
                           << "";
     QTest::newRow("Linux file list") << "/home/a/list.tavo"
                                      << "tavo";
@@ -115,7 +122,7 @@ void TestFileFuncs::fileExtension_data() {
                                       << "TXT";
     QTest::newRow("final dot") << "name."
                                << "";
-    QTest::newRow("quoted") << "\"C:\\Docs\\a.txt\""
+    QTest::newRow("quoted") << "\"/home/a/a.txt\""
                             << "txt";
     QTest::newRow("quote inside") << "list.ta\"vo"
                                   << "tavo";

@@ -50,6 +50,65 @@ private slots:
         QCOMPARE(f.logic.status.text(2), QString("1:0"));
     }
 
+    // Regression: Skip to Line, Find Next and the other commands that move the caret left the
+    // line:column panel where it was: it followed only keys, clicks and changes of the text.
+    void caretPanelFollowsCommands_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("Skip to Line") << "skip"
+                                      << "3:0";
+        QTest::newRow("Skip past the end") << "skip far"
+                                           << "3:0";
+        QTest::newRow("Find Next") << "find"
+                                   << "2:4";
+        QTest::newRow("regular expression find") << "find regex"
+                                                 << "3:2";
+        QTest::newRow("selection set by a command") << "select"
+                                                    << "2:1";
+    }
+    void caretPanelFollowsCommands() {
+        QFETCH(QString, command);
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), QString());
+        f.editor.setText("one\r\ntwo zz\r\nthree");
+        f.editor.setSelStart(0);
+        QCOMPARE(f.logic.status.text(2), QString("1:0"));
+        if (command.startsWith("skip")) {
+            f.ui.inputAnswers << (command == "skip" ? "3" : "99");
+            f.logic.search.SkipToLine();
+        } else if (command == "find") {
+            f.logic.search.gFindString = "zz";
+            f.logic.search.gFirstTime = true;
+            f.logic.search.FindIt();
+        } else if (command == "find regex") {
+            f.logic.search.FindItRegEx("r+e", false, false, QString());
+        } else {
+            f.editor.setSelStart(6);
+            f.editor.setSelLength(3);
+        }
+        QTEST(f.logic.status.text(2), "panel");
+    }
+
+    // The panel's column counts characters: an emoji, two UTF-16 units, is one column.
+    void caretColumnCountsCharacters_data() {
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("after the first emoji") << 3 << "1:2";
+        QTest::newRow("end of the first line") << 4 << "1:3";
+        QTest::newRow("after two emoji") << 10 << "2:2";
+        QTest::newRow("end") << 11 << "2:3";
+    }
+    void caretColumnCountsCharacters() {
+        QFETCH(int, caret);
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), QString());
+        const QString e = QString::fromUtf8("\xf0\x9f\x98\x80");
+        f.editor.setText("a" + e + "b\r\n" + e + e + "x");
+        f.editor.setSelStart(caret);
+        QTEST(f.logic.status.text(2), "panel");
+        QCOMPARE(f.logic.CharPos, caret);
+    }
+
     void optionsToggleAndPersist() {
         LogicFixture f;
         f.logic.startUp(f.dir.path(), QString());

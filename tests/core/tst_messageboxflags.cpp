@@ -3,6 +3,7 @@
 #include "tools/AboutInfo.h"
 #include "tools/BoxLayout.h"
 #include "tools/MessageBoxFlags.h"
+#include "tools/MessageBoxKeys.h"
 
 #include <QtTest>
 
@@ -19,6 +20,9 @@ private slots:
     void defaultButton();
     void buttonCode_data();
     void buttonCode();
+    void captionsShowTheirOldText();
+    void messageBoxKeys_data();
+    void messageBoxKeys();
     void roundHalfEven_data();
     void roundHalfEven();
     void messageBoxLayout_data();
@@ -34,22 +38,22 @@ void TestMessageBoxFlags::splitFlags_data() {
     QTest::addColumn<MessageBoxIcon>("icon");
     QTest::addColumn<QStringList>("buttons");
     using I = MessageBoxIcon;
-    const QStringList yesNoCancel{"Yes", "No", "Cancel"};
+    const QStringList yesNoCancel{"&Yes", "&No", "Cancel"};
     QTest::newRow("0 OK") << 0 << I::None << QStringList{"OK"};
     QTest::newRow("1") << 1 << I::None << QStringList{"OK", "Cancel"};
-    QTest::newRow("2") << 2 << I::None << QStringList{"Abort", "Retry", "Ignore"};
+    QTest::newRow("2") << 2 << I::None << QStringList{"&Abort", "&Retry", "&Ignore"};
     QTest::newRow("3") << 3 << I::None << yesNoCancel;
-    QTest::newRow("4 Yes/No") << 4 << I::None << QStringList{"Yes", "No"};
-    QTest::newRow("5") << 5 << I::None << QStringList{"Retry", "Cancel"};
+    QTest::newRow("4 Yes/No") << 4 << I::None << QStringList{"&Yes", "&No"};
+    QTest::newRow("5") << 5 << I::None << QStringList{"&Retry", "Cancel"};
     QTest::newRow("6 unknown set") << 6 << I::None << QStringList{};
     QTest::newRow("15 below icons") << 15 << I::None << QStringList{};
     QTest::newRow("16 stop OK") << 16 << I::Stop << QStringList{"OK"};
     QTest::newRow("31 stop, set 15") << 31 << I::Stop << QStringList{};
     QTest::newRow("35 question YNC") << 35 << I::Question << yesNoCancel;
-    QTest::newRow("36 question YN") << 36 << I::Question << QStringList{"Yes", "No"};
+    QTest::newRow("36 question YN") << 36 << I::Question << QStringList{"&Yes", "&No"};
     QTest::newRow("48 exclamation") << 48 << I::Exclamation << QStringList{"OK"};
     QTest::newRow("64 information") << 64 << I::Information << QStringList{"OK"};
-    QTest::newRow("69 information RC") << 69 << I::Information << QStringList{"Retry", "Cancel"};
+    QTest::newRow("69 information RC") << 69 << I::Information << QStringList{"&Retry", "Cancel"};
     QTest::newRow("79 last icon value") << 79 << I::Information << QStringList{};
     QTest::newRow("80 above icons") << 80 << I::None << QStringList{};
     QTest::newRow("-1") << -1 << I::None << QStringList{};
@@ -70,13 +74,14 @@ void TestMessageBoxFlags::defaultButton_data() {
     QTest::addColumn<QStringList>("buttons");
     QTest::addColumn<int>("defaultButton");
     using I = MessageBoxIcon;
-    QTest::newRow("36 first") << 36 << I::Question << QStringList{"Yes", "No"} << 0;
-    QTest::newRow("256 + 36 second") << 256 + 36 << I::Question << QStringList{"Yes", "No"} << 1;
+    QTest::newRow("36 first") << 36 << I::Question << QStringList{"&Yes", "&No"} << 0;
+    QTest::newRow("256 + 36 second") << 256 + 36 << I::Question << QStringList{"&Yes", "&No"} << 1;
     QTest::newRow("256 + 52 exclamation, second")
-        << 256 + 52 << I::Exclamation << QStringList{"Yes", "No"} << 1;
-    QTest::newRow("512 + 3 third") << 512 + 3 << I::None << QStringList{"Yes", "No", "Cancel"} << 2;
+        << 256 + 52 << I::Exclamation << QStringList{"&Yes", "&No"} << 1;
+    QTest::newRow("512 + 3 third")
+        << 512 + 3 << I::None << QStringList{"&Yes", "&No", "Cancel"} << 2;
     QTest::newRow("512 + 4: no third button")
-        << 512 + 4 << I::None << QStringList{"Yes", "No"} << 0;
+        << 512 + 4 << I::None << QStringList{"&Yes", "&No"} << 0;
     QTest::newRow("256 + 0: no second button") << 256 << I::None << QStringList{"OK"} << 0;
     QTest::newRow("768 unknown") << 768 << I::None << QStringList{} << 0;
 }
@@ -95,6 +100,10 @@ void TestMessageBoxFlags::buttonCode_data() {
     const char* captions[] = {"OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"};
     for (int i = 0; i < 7; ++i)
         QTest::newRow(captions[i]) << QString(captions[i]) << i + 1;
+    // The mnemonic marks are not part of the text a button shows.
+    QTest::newRow("&Yes") << "&Yes" << 6;
+    QTest::newRow("N&o") << "N&o" << 7;
+    QTest::newRow("&&Yes shows &Yes") << "&&Yes" << 0;
     QTest::newRow("lower case") << "ok" << 0;
     QTest::newRow("YES") << "YES" << 0;
     QTest::newRow("input box Ok") << "Ok" << 0;
@@ -106,6 +115,93 @@ void TestMessageBoxFlags::buttonCode() {
     QFETCH(QString, caption);
     QFETCH(int, code);
     QCOMPARE(MessageBoxButtonCode(caption), code);
+}
+
+// Adding the mnemonic marks changed no caption's text, and every button of a box has its
+// own letter.
+void TestMessageBoxFlags::captionsShowTheirOldText() {
+    QStringList shown;
+    for (int set = 0; set <= 5; ++set) {
+        const QStringList captions = SplitMessageBoxFlags(set).buttons;
+        QString letters;
+        for (const QString& caption : captions) {
+            shown << MessageBoxCaptionText(caption);
+            const QChar letter = MessageBoxKeys::mnemonic(caption);
+            if (letter.isNull()) continue;
+            QVERIFY2(!letters.contains(letter), qPrintable(caption));
+            letters += letter;
+        }
+    }
+    QCOMPARE(shown, (QStringList{"OK", "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No",
+                                 "Cancel", "Yes", "No", "Retry", "Cancel"}));
+}
+
+Q_DECLARE_METATYPE(tavo::MessageBoxKeys::Action)
+
+// Regression: Enter pressed the default button even after Tab had moved the focus to
+// another one, and letters did nothing. Enter now presses the focused button (the default
+// while none has the focus), and a mnemonic letter, alone or with Alt, its button.
+void TestMessageBoxFlags::messageBoxKeys_data() {
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<int>("focused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<MessageBoxKeys::Action>("action");
+    QTest::addColumn<int>("button");
+    using A = MessageBoxKeys::Action;
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const int YNC = 35, YN = 36, ARI = 2, OK = 64, OKC = 1;
+    QTest::newRow("Enter, default focused")
+        << YNC << 0 << int(Qt::Key_Return) << none << A::Press << 0;
+    QTest::newRow("Enter after Tab to No")
+        << YNC << 1 << int(Qt::Key_Return) << none << A::Press << 1;
+    QTest::newRow("keypad Enter on Cancel")
+        << YNC << 2 << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << A::Press
+        << 2;
+    QTest::newRow("Enter, no focus: default")
+        << 256 + YN << -1 << int(Qt::Key_Return) << none << A::Press << 1;
+    QTest::newRow("Enter, no focus, first")
+        << YN << -1 << int(Qt::Key_Return) << none << A::Press << 0;
+    QTest::newRow("Enter, no buttons")
+        << 6 << -1 << int(Qt::Key_Return) << none << A::Swallow << -1;
+    QTest::newRow("Escape") << YNC << 1 << int(Qt::Key_Escape) << none << A::Close << -1;
+    QTest::newRow("Escape, no buttons") << 6 << -1 << int(Qt::Key_Escape) << none << A::Close << -1;
+    QTest::newRow("Y") << YNC << 2 << int(Qt::Key_Y) << none << A::Press << 0;
+    QTest::newRow("N") << YNC << 0 << int(Qt::Key_N) << none << A::Press << 1;
+    QTest::newRow("Shift+N") << YN << 0 << int(Qt::Key_N)
+                             << Qt::KeyboardModifiers(Qt::ShiftModifier) << A::Press << 1;
+    QTest::newRow("Alt+N") << YN << 0 << int(Qt::Key_N) << Qt::KeyboardModifiers(Qt::AltModifier)
+                           << A::Press << 1;
+    QTest::newRow("Alt+Y") << YNC << 1 << int(Qt::Key_Y) << Qt::KeyboardModifiers(Qt::AltModifier)
+                           << A::Press << 0;
+    QTest::newRow("Ctrl+Y is a command")
+        << YN << 1 << int(Qt::Key_Y) << Qt::KeyboardModifiers(Qt::ControlModifier) << A::PassOn
+        << -1;
+    QTest::newRow("A") << ARI << 1 << int(Qt::Key_A) << none << A::Press << 0;
+    QTest::newRow("R") << ARI << 0 << int(Qt::Key_R) << none << A::Press << 1;
+    QTest::newRow("Alt+I") << ARI << 0 << int(Qt::Key_I) << Qt::KeyboardModifiers(Qt::AltModifier)
+                           << A::Press << 2;
+    QTest::newRow("R of Retry, Cancel") << 5 << 1 << int(Qt::Key_R) << none << A::Press << 0;
+    QTest::newRow("C: Cancel has no letter")
+        << YNC << 0 << int(Qt::Key_C) << none << A::PassOn << -1;
+    QTest::newRow("O: OK has no letter") << OKC << 1 << int(Qt::Key_O) << none << A::PassOn << -1;
+    QTest::newRow("letter of no button") << YN << 0 << int(Qt::Key_Q) << none << A::PassOn << -1;
+    QTest::newRow("Y in an OK box") << OK << 0 << int(Qt::Key_Y) << none << A::PassOn << -1;
+    QTest::newRow("Tab moves the focus") << YNC << 0 << int(Qt::Key_Tab) << none << A::PassOn << -1;
+    QTest::newRow("Space is the button's")
+        << YNC << 1 << int(Qt::Key_Space) << none << A::PassOn << -1;
+}
+
+void TestMessageBoxFlags::messageBoxKeys() {
+    QFETCH(int, flags);
+    QFETCH(int, focused);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    const MessageBoxStyle st = SplitMessageBoxFlags(flags);
+    const MessageBoxKeys keys(st.buttons, st.defaultButton);
+    const MessageBoxKeys::Outcome o = keys.key(key, modifiers, focused);
+    QTEST(o.action, "action");
+    QTEST(o.button, "button");
 }
 
 void TestMessageBoxFlags::roundHalfEven_data() {

@@ -54,9 +54,9 @@ private slots:
         QTest::newRow("untitled") << ""
                                   << ""
                                   << "";
-        QTest::newRow("Windows path") << "C:\\docs\\report.txt"
-                                      << "report"
-                                      << "C:\\docs\\report.pdf";
+        QTest::newRow("backslash in the name") << "/home/ann/q1\\report.txt"
+                                               << "q1\\report"
+                                               << "/home/ann/q1\\report.pdf";
         QTest::newRow("Linux path") << "/home/ann/report.txt"
                                     << "report"
                                     << "/home/ann/report.pdf";
@@ -94,9 +94,9 @@ private slots:
         QTest::newRow("no extension") << "/d/README"
                                       << "README"
                                       << "/d/README.pdf";
-        QTest::newRow("short name") << "C:\\ab"
+        QTest::newRow("short name") << "/d/ab"
                                     << "ab"
-                                    << "C:\\ab.pdf";
+                                    << "/d/ab.pdf";
     }
     void namesWithoutThreeLetterExtension() { proposedNames(); }
 

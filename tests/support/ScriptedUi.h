@@ -39,7 +39,8 @@ public:
     std::function<void()> whileAsking;
 
     QString clipboard;
-    int busyBalance = 0; // +1 per setBusyCursor(true), -1 per setBusyCursor(false)
+    bool clipboardOwn = false; // the clipboard's text counts as copied in Tavo
+    int busyBalance = 0;       // +1 per setBusyCursor(true), -1 per setBusyCursor(false)
     bool busy = false;
     int processEventsCalls = 0;
 
@@ -51,6 +52,7 @@ public:
 
     QString clipboardText() override { return clipboard; }
     void setClipboardText(const QString& text) override { clipboard = text; }
+    bool clipboardTextIsOwn() override { return clipboardOwn; }
     void setBusyCursor(bool on) override;
     void processEvents() override { ++processEventsCalls; }
 
