@@ -1,7 +1,7 @@
 // Build-time tool: turns a word list with one word per line (Debian's
 // /usr/share/dict/american-english) into Tavo's "dictionary.dat": every word in lower
-// case, only words made of the spell checker's word characters, each once, in the order
-// of the list, in the file's own ";word;word;...;" form.
+// case, only words made of the spell checker's word characters ("café" too), each once, in
+// the order of the list, in the file's own ";word;word;...;" form.
 //
 // usage: tavo-make-dictionary WORDLIST OUTPUT
 #include "core/TextFile.h"
@@ -17,12 +17,18 @@
 
 namespace {
 
-// Letters, digits and the apostrophe: a semicolon would split the word in two, and
-// backspace is a word character only for the sake of the correction box.
+// Made of the spell checker's word characters (letters, accented ones too, digits and the
+// apostrophe), so that it can match a word of a document: a semicolon would split the word
+// in two, and backspace is a word character only for the sake of the correction box. The
+// file is written in Windows-1252, so a word it cannot hold is left out.
 bool isDictionaryWord(const QString& word) {
-    return !word.isEmpty() && std::all_of(word.begin(), word.end(), [](QChar c) {
-        return tavo::SeparatorTable::InCharacterSet(c) && c != QLatin1Char(';') && c.unicode() != 8;
-    });
+    if (word.isEmpty() || !std::all_of(word.begin(), word.end(), [](QChar c) {
+            return tavo::SeparatorTable::isWordCharacter(c) && c != QLatin1Char(';') &&
+                   c.unicode() != 8;
+        }))
+        return false;
+    QByteArray bytes;
+    return tavo::SeparatorTable::encode(word, &bytes);
 }
 
 } // namespace
@@ -51,7 +57,10 @@ int main(int argc, char** argv) {
         ++count;
     }
     QByteArray bytes;
-    tavo::SeparatorTable::encode(dictionary, &bytes);
+    if (!tavo::SeparatorTable::encode(dictionary, &bytes)) {
+        std::fprintf(stderr, "tavo-make-dictionary: the words do not fit Windows-1252\n");
+        return 1;
+    }
     QDir().mkpath(QFileInfo(args.at(2)).absolutePath());
     const tavo::SaveResult saved = tavo::TextFile::writeBytes(args.at(2), bytes);
     if (!saved.ok) {

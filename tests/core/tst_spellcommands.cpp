@@ -124,11 +124,14 @@ private slots:
         QCOMPARE(r.out, QByteArray("fox\n"));
     }
 
-    // The build-time tool that makes the shipped list from a word-per-line list.
+    // The build-time tool that makes the shipped list from a word-per-line list. Regression:
+    // it left out words with accented letters ("abbé", "café"), which the checker reads as
+    // words and so flagged; a word Windows-1252 cannot hold ("Łódź") stays out.
     void wordListIsMadeFromALineList() {
         const QString list = writeFile(m_dir.filePath("list.txt"),
                                        "Apple\napple\nabb\xc3\xa9\nA's\nfoo-bar\nx;y\n\nZ\n"
-                                       "2nd\napple\n");
+                                       "2nd\n\xc5\x81\xc3\xb3"
+                                       "d\xc5\xba\napple\n");
         const QString out = m_dir.filePath("made/dictionary.dat");
         QProcess tool;
         tool.start(QFileInfo(tavoTextPath()).dir().filePath("tavo-make-dictionary"), {list, out});
@@ -136,7 +139,7 @@ private slots:
         QCOMPARE(tool.exitCode(), 0);
         QFile made(out);
         QVERIFY(made.open(QIODevice::ReadOnly));
-        QCOMPARE(made.readAll(), QByteArray(";apple;a's;z;2nd;"));
+        QCOMPARE(made.readAll(), QByteArray(";apple;abb\xE9;a's;z;2nd;"));
     }
 
     void rejected_data() {
