@@ -63,11 +63,56 @@ bool PrintText(QsciPrinter& printer, const QString& text, const Editor& look) {
     paper.setBackColor(0xFFFFFF);
     QPainter painter;
     if (!painter.begin(&printer)) return false;
-    const QStringList pages = ComDlg::PrintPages(text);
-    for (qsizetype i = 0; i < pages.size(); ++i) {
-        if (i > 0 && !printer.newPage()) return false;
-        paper.setText(pages[i]);
-        if (!printer.printRange(paper.widget(), painter)) return false;
+    QsciScintilla* view = paper.widget();
+    view->SendScintilla(QsciScintillaBase::SCI_SETPRINTMAGNIFICATION, printer.magnification());
+    view->SendScintilla(QsciScintillaBase::SCI_SETPRINTWRAPMODE, long(printer.wrapMode()));
+    const QRect area(0, 0, printer.width(), printer.height());
+
+    // The pages are laid out here across the form-feed sections, rather than a section at a
+    // time by the printer, so that the range chosen in the print dialog counts the pages of
+    // the whole text, and no blank page stands for a section outside it.
+    struct Page {
+        qsizetype section;
+        long start;
+        long end;
+    };
+    QList<Page> pages;
+    const QStringList sections = ComDlg::PrintPages(text);
+    const int to = printer.toPage();
+    for (qsizetype s = 0; s < sections.size() && (to <= 0 || pages.size() < to); ++s) {
+        paper.setText(sections[s]);
+        const long end = view->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+        long at = 0;
+        do { // an empty section is an empty page
+            long next = end;
+            if (at < end) {
+                next = view->SendScintilla(QsciScintillaBase::SCI_FORMATRANGE, 0UL, &painter, area,
+                                           at, end);
+                if (next <= at) next = end; // nothing fits: the rest goes on this page
+            }
+            pages.append({s, at, next});
+            at = next;
+        } while (at < end && (to <= 0 || pages.size() < to));
+    }
+
+    const int copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
+    const QList<int> order = ComDlg::PrintedPages(int(pages.size()), printer.fromPage(), to,
+                                                  printer.pageOrder() == QPrinter::LastPageFirst);
+    qsizetype shown = -1;
+    bool first = true;
+    for (int copy = 0; copy < copies; ++copy) {
+        for (const int number : order) {
+            const Page& page = pages[number - 1];
+            if (!first && !printer.newPage()) return false;
+            first = false;
+            if (page.section != shown) {
+                paper.setText(sections[page.section]);
+                shown = page.section;
+            }
+            if (page.end > page.start)
+                view->SendScintilla(QsciScintillaBase::SCI_FORMATRANGE, 1UL, &painter, area,
+                                    page.start, page.end);
+        }
     }
     return painter.end();
 }

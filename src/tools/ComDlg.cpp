@@ -84,4 +84,14 @@ QStringList ComDlg::PrintPages(const QString& text) {
     return pages;
 }
 
+QList<int> ComDlg::PrintedPages(int pageCount, int from, int to, bool lastFirst) {
+    const int first = std::max(from, 1);
+    const int last = to > 0 ? std::min(to, pageCount) : pageCount;
+    QList<int> pages;
+    for (int page = first; page <= last; ++page)
+        pages.append(page);
+    if (lastFirst) std::reverse(pages.begin(), pages.end());
+    return pages;
+}
+
 } // namespace tavo

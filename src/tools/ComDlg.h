@@ -56,6 +56,11 @@ public:
     // it is its own, so the next page starts on the following line. A form feed at the very
     // end leaves no blank page behind; an empty text is one empty page.
     static QStringList PrintPages(const QString& text);
+    // The pages (numbered from 1) that go to paper out of `pageCount` laid out, in the order
+    // they print: the range chosen in the print dialog, which counts through the whole text
+    // and not within each form-feed section (`from` and `to` 0 for all pages), last page
+    // first when the printer is set so.
+    static QList<int> PrintedPages(int pageCount, int from, int to, bool lastFirst);
     // Nearer the paper's edge most printers cannot print at all.
     static constexpr double MinimumPrintMarginMm = 15.0;
 

@@ -252,6 +252,31 @@ private slots:
         QFETCH(QStringList, pages);
         QCOMPARE(ComDlg::PrintPages(text), pages);
     }
+
+    // Which laid-out pages print, and in which order: the dialog's range counts through the
+    // whole text (0 for all).
+    void printedPagesFollowTheRange_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("lastFirst");
+        QTest::addColumn<QList<int>>("pages");
+        QTest::newRow("all") << 3 << 0 << 0 << false << QList<int>{1, 2, 3};
+        QTest::newRow("all, last first") << 3 << 0 << 0 << true << QList<int>{3, 2, 1};
+        QTest::newRow("a range") << 5 << 2 << 3 << false << QList<int>{2, 3};
+        QTest::newRow("a range, last first") << 5 << 2 << 4 << true << QList<int>{4, 3, 2};
+        QTest::newRow("past the end") << 3 << 2 << 9 << false << QList<int>{2, 3};
+        QTest::newRow("all beyond") << 3 << 4 << 6 << false << QList<int>{};
+        QTest::newRow("one page") << 1 << 1 << 1 << false << QList<int>{1};
+    }
+    void printedPagesFollowTheRange() {
+        QFETCH(int, count);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, lastFirst);
+        QFETCH(QList<int>, pages);
+        QCOMPARE(ComDlg::PrintedPages(count, from, to, lastFirst), pages);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestComDlg)
