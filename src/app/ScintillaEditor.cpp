@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tavo {
 
@@ -139,8 +140,10 @@ void ScintillaEditor::widenScrolling() {
 
 void ScintillaEditor::widenWithSideScroll() {
     const long offset = send(Sci::SCI_GETXOFFSET);
-    if (offset == m_xOffset) return;
-    m_xOffset = offset;
+    const long before = std::exchange(m_xOffset, offset);
+    // Only a move to the right follows a caret past the view's edge; one back to the left
+    // (Home, another document shown) says nothing of a line wider than the view.
+    if (offset <= before) return;
     // The view moved sideways (the caret went past an edge) and is redrawn whole anyway. Its
     // caret line is usually the one that outgrows the scrolling range: widening for it now
     // joins that redraw, where widening after the paint redrew the whole view once more.

@@ -1311,6 +1311,21 @@ void TestEditorContract::scrollingRangeHasRoomToSpare() {
     QTest::keyClicks(w, QStringLiteral("www"));
     paint();
     QCOMPARE(scrollWidth(), wide);
+
+    // Another document whose lines fit the view: the view moving back to their start gives
+    // it no scrolling range (nor a scroll bar).
+    const quintptr first = editor.createBuffer();
+    const quintptr second = editor.createBuffer();
+    editor.showBuffer(first);
+    editor.setText(QString(400, u'w'));
+    editor.setSelStart(editor.textLength());
+    paint();
+    QVERIFY(w->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET) > 0);
+    editor.showBuffer(second);
+    editor.setText(QString(
+        int(view * 0.8 / w->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, 0UL, "w")), u'w'));
+    paint();
+    QVERIFY2(scrollWidth() < view, qPrintable(QString::number(scrollWidth())));
 }
 
 namespace {
