@@ -10,6 +10,7 @@ packages=(
     qpdf poppler-utils enscript ghostscript
     wamerican hunspell hunspell-en-us
     ccache clang libclang-rt-14-dev
+    acl
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
     // left by an instance that is gone, and no other process writes beside its own.
     if (primary) {
         window.logic().recovery.setFolder(tavo::RecoveryStore::defaultFolder());
+        // In-place rewrites are announced beside the copies, for the next start to check.
+        window.logic().files.setJournalFolder(tavo::RecoveryStore::defaultFolder());
         // The same goes for the list of files to reopen.
         window.logic().session.setFile(tavo::SessionCommands::defaultFile());
     }

@@ -7,6 +7,7 @@
 #include "core/InputMessageBox.h"
 #include "core/Progress.h"
 #include "core/RecentFiles.h"
+#include "core/SafeFile.h"
 #include "core/StatusPanels.h"
 #include "core/TabStrip.h"
 #include "core/TextFile.h"
@@ -130,14 +131,9 @@ bool FileCommands::FileSave() {
         format.encoding = TextEncoding::Utf8;
     }
 
-    const SaveResult result = TextFile::save(path, text, format, gCreateBakFiles);
-    if (!result.ok) {
-        ShowMessageBox(m_ui,
-                       QStringLiteral("Can't save file: ") + path + CrLf +
-                           fileErrorText(result.errorCode, result.error),
-                       64, QString());
-        return false;
-    }
+    if (!writeDocument(path, text, format)) return false;
+    // The recovery copy goes before the save counts as done.
+    if (saveEnded) saveEnded(true);
 
     doc.docStamp = FileStamp::of(path);
     doc.docAnswered = FileStamp();
@@ -153,6 +149,72 @@ bool FileCommands::FileSave() {
     m_status.setText(1, QString());
     emit fileStamped();
     return true;
+}
+
+bool FileCommands::writeDocument(const QString& path, const QString& text,
+                                 const TextFormat& format) {
+    clsDocument& doc = m_docs.current();
+    SafeFile::Options options;
+    options.backup = gCreateBakFiles ? SafeFile::Backup::Keep : SafeFile::Backup::None;
+    QString entry;
+    bool copyMade = false;
+    options.beginInPlace = [&](const QString& target, const QString& safetyCopy) {
+        FileResult r;
+        if (m_journal.folder().isEmpty()) {
+            r.ok = true; // nowhere to announce it (a test, a batch run): as any other file
+            return r;
+        }
+        SaveJournal::Entry e;
+        e.file = target;
+        e.safetyCopy = safetyCopy;
+        if (keepTextForSave) e.recoveryId = keepTextForSave(format);
+        copyMade = true;
+        QString error;
+        entry = m_journal.add(e, &error);
+        r.ok = !entry.isEmpty();
+        if (!r.ok)
+            r.error = QStringLiteral("The file has to be rewritten in place, and that cannot be "
+                                     "announced in ") +
+                      m_journal.folder() + QStringLiteral(": ") + error;
+        return r;
+    };
+    options.endInPlace = [&](bool written) {
+        // A written text's copy goes first: the entry must not outlive what it names.
+        if (written && saveEnded) saveEnded(true);
+        m_journal.remove(entry);
+        entry.clear();
+    };
+    options.keepLeftover = [this](const QString& leftover) { return m_journal.names(leftover); };
+
+    for (;;) {
+        copyMade = false;
+        const FileStamp found = FileStamp::of(path);
+        options.expected = found;
+        const SaveResult result = TextFile::save(path, text, format, options);
+        if (result.ok) return true;
+        // Made for this save and named by no entry any more: the usual rules decide whether
+        // the unsaved text keeps it.
+        if (copyMade && entry.isEmpty() && saveEnded) saveEnded(false);
+        if (result.changedMeanwhile) {
+            // Never over a change made while the save ran: the same question as before one.
+            const int answer = ShowMessageBox(
+                m_ui,
+                path + QStringLiteral(" has been changed by another program since it was "
+                                      "opened. Overwrite it?"),
+                4 + 48 + 256, QString());
+            if (answer == AnswerYes) continue;
+            emit fileChangedMeanwhile();
+            return false;
+        }
+        // Rewritten in place and put back: the file is the one Tavo knew, newly stamped, so
+        // no change by another program is shown for this attempt.
+        if (result.restored && doc.docStamp == found) doc.docStamp = FileStamp::of(path);
+        ShowMessageBox(m_ui,
+                       QStringLiteral("Can't save file: ") + path + CrLf +
+                           fileErrorText(result.errorCode, result.error),
+                       64, QString());
+        return false;
+    }
 }
 
 void FileCommands::FileNew() {

@@ -2,6 +2,8 @@
 // file, Save, Save As, file lists, the recent files and both save prompts.
 #pragma once
 
+#include "core/SaveJournal.h"
+
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -18,6 +20,7 @@ class TabStrip;
 class UiPort;
 struct FileStamp;
 struct LoadedText;
+struct TextFormat;
 
 class FileCommands : public QObject {
     Q_OBJECT
@@ -53,15 +56,33 @@ public:
     std::function<void()> selectClipList; // picks the clip library for gCurrentExt
     // Asked when a save of the current document to `path` begins; false stops the save.
     std::function<bool(const QString& path)> mayOverwrite;
+    // Before a file is rewritten in place: the current document's recovery copy must hold the
+    // text being saved, in the format it is saved in, synced. Returns the copy's id ("" when
+    // there is none).
+    std::function<QString(const TextFormat& format)> keepTextForSave;
+    // A save ended: the current document's recovery copy goes now when its text was written
+    // (before the save reports success, so a kill right after it offers nothing stale), or
+    // when it was made for the save alone.
+    std::function<void(bool saved)> saveEnded;
+
+    // Where in-place rewrites are announced (the recovery folder; "" announces none).
+    void setJournalFolder(const QString& folder) { m_journal.setFolder(folder); }
+    const SaveJournal& journal() const { return m_journal; }
 
 signals:
     // The current document's file was just read or written: its stamp is new.
     void fileStamped();
+    // A save found the file changed by another program and left it alone.
+    void fileChangedMeanwhile();
 
 private:
     // The new tab for a file read already (or for a name with no file yet: loaded null).
     // stamp: the file as it was just before it was read.
     void openDocument(const QString& name, const LoadedText* loaded, const FileStamp& stamp);
+    // Writes the current document's text to `path` safely, announcing an in-place rewrite in
+    // the journal first. A file changed by another program while it is saved is left alone
+    // and Save's Overwrite question asked.
+    bool writeDocument(const QString& path, const QString& text, const TextFormat& format);
     void call(const std::function<void()>& hook) {
         if (hook) hook();
     }
@@ -73,6 +94,7 @@ private:
     StatusPanels& m_status;
     RecentFiles& m_recent;
     QSet<QString> m_listsBeingRead; // stops a file list that names itself
+    SaveJournal m_journal;
 };
 
 } // namespace tavo

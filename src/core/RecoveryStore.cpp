@@ -230,6 +230,17 @@ bool RecoveryStore::remove(const QString& id) const {
     return QFile::remove(path) || !QFileInfo::exists(path);
 }
 
+bool RecoveryStore::holdsText(const QByteArray& bytes, const RecoveryCopy& copy) {
+    bool lossless = true;
+    return TextFile::encode(copy.text, copy.record.format, &lossless) == bytes && lossless;
+}
+
+bool RecoveryStore::isSaved(const RecoveryCopy& copy) {
+    if (!copy.ok || copy.record.path.isEmpty()) return false;
+    const FileResult file = SafeFile::read(copy.record.path);
+    return file.ok && holdsText(file.bytes, copy);
+}
+
 QString RecoveryStore::markKept(const QString& id) const {
     if (!isValidId(id) || m_folder.isEmpty()) return {};
     if (isKept(id)) return id;

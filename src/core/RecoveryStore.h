@@ -80,6 +80,12 @@ public:
     // a copy only exists once its file has been renamed into place.
     int removeLeftovers() const;
 
+    // True when these bytes are the copy's text in its format.
+    static bool holdsText(const QByteArray& bytes, const RecoveryCopy& copy);
+    // True when the copy's file holds its text already: its save was done, but a kill came
+    // before the copy was removed.
+    static bool isSaved(const RecoveryCopy& copy);
+
     // The bytes of a copy, for tests that damage one.
     static QByteArray encode(const RecoveryRecord& record, const QString& text);
 

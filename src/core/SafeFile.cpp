@@ -1,5 +1,7 @@
 #include "core/SafeFile.h"
 
+#include "core/FileAttributes.h"
+#include "core/FileLock.h"
 #include "core/HugePages.h"
 #include "core/Progress.h"
 
@@ -11,10 +13,12 @@
 #include <QStandardPaths>
 
 #include <memory>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,11 +88,58 @@ QByteArray native(const QString& path) {
     return QFile::encodeName(path);
 }
 
+SafeFile::Calls g_calls;
+
+// A test's stand-in may fail this step (or end the process here, as a kill would).
+bool stepAllowed(const char* what) {
+    if (!g_calls.step) return true;
+    const int error = g_calls.step(what);
+    if (error == 0) return true;
+    errno = error;
+    return false;
+}
+
+int linkFile(const char* from, const char* to) {
+    if (!stepAllowed("link")) return -1;
+    return g_calls.link ? g_calls.link(from, to) : ::link(from, to);
+}
+
+int renameFile(const char* from, const char* to) {
+    if (!stepAllowed("rename")) return -1;
+    return g_calls.rename ? g_calls.rename(from, to) : ::rename(from, to);
+}
+
+int unlinkFile(const char* path) {
+    if (!stepAllowed("unlink")) return -1;
+    return ::unlink(path);
+}
+
+int syncFile(int fd) {
+    if (!stepAllowed("sync")) return -1;
+    return ::fsync(fd);
+}
+
+int truncateFile(int fd, off_t size) {
+    if (!stepAllowed("truncate")) return -1;
+    return ::ftruncate(fd, size);
+}
+
+int closeFile(int fd) {
+    if (!stepAllowed("close")) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return ::close(fd);
+}
+
 // Writes all bytes from `offset` on; false with errno set when the disk refuses any.
 bool writeAll(int fd, QByteArrayView bytes, off_t offset = -1) {
     const char* p = bytes.data();
     qint64 left = bytes.size();
     while (left > 0) {
+        if (!stepAllowed("write")) return false;
         const ssize_t n = offset < 0 ? ::write(fd, p, size_t(qMin<qint64>(left, 1 << 30)))
                                      : ::pwrite(fd, p, size_t(qMin<qint64>(left, 1 << 30)), offset);
         if (n < 0) {
@@ -133,30 +184,69 @@ QString finalPath(const QString& path) {
     return info.absoluteFilePath();
 }
 
-// Removes temporary files of earlier saves of this target that a crash left behind.
-void removeLeftovers(const QString& target) {
+// Every file this save made, locked while it runs.
+using HeldLocks = std::vector<std::unique_ptr<FileLock>>;
+
+void holdLock(HeldLocks* locks, const QByteArray& path) {
+    if (!locks) return;
+    auto lock = std::make_unique<FileLock>();
+    if (lock->tryTake(path)) locks->push_back(std::move(lock));
+}
+
+// A file of an earlier save that no save holds any more: one left by a crash or a kill.
+// One that cannot be opened to test its lock counts as left over once it is a minute old.
+bool isUnheld(const QByteArray& path, const struct stat& st) {
+    FileLock probe;
+    if (probe.tryTake(path)) return true;
+    if (errno == EWOULDBLOCK) return false;
+    return ::time(nullptr) - st.st_mtim.tv_sec > 60;
+}
+
+// Removes files of earlier saves of this target that a crash or a kill left behind: the
+// temporary files (`<name>.tavo-save.XXXXXX`), safety copies (`<name>.tavo-old.XXXXXX`) and
+// their partial temporary files, the user's own, that no live save holds and that `keep`
+// does not want kept.
+void removeLeftovers(const QString& target, const std::function<bool(const QString&)>& keep) {
     const QFileInfo info(target);
-    const QString prefix = SafeFile::temporaryPrefix(info.fileName());
+    const QString name = info.fileName();
+    const QString savePrefix = SafeFile::temporaryPrefix(name);
+    const QString oldPrefix = SafeFile::safetyPrefix(name);
     QDir dir = info.absoluteDir();
     const QStringList names =
-        dir.entryList({prefix + QStringLiteral("*")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        if (name.size() != prefix.size() + 6) continue;
+        dir.entryList({savePrefix + QStringLiteral("*"), oldPrefix + QStringLiteral("*")},
+                      QDir::Files | QDir::Hidden | QDir::System);
+    const qsizetype saveLength = savePrefix.size() + 6;
+    const qsizetype oldLength = oldPrefix.size() + 6;
+    const qsizetype partialLength = oldLength + SaveTag.size() + 6;
+    for (const QString& leftover : names) {
+        const bool ours = (leftover.startsWith(savePrefix) && leftover.size() == saveLength) ||
+                          (leftover.startsWith(oldPrefix) &&
+                           (leftover.size() == oldLength ||
+                            (leftover.size() == partialLength &&
+                             leftover.mid(oldLength, SaveTag.size()) == SaveTag)));
+        if (!ours) continue;
+        const QString path = dir.filePath(leftover);
+        if (keep && keep(path)) continue;
         struct stat st {};
-        const QByteArray p = native(dir.filePath(name));
-        if (::lstat(p.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
-            ::unlink(p.constData());
+        const QByteArray p = native(path);
+        if (::lstat(p.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            isUnheld(p, st))
+            unlinkFile(p.constData());
     }
 }
 
-SafeFile::Calls g_calls;
-
-int linkFile(const char* from, const char* to) {
-    return g_calls.link ? g_calls.link(from, to) : ::link(from, to);
-}
-
-int renameFile(const char* from, const char* to) {
-    return g_calls.rename ? g_calls.rename(from, to) : ::rename(from, to);
+// Gives the new file `fd` what the old file `from` (status `model`) has besides its bytes:
+// owner, group, mode and extended attributes (POSIX ACLs are two of them). False, with
+// errno set, when any of them cannot be carried over.
+bool carryOver(int fd, const QByteArray& from, const struct stat& model) {
+    if (!stepAllowed("attributes")) return false;
+    struct stat mine {};
+    if (::fstat(fd, &mine) != 0) return false;
+    // Owner and group first: changing them may clear set-id bits that fchmod then restores.
+    if ((mine.st_uid != model.st_uid || mine.st_gid != model.st_gid) &&
+        ::fchown(fd, model.st_uid, model.st_gid) != 0)
+        return false;
+    return FileAttributes::copy(from, fd, model.st_mode & 07777);
 }
 
 // A free temporary name beside `target` for a file the caller makes with `make`, which
@@ -173,53 +263,72 @@ FileResult temporaryBeside(const QString& target, QByteArray* tmp,
     return failure(QFileDevice::OpenError, QStringLiteral("No temporary file name."));
 }
 
+// How the new file takes on the old one's status.
+enum class Model {
+    ModeOnly,   // permissions; owner and group where allowed
+    Everything, // owner, group, permissions and attributes, or the write fails (KeepsAll)
+};
+constexpr int CannotKeepAll = -1; // FileResult::errorCode of Model::Everything's failure
+
 // Writes a new file next to `target`, synced and closed; its name goes to *tmp. `model` (may
 // be null) is the status of the file whose permissions and owner the new one keeps.
 FileResult writeTemporary(const QString& target, const SafeFile::ByteSource& source,
-                          const struct stat* model, QByteArray* tmp) {
+                          const struct stat* model, QByteArray* tmp, HeldLocks* locks,
+                          Model keep = Model::ModeOnly, const QByteArray& modelPath = {}) {
     int fd = -1;
     const FileResult made = temporaryBeside(target, tmp, [&fd](const QByteArray& name) {
+        if (!stepAllowed("create")) return false;
         // 0666 less the umask, like any new file; an existing file's mode is copied below.
         fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         return fd >= 0;
     });
     if (!made.ok) return made;
+    holdLock(locks, *tmp);
 
     auto fail = [&](int code) {
         const int error = errno;
         ::close(fd);
-        ::unlink(tmp->constData());
+        unlinkFile(tmp->constData());
         return systemFailure(code, error);
     };
-    if (model) {
-        // Owner and group first: changing them may clear set-id bits that fchmod then restores.
+    if (model && keep == Model::Everything) {
+        if (!carryOver(fd, modelPath, *model)) {
+            FileResult r = fail(QFileDevice::PermissionsError);
+            r.errorCode = CannotKeepAll;
+            return r;
+        }
+    } else if (model) {
         if (::fchown(fd, model->st_uid, model->st_gid) != 0)
             (void)!::fchown(fd, uid_t(-1), model->st_gid);
         if (::fchmod(fd, model->st_mode & 07777) != 0) return fail(QFileDevice::PermissionsError);
     }
     qint64 written = 0;
     if (!writeAll(fd, source, -1, &written)) return fail(QFileDevice::WriteError);
-    if (::fsync(fd) != 0) return fail(QFileDevice::WriteError);
-    if (::close(fd) != 0) {
+    if (syncFile(fd) != 0) return fail(QFileDevice::WriteError);
+    if (closeFile(fd) != 0) {
         const int error = errno;
-        ::unlink(tmp->constData());
+        unlinkFile(tmp->constData());
         return systemFailure(QFileDevice::WriteError, error);
     }
     return success();
 }
 
 // The old file under a temporary name beside `bak`, with the old file's status `model`: a
-// hard link when the file system allows one, else a copy of its bytes.
+// hard link when the file system allows one (and `copy` is false), else a copy of its bytes.
 FileResult backupTemporary(const QString& target, const struct stat& model, const QString& bak,
-                           QByteArray* tmp) {
+                           QByteArray* tmp, HeldLocks* locks, bool copy = false,
+                           const QByteArray* oldBytes = nullptr) {
     const QByteArray from = native(target);
-    const FileResult linked = temporaryBeside(bak, tmp, [&from](const QByteArray& name) {
-        return linkFile(from.constData(), name.constData()) == 0;
-    });
-    if (linked.ok) return linked;
+    if (!copy) {
+        const FileResult linked = temporaryBeside(bak, tmp, [&from](const QByteArray& name) {
+            return linkFile(from.constData(), name.constData()) == 0;
+        });
+        if (linked.ok) return linked;
+    }
+    if (oldBytes) return writeTemporary(bak, onePiece(*oldBytes), &model, tmp, locks);
     const FileResult old = SafeFile::read(target);
     if (!old.ok) return old;
-    return writeTemporary(bak, onePiece(old.bytes), &model, tmp);
+    return writeTemporary(bak, onePiece(old.bytes), &model, tmp, locks);
 }
 
 // A ".bak" that exists must be a regular file to be replaced.
@@ -230,96 +339,133 @@ FileResult checkBackupName(const QString& bak) {
     return success();
 }
 
+// The result when the file is not the one the save found.
+FileResult changedMeanwhile() {
+    FileResult r = failure(QFileDevice::OpenError,
+                           QStringLiteral("The file was changed by another program while it "
+                                          "was being saved."));
+    r.changedMeanwhile = true;
+    return r;
+}
+
+bool stillAsFound(const QString& target, const std::optional<FileStamp>& expected) {
+    return !expected || FileStamp::of(target) == *expected;
+}
+
+// Moves the old ".bak" aside (a link where possible) under a temporary name until a save is
+// done, so a failed save can put it back.
+struct KeptBackup {
+    QByteArray bak;  // the ".bak" name
+    QByteArray kept; // where the old one is meanwhile ("" when there was none)
+    FileResult keep(const QString& bakPath) {
+        bak = native(bakPath);
+        struct stat st {};
+        if (::lstat(bak.constData(), &st) != 0) return success();
+        const FileResult r = temporaryBeside(bakPath, &kept, [this](const QByteArray& name) {
+            if (linkFile(bak.constData(), name.constData()) == 0) return true;
+            if (errno == EEXIST) return false;
+            // No hard links here: the old ".bak" moves aside instead.
+            if (::access(name.constData(), F_OK) == 0) {
+                errno = EEXIST;
+                return false;
+            }
+            return renameFile(bak.constData(), name.constData()) == 0;
+        });
+        if (!r.ok) kept.clear();
+        return r;
+    }
+    // The old ".bak" back at its name, over the new one when that is in place already, or
+    // no ".bak" when there was none: false when it stays under the kept name.
+    bool restore(bool newOneInPlace) {
+        if (kept.isEmpty()) return !newOneInPlace || unlinkFile(bak.constData()) == 0;
+        if (!newOneInPlace && ::access(bak.constData(), F_OK) == 0) {
+            // Linked, not moved: the name still holds the old ".bak".
+            unlinkFile(kept.constData());
+            kept.clear();
+            return true;
+        }
+        if (renameFile(kept.constData(), bak.constData()) != 0) return false;
+        kept.clear();
+        return true;
+    }
+    // The save is done: the second name goes.
+    void drop() {
+        if (!kept.isEmpty()) unlinkFile(kept.constData());
+        kept.clear();
+    }
+};
+
 // Writes a new file next to `target` and renames it over it. `model` (may be null) is the
 // status of the file whose permissions and owner the new one keeps. With a `bak` name, the
 // old file (which `model` describes) replaces it once the new text is synced, and before the
 // new text replaces the old; the old ".bak" stays under a temporary name until then, so it
-// can be put back when that last rename fails.
+// can be put back when that last rename fails. With Model::Everything, a new file that
+// cannot have all of the old one's status fails with CannotKeepAll before a byte is written.
 FileResult replaceFile(const QString& target, const SafeFile::ByteSource& source,
-                       const struct stat* model, const QString& bak = QString()) {
+                       const struct stat* model, const QString& bak = QString(),
+                       const SafeFile::Options* options = nullptr, HeldLocks* locks = nullptr,
+                       Model keep = Model::ModeOnly) {
     const bool backingUp = model && !bak.isEmpty();
     if (backingUp) {
         const FileResult usable = checkBackupName(bak);
         if (!usable.ok) return usable;
     }
     QByteArray tmp;
-    const FileResult written = writeTemporary(target, source, model, &tmp);
+    const FileResult written =
+        writeTemporary(target, source, model, &tmp, locks, keep, native(target));
     if (!written.ok) return written;
 
-    QByteArray bakTmp, kept;
-    const QByteArray nativeBak = native(bak);
-    // The old ".bak" back at its name: false when it stays under the kept name.
-    auto restoreKept = [&] {
-        if (renameFile(kept.constData(), nativeBak.constData()) != 0) return false;
-        kept.clear();
-        return true;
-    };
+    QByteArray bakTmp;
+    KeptBackup kept;
     auto undo = [&](int code, int error) {
-        ::unlink(tmp.constData());
-        if (!bakTmp.isEmpty()) ::unlink(bakTmp.constData());
+        unlinkFile(tmp.constData());
+        if (!bakTmp.isEmpty()) unlinkFile(bakTmp.constData());
         FileResult r = systemFailure(code, error);
         // Still under the kept name only when it could not go back: never removed then.
-        if (!kept.isEmpty())
-            r.error += QStringLiteral(" The old backup is kept in ") + QFile::decodeName(kept);
+        if (!kept.kept.isEmpty())
+            r.error += QStringLiteral(" The old backup is kept in ") + QFile::decodeName(kept.kept);
         return r;
     };
+    if (options && !stillAsFound(target, options->expected)) {
+        unlinkFile(tmp.constData());
+        return changedMeanwhile();
+    }
     if (backingUp) {
-        const FileResult copy = backupTemporary(target, *model, bak, &bakTmp);
+        const FileResult copy = backupTemporary(target, *model, bak, &bakTmp, locks);
         if (!copy.ok) {
-            bakTmp.clear();
-            ::unlink(tmp.constData());
+            unlinkFile(tmp.constData());
             return copy;
         }
-        // The old ".bak" under a second name (a link where possible), until the save is done.
-        struct stat st {};
-        if (::lstat(nativeBak.constData(), &st) == 0) {
-            const FileResult keep = temporaryBeside(bak, &kept, [&](const QByteArray& name) {
-                if (linkFile(nativeBak.constData(), name.constData()) == 0) return true;
-                if (errno == EEXIST) return false;
-                // No hard links here: the old ".bak" moves aside instead.
-                if (::access(name.constData(), F_OK) == 0) {
-                    errno = EEXIST;
-                    return false;
-                }
-                return renameFile(nativeBak.constData(), name.constData()) == 0;
-            });
-            if (!keep.ok) {
-                kept.clear();
-                ::unlink(tmp.constData());
-                ::unlink(bakTmp.constData());
-                return keep;
-            }
+        const FileResult aside = kept.keep(bak);
+        if (!aside.ok) {
+            unlinkFile(tmp.constData());
+            unlinkFile(bakTmp.constData());
+            return aside;
         }
-        if (renameFile(bakTmp.constData(), nativeBak.constData()) != 0) {
+        if (renameFile(bakTmp.constData(), kept.bak.constData()) != 0) {
             const int error = errno;
-            // A kept ".bak" that was moved rather than linked goes back to its name; a link
-            // to it is not needed.
-            if (!kept.isEmpty()) {
-                if (::access(nativeBak.constData(), F_OK) == 0) {
-                    ::unlink(kept.constData());
-                    kept.clear();
-                } else {
-                    restoreKept();
-                }
-            }
+            kept.restore(false);
             return undo(QFileDevice::RenameError, error);
         }
         bakTmp.clear();
     }
+    // The last look before the old text goes: a change made while the new one was written
+    // is not lost without a word.
+    if (options && !stillAsFound(target, options->expected)) {
+        if (backingUp) kept.restore(true);
+        unlinkFile(tmp.constData());
+        FileResult r = changedMeanwhile();
+        if (!kept.kept.isEmpty())
+            r.error += QStringLiteral(" The old backup is kept in ") + QFile::decodeName(kept.kept);
+        return r;
+    }
     if (renameFile(tmp.constData(), native(target).constData()) != 0) {
         const int error = errno;
-        if (backingUp) {
-            // The old ".bak" comes back, or, when there was none, the new one goes.
-            if (kept.isEmpty())
-                ::unlink(nativeBak.constData());
-            else
-                restoreKept();
-        }
+        // The old ".bak" comes back, or, when there was none, the new one goes.
+        if (backingUp) kept.restore(true);
         return undo(QFileDevice::RenameError, error);
     }
-    if (!kept.isEmpty()) ::unlink(kept.constData());
-    removeLeftovers(target);
-    if (backingUp) removeLeftovers(bak);
+    kept.drop();
     return success();
 }
 
@@ -372,8 +518,13 @@ QString SafeFile::temporaryPrefix(const QString& fileName) {
     return fileName + SaveTag;
 }
 
-SafeFile::WriteMode SafeFile::chooseWriteMode(bool exists, bool folderWritable, int hardLinks) {
-    if (exists && (!folderWritable || hardLinks > 1)) return WriteMode::InPlace;
+QString SafeFile::safetyPrefix(const QString& fileName) {
+    return fileName + SafetyTag;
+}
+
+SafeFile::WriteMode SafeFile::chooseWriteMode(bool exists, bool folderWritable, int hardLinks,
+                                              bool keepsAll) {
+    if (exists && (!folderWritable || hardLinks > 1 || !keepsAll)) return WriteMode::InPlace;
     return WriteMode::Replace;
 }
 
@@ -429,69 +580,206 @@ void SafeFile::setCalls(const Calls& calls) {
     g_calls = calls;
 }
 
-FileResult SafeFile::write(const QString& path, const ByteSource& bytes, Backup backup) {
-    const QString target = finalPath(path);
-    const QByteArray nativeTarget = native(target);
-    struct stat st {};
-    if (::stat(nativeTarget.constData(), &st) != 0) {
-        if (errno != ENOENT) return systemFailure(QFileDevice::OpenError, errno);
-        return replaceFile(target, bytes, nullptr);
-    }
-    if (!S_ISREG(st.st_mode)) return failure(QFileDevice::OpenError, kindOf(st.st_mode));
+FileResult SafeFile::write(const QString& path, const QByteArray& bytes, const Options& options) {
+    return write(path, onePiece(bytes), options);
+}
 
+FileResult SafeFile::write(const QString& path, const ByteSource& bytes, Backup backup) {
+    Options options;
+    options.backup = backup;
+    return write(path, bytes, options);
+}
+
+bool SafeFile::mayWrite(const QString& path) {
+    const QByteArray p = native(path);
+    struct stat st {};
+    if (::stat(p.constData(), &st) != 0) return true; // nothing there yet
+    if (::access(p.constData(), W_OK) != 0) return false;
+    // The owner's own bit counts even where access() would pass (root's file); root passes
+    // access() for every file, so a file nobody may write is read-only to root too.
+    const uid_t uid = ::geteuid();
+    if (st.st_uid == uid) return st.st_mode & S_IWUSR;
+    if (uid == 0) return st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH);
+    return true;
+}
+
+namespace {
+
+// Rewrites the file in place: a safety copy of the old bytes first (beside it, or in the
+// cache folder when its folder cannot be written), announced with it before the first byte,
+// so that neither a failure nor a kill half-way can leave the user's text only in a damaged
+// file. `st` is the file's status.
+FileResult rewriteInPlace(const QString& target, const QString& bak,
+                          const SafeFile::ByteSource& bytes, const struct stat& st,
+                          bool folderWritable, const SafeFile::Options& options, HeldLocks* locks) {
+    const QByteArray nativeTarget = native(target);
     const QString folder = QFileInfo(target).absolutePath();
-    const bool folderWritable = ::access(native(folder).constData(), W_OK) == 0;
-    if (chooseWriteMode(true, folderWritable, int(st.st_nlink)) == WriteMode::Replace)
-        return replaceFile(target, bytes, &st,
-                           backup == Backup::Keep ? finalPath(path + QStringLiteral(".bak"))
-                                                  : QString());
-    if (backup == Backup::Keep) {
-        // In place the old file's own bytes are overwritten: the ".bak" must be a copy.
-        const FileResult copied = backUp(path);
+
+    // In place the old file's own bytes are overwritten: a new ".bak" must be a copy.
+    const FileResult old = SafeFile::read(target);
+    if (!old.ok) return old;
+    QByteArray bakTmp;
+    if (!bak.isEmpty()) {
+        const FileResult usable = checkBackupName(bak);
+        if (!usable.ok) return usable;
+        const FileResult copied =
+            backupTemporary(target, st, bak, &bakTmp, locks, true, &old.bytes);
         if (!copied.ok) return copied;
     }
+    auto dropBackup = [&] {
+        if (!bakTmp.isEmpty()) unlinkFile(bakTmp.constData());
+    };
 
-    // In place: first a safety copy of the old bytes, so a failure half-way through the
-    // rewrite can never be the only copy of the user's text.
-    const FileResult old = read(target);
-    if (!old.ok) return old;
     QString safetyFolder = folder;
     if (!folderWritable) {
         safetyFolder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-        if (safetyFolder.isEmpty() || !QDir().mkpath(safetyFolder))
+        if (safetyFolder.isEmpty() || !QDir().mkpath(safetyFolder)) {
+            dropBackup();
             return failure(QFileDevice::WriteError,
                            QStringLiteral("No folder for a safety copy of the old text."));
+        }
     }
     const QString safety =
-        QDir(safetyFolder).filePath(QFileInfo(target).fileName() + SafetyTag + randomSuffix());
+        QDir(safetyFolder)
+            .filePath(SafeFile::safetyPrefix(QFileInfo(target).fileName()) + randomSuffix());
     struct stat privateModel = st;
     privateModel.st_mode = st.st_mode & 0700; // readable by nobody the original did not allow
     const FileResult copied = replaceFile(safety, onePiece(old.bytes), &privateModel);
-    if (!copied.ok)
+    if (!copied.ok) {
+        dropBackup();
         return failure(copied.errorCode,
                        QStringLiteral("No safety copy of the old text: ") + copied.error);
+    }
+    const QByteArray nativeSafety = native(safety);
+    holdLock(locks, nativeSafety);
+    auto dropSafety = [&] { unlinkFile(nativeSafety.constData()); };
+
+    if (!stillAsFound(target, options.expected)) {
+        dropSafety();
+        dropBackup();
+        return changedMeanwhile();
+    }
+    // The new ".bak" in place before the rewrite, the old one aside until it is done, so
+    // that a failure can put the old one back and a kill leaves the old text there.
+    KeptBackup kept;
+    if (!bakTmp.isEmpty()) {
+        const FileResult aside = kept.keep(bak);
+        if (!aside.ok) {
+            dropSafety();
+            dropBackup();
+            return aside;
+        }
+        if (renameFile(bakTmp.constData(), kept.bak.constData()) != 0) {
+            const int error = errno;
+            kept.restore(false);
+            dropSafety();
+            dropBackup();
+            return systemFailure(QFileDevice::RenameError, error);
+        }
+        bakTmp.clear();
+    }
+    // A failed save leaves the old ".bak": false when it stays under the kept name, named.
+    auto restoreBackup = [&](FileResult r) {
+        if (!bak.isEmpty() && !kept.restore(true))
+            r.error += QStringLiteral(" The old backup is kept in ") + QFile::decodeName(kept.kept);
+        return r;
+    };
+    if (options.beginInPlace) {
+        const FileResult announced = options.beginInPlace(target, safety);
+        if (!announced.ok) {
+            dropSafety();
+            return restoreBackup(announced);
+        }
+    }
+    auto end = [&](bool written) {
+        if (options.endInPlace) options.endInPlace(written);
+    };
 
     const int fd = ::open(nativeTarget.constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        ::unlink(native(safety).constData());
-        return systemFailure(QFileDevice::OpenError, error);
+        dropSafety();
+        end(false);
+        return restoreBackup(systemFailure(QFileDevice::OpenError, error));
     }
     qint64 size = 0;
     const bool written =
-        writeAll(fd, bytes, 0, &size) && ::ftruncate(fd, off_t(size)) == 0 && ::fsync(fd) == 0;
+        writeAll(fd, bytes, 0, &size) && truncateFile(fd, off_t(size)) == 0 && syncFile(fd) == 0;
     const int error = errno;
     // Cut short (the source gave up, or a write failed): the old bytes go back where they
     // were, so the file reads as before and the safety copy is not needed.
     const bool restored = !written && writeAll(fd, QByteArrayView(old.bytes), 0) &&
-                          ::ftruncate(fd, off_t(old.bytes.size())) == 0 && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (closed && (written || restored)) ::unlink(native(safety).constData());
-    if (closed && written) return success();
-    if (closed && restored) return systemFailure(QFileDevice::WriteError, error);
+                          truncateFile(fd, off_t(old.bytes.size())) == 0 && syncFile(fd) == 0;
+    // Once fsync has taken the bytes, a failing close() changes nothing of what the file holds.
+    closeFile(fd);
+    if (written) {
+        kept.drop();
+        dropSafety();
+        end(true);
+        return success();
+    }
+    if (restored) {
+        dropSafety();
+        end(false);
+        FileResult r = systemFailure(QFileDevice::WriteError, error);
+        r.error += QStringLiteral(" The file was being rewritten in place; its old text is "
+                                  "back.");
+        r.restored = true;
+        return restoreBackup(r);
+    }
+    // Neither text is whole in the file: the safety copy and whatever announced it stay.
     return failure(QFileDevice::WriteError, errnoText(written ? EIO : error) +
                                                 QStringLiteral(" The old text is kept in ") +
                                                 safety);
+}
+
+} // namespace
+
+FileResult SafeFile::write(const QString& path, const ByteSource& bytes, const Options& options) {
+    const QString target = finalPath(path);
+    const QByteArray nativeTarget = native(target);
+    HeldLocks locks;
+    struct stat st {};
+    if (::stat(nativeTarget.constData(), &st) != 0) {
+        if (errno != ENOENT) return systemFailure(QFileDevice::OpenError, errno);
+        const FileResult r = replaceFile(target, bytes, nullptr, QString(), &options, &locks);
+        locks.clear();
+        if (r.ok) removeLeftovers(target, options.keepLeftover);
+        return r;
+    }
+    if (!S_ISREG(st.st_mode)) return failure(QFileDevice::OpenError, kindOf(st.st_mode));
+    // Read-only means read-only, even where the folder would let the file be replaced.
+    if (!mayWrite(target)) return systemFailure(QFileDevice::PermissionsError, EACCES);
+
+    // One save of a file at a time, and its status as it is once this save has the file.
+    FileLock targetLock;
+    if (!targetLock.take(nativeTarget, 10000))
+        return failure(QFileDevice::OpenError,
+                       QStringLiteral("Another save of this file is still running."));
+    if (::stat(nativeTarget.constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        !stillAsFound(target, options.expected))
+        return changedMeanwhile();
+
+    const QString folder = QFileInfo(target).absolutePath();
+    const bool folderWritable = ::access(native(folder).constData(), W_OK) == 0;
+    const QString bak =
+        options.backup == Backup::Keep ? finalPath(path + QStringLiteral(".bak")) : QString();
+    FileResult r;
+    r.errorCode = CannotKeepAll;
+    if (chooseWriteMode(true, folderWritable, int(st.st_nlink)) == WriteMode::Replace)
+        r = replaceFile(target, bytes, &st, bak, &options, &locks, Model::Everything);
+    // A new file would lose what the old one has (its owner, group or attributes): the old
+    // one is rewritten instead, which keeps them all.
+    if (!r.ok && r.errorCode == CannotKeepAll)
+        r = rewriteInPlace(target, bak, bytes, st, folderWritable, options, &locks);
+    if (!r.ok) return r;
+    // Leftovers of earlier saves go once this one holds nothing: the old file, still locked
+    // until now, may have another name among them (a ".bak" link a kill left).
+    locks.clear();
+    targetLock.release();
+    removeLeftovers(target, options.keepLeftover);
+    if (!bak.isEmpty()) removeLeftovers(bak, {});
+    return r;
 }
 
 FileResult SafeFile::backUp(const QString& path) {
@@ -532,8 +820,32 @@ FileResult SafeFile::write(const QString& path, const QByteArray& bytes, Backup 
 
 void SafeFile::setCalls(const Calls&) {}
 
+bool SafeFile::mayWrite(const QString& path) {
+    const QFileInfo info(path);
+    return !info.exists() || info.isWritable();
+}
+
 FileResult SafeFile::write(const QString& path, const ByteSource& source, Backup backup) {
-    if (backup == Backup::Keep) {
+    Options options;
+    options.backup = backup;
+    return write(path, source, options);
+}
+
+FileResult SafeFile::write(const QString& path, const QByteArray& bytes, const Options& options) {
+    return write(path, onePiece(bytes), options);
+}
+
+FileResult SafeFile::write(const QString& path, const ByteSource& source, const Options& options) {
+    if (!mayWrite(path))
+        return failure(QFileDevice::PermissionsError, QStringLiteral("The file is read-only."));
+    if (options.expected && FileStamp::of(path) != *options.expected) {
+        FileResult r = failure(
+            QFileDevice::OpenError,
+            QStringLiteral("The file was changed by another program while it was being saved."));
+        r.changedMeanwhile = true;
+        return r;
+    }
+    if (options.backup == Backup::Keep) {
         const FileResult copied = backUp(path);
         if (!copied.ok) return copied;
     }

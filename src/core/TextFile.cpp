@@ -769,13 +769,18 @@ LoadedText TextFile::load(const QString& path, Progress* progress) {
 
 SaveResult TextFile::save(const QString& path, const QString& text, const TextFormat& format,
                           bool makeBackup) {
+    SafeFile::Options options;
+    options.backup = makeBackup ? SafeFile::Backup::Keep : SafeFile::Backup::None;
+    return save(path, text, format, options);
+}
+
+SaveResult TextFile::save(const QString& path, const QString& text, const TextFormat& format,
+                          const SafeFile::Options& options) {
     if (!canEncode(text, format.encoding)) return cannotStore(format.encoding);
     bool unencodable = false;
-    const FileResult r =
-        SafeFile::write(path, encodingSource(text, format, &unencodable),
-                        makeBackup ? SafeFile::Backup::Keep : SafeFile::Backup::None);
+    const FileResult r = SafeFile::write(path, encodingSource(text, format, &unencodable), options);
     if (unencodable) return cannotStore(format.encoding);
-    return {r.ok, r.error, r.errorCode};
+    return {r.ok, r.error, r.errorCode, r.changedMeanwhile, r.restored};
 }
 
 } // namespace tavo

@@ -3,6 +3,8 @@
 // line-break style.
 #pragma once
 
+#include "core/SafeFile.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -47,8 +49,10 @@ struct LoadedText {
 
 struct SaveResult {
     bool ok = false;
-    QString error;     // the file layer's description when !ok
-    int errorCode = 0; // the file layer's number (QFileDevice::FileError) when !ok
+    QString error;                 // the file layer's description when !ok
+    int errorCode = 0;             // the file layer's number (QFileDevice::FileError) when !ok
+    bool changedMeanwhile = false; // see FileResult
+    bool restored = false;         // see FileResult
 };
 
 struct Progress;
@@ -102,6 +106,9 @@ public:
     // an error rather than written with '?'.
     static SaveResult save(const QString& path, const QString& text, const TextFormat& format,
                            bool makeBackup = false);
+    // The same with everything a document's save asks of the writer (SafeFile::Options).
+    static SaveResult save(const QString& path, const QString& text, const TextFormat& format,
+                           const SafeFile::Options& options);
 };
 
 } // namespace tavo

@@ -3,14 +3,19 @@
 #include "core/DocumentClsHandler.h"
 #include "core/Editor.h"
 #include "core/FileFuncs.h"
+#include "core/FileStamp.h"
 #include "core/InputMessageBox.h"
+#include "core/SaveJournal.h"
 #include "core/StatusPanels.h"
 #include "core/TabStrip.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRunnable>
+#include <QSet>
 
 #include <algorithm>
 
@@ -195,13 +200,151 @@ QString CrashRecovery::RestoreQuestion(const QList<RecoveryCopy>& copies) {
     return text;
 }
 
+void CrashRecovery::restoreCopy(const RecoveryCopy& copy) {
+    // The file on disk is not read or touched: the copy is the newer text.
+    LoadedText loaded;
+    loaded.ok = true;
+    loaded.text = copy.text;
+    loaded.format = copy.record.format;
+    m_docs.NewDocument(copy.record.path, &loaded);
+    m_docs.gCurrentFile = copy.record.path;
+    m_docs.gCurrentExt = FileExtension(copy.record.path);
+    m_docs.SetCurrentChanged(true);
+    m_status.setText(1, QStringLiteral("X"));
+    m_status.setText(3, copy.record.path);
+    const int size = int(copy.text.size());
+    const int start = std::clamp(copy.record.selStart, 0, size);
+    m_editor.setSelStart(start);
+    m_editor.setSelLength(std::clamp(copy.record.selLength, 0, size - start));
+    // Kept for the way back to the tab too, once the next copy takes the view.
+    clsDocument& restored = m_docs.doc(m_docs.currentSlot());
+    restored.docSelStart = m_editor.selStart();
+    restored.docSellength = m_editor.selLength();
+    // The copy on disk already holds this text: the document takes it over, so there is
+    // no moment without one.
+    Entry& entry = m_entries[m_docs.currentSlot()];
+    entry.id = copy.id;
+    entry.queued = true;
+    entry.text = m_editor.textSnapshot();
+    entry.record = copy.record;
+}
+
+namespace {
+
+// A name beside the file for its old text that nothing else uses: "<name>.bak", else
+// "<name>.1.bak" and on.
+QString freeBackupName(const QString& file) {
+    for (int n = 0; n < 1000; ++n) {
+        const QString name =
+            n == 0 ? file + QStringLiteral(".bak") : file + QStringLiteral(".%1.bak").arg(n);
+        if (!QFileInfo::exists(name) && !QFileInfo(name).isSymLink()) return name;
+    }
+    return QString();
+}
+
+} // namespace
+
+int CrashRecovery::finishCutShortSaves() {
+    if (m_store.folder().isEmpty()) return 0;
+    const SaveJournal journal(m_store.folder());
+    int opened = 0;
+    for (const SaveJournal::Entry& e : journal.entries()) {
+        const SaveJournal::Outcome outcome = SaveJournal::examine(e, m_store);
+        if (outcome != SaveJournal::Outcome::CutShort) {
+            QFile::remove(e.safetyCopy);
+            // A saved text's copy is stale; an unsaved one's is offered with the others.
+            if (outcome == SaveJournal::Outcome::Saved) m_store.remove(e.recoveryId);
+            journal.remove(e.id);
+            continue;
+        }
+        // The old text beside the file under a name the clean-up of saves leaves alone.
+        QString oldText = e.safetyCopy;
+        const QString bak = freeBackupName(e.file);
+        if (!bak.isEmpty() && QFile::rename(e.safetyCopy, bak)) oldText = bak;
+        const RecoveryCopy copy =
+            e.recoveryId.isEmpty() ? RecoveryCopy() : m_store.read(e.recoveryId);
+        QString text = QStringLiteral("Saving ") + QDir::toNativeSeparators(e.file) +
+                       QStringLiteral(" was cut short, and the file now holds part of its old "
+                                      "text and part of the new.") +
+                       CrLf;
+        if (copy.ok) {
+            restoreCopy(copy);
+            // The damaged file is known: Save writes over it without asking.
+            m_docs.current().docStamp = FileStamp::of(e.file);
+            ++opened;
+            text += QStringLiteral("The new text is open as a changed document: save it to "
+                                   "repair the file.") +
+                    CrLf;
+        } else {
+            text += QStringLiteral("Its new text could not be kept.") + CrLf;
+        }
+        text += QStringLiteral("The old text is kept in ") + QDir::toNativeSeparators(oldText) +
+                QLatin1Char('.');
+        ShowMessageBox(m_ui, text, 48, QString());
+        journal.remove(e.id);
+    }
+    if (opened > 0) {
+        m_quiet.stop();
+        m_longest.stop();
+    }
+    return opened;
+}
+
+QString CrashRecovery::copyForSave(const TextFormat& format) {
+    if (m_store.folder().isEmpty()) return QString();
+    const int slot = m_docs.currentSlot();
+    RecoveryRecord record;
+    record.path = m_docs.doc(slot).docFileNameFull;
+    record.format = format;
+    record.selStart = m_editor.selStart();
+    record.selLength = m_editor.selLength();
+    record.tabIndex = m_tabs.indexOfKey(DocumentClsHandler::TabKey(slot));
+    const TextSnapshot text = m_editor.textSnapshot();
+    // Behind any write of the same copy on the worker, so that one cannot land afterwards.
+    m_pool.waitForDone();
+    Entry& entry = m_entries[slot];
+    if (entry.id.isEmpty()) entry.id = newId();
+    if (entry.queued && entry.record == record && entry.text == text) return entry.id;
+    const SaveResult r = m_store.write(entry.id, record, text);
+    if (!r.ok) {
+        entry.queued = false;
+        return QString();
+    }
+    entry.queued = true;
+    entry.text = text;
+    entry.record = record;
+    return entry.id;
+}
+
+void CrashRecovery::saveEnded(bool saved) {
+    const int slot = m_docs.currentSlot();
+    const auto it = m_entries.find(slot);
+    if (it == m_entries.end()) return;
+    if (!saved && isActive()) return; // the unsaved text keeps its copy
+    const QString id = it->id;
+    const bool queued = it->queued;
+    m_entries.erase(it);
+    if (!queued) return;
+    m_pool.waitForDone();
+    m_store.remove(id);
+}
+
 int CrashRecovery::offerRestore() {
     if (!isActive()) return 0;
     m_store.removeLeftovers();
     QList<RecoveryCopy> copies;
     QStringList unreadable;
+    QSet<QString> held; // copies of documents open already (a save cut short)
+    for (const Entry& entry : std::as_const(m_entries))
+        held.insert(entry.id);
     for (const QString& id : m_store.ids()) {
+        if (held.contains(id)) continue;
         RecoveryCopy copy = m_store.read(id);
+        // Saved already, but the kill came before the copy went: nothing to offer.
+        if (copy.ok && RecoveryStore::isSaved(copy)) {
+            m_store.remove(id);
+            continue;
+        }
         if (copy.ok)
             copies.append(std::move(copy));
         else
@@ -243,34 +386,8 @@ int CrashRecovery::offerRestore() {
     }
     // Every new tab goes in at the left: the rightmost first puts them back in their order.
     std::reverse(copies.begin(), copies.end());
-    for (const RecoveryCopy& copy : copies) {
-        // The file on disk is not read or touched: the copy is the newer text.
-        LoadedText loaded;
-        loaded.ok = true;
-        loaded.text = copy.text;
-        loaded.format = copy.record.format;
-        m_docs.NewDocument(copy.record.path, &loaded);
-        m_docs.gCurrentFile = copy.record.path;
-        m_docs.gCurrentExt = FileExtension(copy.record.path);
-        m_docs.SetCurrentChanged(true);
-        m_status.setText(1, QStringLiteral("X"));
-        m_status.setText(3, copy.record.path);
-        const int size = int(copy.text.size());
-        const int start = std::clamp(copy.record.selStart, 0, size);
-        m_editor.setSelStart(start);
-        m_editor.setSelLength(std::clamp(copy.record.selLength, 0, size - start));
-        // Kept for the way back to the tab too, once the next copy takes the view.
-        clsDocument& restored = m_docs.doc(m_docs.currentSlot());
-        restored.docSelStart = m_editor.selStart();
-        restored.docSellength = m_editor.selLength();
-        // The copy on disk already holds this text: the document takes it over, so there is
-        // no moment without one.
-        Entry& entry = m_entries[m_docs.currentSlot()];
-        entry.id = copy.id;
-        entry.queued = true;
-        entry.text = m_editor.textSnapshot();
-        entry.record = copy.record;
-    }
+    for (const RecoveryCopy& copy : copies)
+        restoreCopy(copy);
     // The tab places may have shifted; the next write records them.
     m_quiet.stop();
     m_longest.stop();

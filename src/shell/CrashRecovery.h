@@ -57,6 +57,20 @@ public:
     // most.
     static QString RestoreQuestion(const QList<RecoveryCopy>& copies);
 
+    // Saves that a kill or a crash cut short while they rewrote a file in place (the save
+    // journal in the folder): a file left whole (old or new) is cleaned up silently; a damaged
+    // one is named, its new text opened as a changed document that Save writes, and its old
+    // text kept beside it as "<name>.bak" (or where it could be kept, named). Runs before
+    // offerRestore, whether or not recovery copies are kept. Returns the documents opened.
+    int finishCutShortSaves();
+
+    // The current document's copy written now, synced, with the text and format about to be
+    // saved in place (even when copies are off: the save journal needs it). Returns its id.
+    QString copyForSave(const TextFormat& format);
+    // The current document's save ended: when it was saved, its copy goes now (not queued
+    // behind the worker); otherwise a copy made only for the save goes when copies are off.
+    void saveEnded(bool saved);
+
     // A normal exit: removes every copy of this session and waits until that is done.
     void endSession();
 
@@ -85,6 +99,8 @@ private:
     void writeDue();
     void dropEntry(int slot);
     void onWritten(const QString& id, bool ok, const QString& error);
+    // Opens a copy as a changed document in a new tab, which then owns the copy.
+    void restoreCopy(const RecoveryCopy& copy);
     QString newId();
 
     DocumentClsHandler& m_docs;

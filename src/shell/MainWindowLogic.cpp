@@ -53,6 +53,11 @@ MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry,
     };
     files.selectClipList = [this] { clips.GetCurrentClipList(); };
     files.mayOverwrite = [this](const QString& path) { return diskChanges.mayOverwrite(path); };
+    files.keepTextForSave = [this](const TextFormat& format) {
+        return recovery.copyForSave(format);
+    };
+    files.saveEnded = [this](bool saved) { recovery.saveEnded(saved); };
+    connect(&files, &FileCommands::fileChangedMeanwhile, &diskChanges, &DiskChangeCommands::check);
     // Each document is compared with its file as it comes into view.
     connect(&files, &FileCommands::fileStamped, &diskChanges, &DiskChangeCommands::check);
     connect(&docs, &DocumentClsHandler::documentSwitched, &diskChanges, &DiskChangeCommands::check);
@@ -198,6 +203,7 @@ void MainWindowLogic::startUp(const QString& startFolder, const QString& command
     m_editor.setSelLength(0);
     docs.SetCurrentChanged(false);
     // Before the command line's files: one of them may be a restored document already.
+    recovery.finishCutShortSaves();
     recovery.offerRestore();
     if (!commandLine.trimmed().isEmpty()) {
         for (const QString& name : ParseCommandLine(commandLine))
