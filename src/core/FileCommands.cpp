@@ -2,6 +2,7 @@
 
 #include "core/DocumentClsHandler.h"
 #include "core/Editor.h"
+#include "core/FileErrorText.h"
 #include "core/FileFuncs.h"
 #include "core/FileStamp.h"
 #include "core/InputMessageBox.h"
@@ -23,15 +24,12 @@ const QString TextFilter = QStringLiteral("Text Files (*.txt)");
 const QString TextPattern = QStringLiteral("*.txt");
 const QString CrLf = QStringLiteral("\r\n");
 
-QString fileErrorText(int number, const QString& description) {
-    return QString::number(number) + QLatin1Char(':') + description;
-}
 } // namespace
 
 void FileCommands::showOpenError(const QString& name, const LoadedText& loaded) {
     ShowMessageBox(m_ui,
                    QStringLiteral("Can't open file: ") + CrLf + name + CrLf +
-                       fileErrorText(loaded.errorCode, loaded.error),
+                       FileErrorText(loaded.systemError, loaded.error),
                    64, QString());
 }
 
@@ -134,7 +132,7 @@ bool FileCommands::FileSave() {
     if (!result.ok) {
         ShowMessageBox(m_ui,
                        QStringLiteral("Can't save file: ") + path + CrLf +
-                           fileErrorText(result.errorCode, result.error),
+                           FileErrorText(result.systemError, result.error),
                        64, QString());
         return false;
     }
@@ -203,11 +201,13 @@ void FileCommands::SaveFileList() {
         const QString& full = m_docs.doc(slot).docFileNameFull;
         if (!full.isEmpty()) list += full + CrLf;
     }
+    // A list that could not be written is said so: "File List Saved" over a failed write
+    // would leave the user trusting a file that is not there.
     const SaveResult result = TextFile::writeBytes(path, list.toUtf8());
     if (!result.ok) {
         ShowMessageBox(m_ui,
                        QStringLiteral("Can't save file: ") + path + CrLf +
-                           fileErrorText(result.errorCode, result.error),
+                           FileErrorText(result.systemError, result.error),
                        64, QString());
         return;
     }
