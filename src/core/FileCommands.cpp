@@ -44,6 +44,15 @@ void FileCommands::OpenFile(const QString& fileName) {
     QString name = fileName;
     name.remove(QLatin1Char('"'));
     call(showWindow);
+    // From the command line, a second start, a file list, the recent files or a drop: a
+    // mangled name would open another file, or a new document a save would create anew.
+    if (!IsFaithfulFileName(name)) {
+        ShowMessageBox(m_ui,
+                       QStringLiteral("Can't open file: ") + CrLf + name + CrLf +
+                           UnfaithfulFileNameReason(),
+                       64, QString());
+        return;
+    }
 
     if (const int slot = m_docs.FindOpenDocument(name); slot != 0) {
         m_docs.SwitchToDocument(slot);
@@ -108,6 +117,13 @@ bool FileCommands::FileSave() {
     }
     const QString path = m_docs.gCurrentFile;
     m_status.setText(3, path);
+    // A restored document may carry a name an older build took in.
+    if (!IsFaithfulFileName(path)) {
+        ShowMessageBox(
+            m_ui, QStringLiteral("Can't save file: ") + path + CrLf + UnfaithfulFileNameReason(),
+            64, QString());
+        return false;
+    }
 
     // Never over a change made by another program that the user has not been asked about.
     if (mayOverwrite && !mayOverwrite(path)) return false;
@@ -226,17 +242,38 @@ void FileCommands::ReadFileList(const QString& path) {
     const LoadedText list = TextFile::load(path);
     if (!list.ok) {
         ShowMessageBox(m_ui,
-                       QStringLiteral("ERROR: #") + QString::number(list.errorCode) +
-                           QLatin1Char(' ') + list.error,
+                       QStringLiteral("ERROR: ") +
+                           (list.systemError ? QStringLiteral("#") : QString()) +
+                           FileErrorText(list.systemError, list.error, QStringLiteral(" ")),
                        0, QString());
         m_ui.setBusyCursor(false);
     } else {
+        // Any line break ends a name, so a list written or edited on Linux (LF) or an old
+        // Mac (CR) reads as well as one with CR LF; white space at either end (tabs too) is
+        // no part of a name, as a list edited by hand may carry some.
         QStringList names;
+        QStringList refused;
         for (const QString& line :
              list.text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
-            const QString name = line.trimmed();
-            if (!name.isEmpty()) names.append(name);
+            QString name = line.trimmed();
+            if (name.isEmpty()) continue;
+            // A list that is not UTF-8 as a whole was read a byte per character: each name
+            // is taken by its own bytes, which name the file only when they are UTF-8.
+            if (list.format.encoding == TextEncoding::Windows1252) {
+                const QByteArray bytes = TextFile::encode(name, list.format);
+                if (!IsFaithfulFileName(bytes)) {
+                    refused.append(name);
+                    continue;
+                }
+                name = QFile::decodeName(bytes);
+            }
+            names.append(name);
         }
+        if (!refused.isEmpty())
+            ShowMessageBox(m_ui,
+                           QStringLiteral("Can't open file: ") + CrLf + refused.join(CrLf) + CrLf +
+                               UnfaithfulFileNameReason(),
+                           64, QString());
         for (const QString& name : names)
             OpenFile(name);
     }
@@ -252,7 +289,14 @@ QString FileCommands::AskFileName(const QString& filterName, const QString& patt
     if (saveForm) request.initialName = proposedName.isEmpty() ? m_docs.gCurrentFile : proposedName;
     QString path = m_ui.askFileName(request);
     const int nul = path.indexOf(QChar(0));
-    return nul >= 0 ? path.left(nul) : path;
+    if (nul >= 0) path.truncate(nul);
+    // The dialog lists every file of a folder, those with undecodable names too: one of them
+    // chosen must not be read or written under its mangled name.
+    if (!path.isEmpty() && !IsFaithfulFileName(path)) {
+        ShowMessageBox(m_ui, path + CrLf + UnfaithfulFileNameReason(), 64, QString());
+        return QString();
+    }
+    return path;
 }
 
 int FileCommands::CheckForSave() {
