@@ -28,9 +28,12 @@ DiskChangeBar::DiskChangeBar(DiskChangeCommands& commands, QWidget* parent)
     m_reload->setObjectName(QStringLiteral("cmdReload"));
     m_keep = new QPushButton(QStringLiteral("Keep"), this);
     m_keep->setObjectName(QStringLiteral("cmdKeep"));
+    m_saveAs = new QPushButton(QStringLiteral("Save As..."), this);
+    m_saveAs->setObjectName(QStringLiteral("cmdSaveAs"));
     row->addWidget(m_message, 1);
     row->addWidget(m_reload);
     row->addWidget(m_keep);
+    row->addWidget(m_saveAs);
 
     connect(m_reload, &QPushButton::clicked, this, [this] {
         m_commands.reload();
@@ -38,6 +41,10 @@ DiskChangeBar::DiskChangeBar(DiskChangeCommands& commands, QWidget* parent)
     });
     connect(m_keep, &QPushButton::clicked, this, [this] {
         m_commands.keep();
+        emit answered();
+    });
+    connect(m_saveAs, &QPushButton::clicked, this, [this] {
+        m_commands.saveAs();
         emit answered();
     });
     connect(&m_commands, &DiskChangeCommands::noticeChanged, this, &DiskChangeBar::refresh);
@@ -48,7 +55,11 @@ void DiskChangeBar::refresh() {
     const DiskChangeCommands::Notice& notice = m_commands.notice();
     m_message->setText(notice.text);
     // A file that is gone cannot be read again.
-    m_reload->setVisible(notice.change != DiskChange::Missing);
+    // A file that is gone cannot be read again, nor can what replaced it when that is no
+    // regular file: the text can go to another file instead.
+    m_reload->setVisible(notice.change != DiskChange::Missing &&
+                         notice.change != DiskChange::NotAFile);
+    m_saveAs->setVisible(notice.change == DiskChange::NotAFile);
     setVisible(notice.change != DiskChange::None);
 }
 

@@ -1,5 +1,6 @@
 // The bar above the editor that tells of a change another program made to the current
-// document's file, with Reload and Keep. It shows what the disk-change commands decide.
+// document's file, with Reload and Keep (Keep and Save As when no regular file is there). It
+// shows what the disk-change commands decide.
 #pragma once
 
 #include <QFrame>
@@ -19,6 +20,7 @@ public:
     QLabel* message() const { return m_message; }
     QPushButton* reloadButton() const { return m_reload; }
     QPushButton* keepButton() const { return m_keep; }
+    QPushButton* saveAsButton() const { return m_saveAs; }
 
 signals:
     // A button was pressed: the editor takes the focus back.
@@ -31,6 +33,7 @@ private:
     QLabel* m_message = nullptr;
     QPushButton* m_reload = nullptr;
     QPushButton* m_keep = nullptr;
+    QPushButton* m_saveAs = nullptr;
 };
 
 } // namespace tavo

@@ -379,7 +379,9 @@ void frmMain::updateZoomPanel() {
 
 void frmMain::updateGutter() {
     updateZoomPanel();
-    // The gutter shows every line's own number and grows with the digits it needs.
+    // The gutter shows every line's own number and grows with the digits it needs, and
+    // shrinks again when lines go: a number repeating after 999 would name the wrong line,
+    // and a gutter kept wide for a text long gone takes room from the text.
     int digits = 0;
     if (m_logic->lineNumbers()) {
         digits = 3;

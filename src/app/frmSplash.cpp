@@ -70,6 +70,7 @@ frmSplash::frmSplash(const QString& currentFile, bool altered, qint64 length, QW
     layout->addLayout(header);
     layout->addWidget(
         makeLabel(frame, "lblVersion", AboutVersionText(), 9.75, true, Qt::AlignRight));
+    // The system Tavo runs on, by its own name: a fixed platform name would be wrong here.
     layout->addWidget(
         makeLabel(frame, "lblPlatform", QSysInfo::prettyProductName(), 12, true, Qt::AlignRight));
     layout->addWidget(lblInfo, 1);

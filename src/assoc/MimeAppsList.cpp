@@ -11,6 +11,41 @@ QStringList splitIds(const QString& value) {
         if (!id.trimmed().isEmpty()) ids.append(id.trimmed());
     return ids;
 }
+
+// Where a key=value line's value starts.
+qsizetype valueStart(const QString& line) {
+    return line.indexOf(QLatin1Char('=')) + 1;
+}
+
+// The line without any mention of `id`, everything else as it was: the entry goes with the
+// ';' after it, or with the one before it when it is the last one and has none after it.
+// So a line Tavo put itself at the front of ends as it began.
+QString withoutId(const QString& line, const QString& id) {
+    const qsizetype start = valueStart(line);
+    QString value = line.mid(start);
+    qsizetype from = 0;
+    while (from <= value.size()) {
+        qsizetype end = value.indexOf(QLatin1Char(';'), from);
+        const bool last = end < 0;
+        if (last) end = value.size();
+        if (QStringView(value).mid(from, end - from).trimmed() != id) {
+            from = end + 1;
+            continue;
+        }
+        if (!last) {
+            value.remove(from, end + 1 - from);
+        } else {
+            // From the ';' before it; a line's closing white space (a CR) stays.
+            qsizetype keep = end;
+            while (keep > from && value.at(keep - 1).isSpace())
+                --keep;
+            const qsizetype cut = from > 0 ? from - 1 : 0;
+            value.remove(cut, keep - cut);
+            break;
+        }
+    }
+    return line.left(start) + value;
+}
 } // namespace
 
 MimeAppsList::MimeAppsList(const QByteArray& content) {
@@ -108,10 +143,17 @@ bool MimeAppsList::associate(const QString& mimeType, const QString& desktopId) 
     for (const QString& group : {DefaultGroup, AddedGroup}) {
         QStringList ids = entries(group, mimeType);
         if (ids.value(0) == desktopId) continue;
-        ids.removeAll(desktopId);
-        ids.prepend(desktopId);
-        setEntries(group, mimeType, ids);
         changed = true;
+        const int i = findLine(group, mimeType);
+        if (i < 0 || ids.isEmpty()) {
+            setEntries(group, mimeType, {desktopId});
+            continue;
+        }
+        // The other applications' part of the line stays as it was written, so taking
+        // Tavo off again gives back the very same line.
+        const QString rest = withoutId(m_lines[i].text, desktopId);
+        const qsizetype start = valueStart(rest);
+        m_lines[i].text = rest.left(start) + desktopId + QLatin1Char(';') + rest.mid(start);
     }
     return changed;
 }
@@ -126,17 +168,16 @@ bool MimeAppsList::dissociate(const QString& mimeType, const QString& desktopId)
             ++i;
             continue;
         }
-        QStringList ids = splitIds(line.text.mid(line.text.indexOf(QLatin1Char('=')) + 1));
-        if (ids.removeAll(desktopId) == 0) {
+        if (!splitIds(line.text.mid(valueStart(line.text))).contains(desktopId)) {
             ++i;
             continue;
         }
         changed = true;
-        if (ids.isEmpty()) {
+        line.text = withoutId(line.text, desktopId);
+        if (splitIds(line.text.mid(valueStart(line.text))).isEmpty()) {
             m_lines.removeAt(i);
             continue;
         }
-        line.text = mimeType + QLatin1Char('=') + ids.join(QLatin1Char(';')) + QLatin1Char(';');
         ++i;
     }
     return changed;

@@ -27,6 +27,8 @@ CliCommands allCommands() {
     commands.append({QStringLiteral("pass"), QString(),
                      QStringLiteral("writes the input unchanged (encoding and line breaks kept)"),
                      [](CliRun& run) {
+                         if (!run.args.isEmpty())
+                             return run.reject(QStringLiteral("pass takes no arguments."));
                          // Reading the input as a document and writing it back gives its
                          // own bytes whatever its encoding and line breaks, so they stream.
                          InputSlices input;

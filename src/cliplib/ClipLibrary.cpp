@@ -2,6 +2,7 @@
 
 #include "core/DocumentClsHandler.h"
 #include "core/Editor.h"
+#include "core/FileErrorText.h"
 #include "core/InputMessageBox.h"
 
 #include <QDir>
@@ -326,7 +327,7 @@ void ClipLibrary::reportFileError(const QString& what, const QString& fileName,
                                   const SaveResult& result) {
     ShowMessageBox(m_ui,
                    what + CrLf + tpClipLib.pathOf(fileName) + CrLf +
-                       QString::number(result.errorCode) + QLatin1Char(':') + result.error,
+                       FileErrorText(result.systemError, result.error),
                    64, QString());
 }
 

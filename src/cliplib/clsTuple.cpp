@@ -1,5 +1,7 @@
 #include "cliplib/clsTuple.h"
 
+#include "core/FileErrorText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -172,7 +174,7 @@ bool clsTuple::LoadTuples(const QString& fileName) {
     m_loadError.clear();
     const LoadedText loaded = TextFile::load(path);
     if (!loaded.ok) {
-        m_loadError = QString::number(loaded.errorCode) + QLatin1Char(':') + loaded.error;
+        m_loadError = FileErrorText(loaded.systemError, loaded.error);
         return false;
     }
 

@@ -16,8 +16,19 @@ namespace tavo {
 namespace {
 constexpr int SettleMs = 150;
 
-QString noticeText(DiskChange change, const QString& path) {
+QString noticeText(DiskChange change, const QString& path, bool changedHere) {
     switch (change) {
+    case DiskChange::NotAFile:
+        // Reload would only fail, and a pipe could even hang: say why it is not offered.
+        return path +
+               (changedHere
+                    ? QStringLiteral(" has been replaced by something that is not a regular "
+                                     "file (a pipe, a device or a folder), and this document "
+                                     "has unsaved changes.")
+                    : QStringLiteral(" has been replaced by something that is not a regular "
+                                     "file (a pipe, a device or a folder).")) +
+               QStringLiteral(" Tavo cannot read it, so there is no Reload: keep the text, or "
+                              "save it under another name with Save As.");
     case DiskChange::Changed:
         return path + QStringLiteral(" has been changed by another program.");
     case DiskChange::ChangedBoth:
@@ -57,7 +68,7 @@ void DiskChangeCommands::check() {
         markMissing(slot, change == DiskChange::Missing);
         if (slot != m_docs.currentSlot()) continue;
         if (DiskChangeWatch::offer(change, d.docAnswered, now))
-            notice = {change, noticeText(change, d.docFileNameFull)};
+            notice = {change, noticeText(change, d.docFileNameFull, d.docTextChanged)};
         m_noticeStamp = now;
     }
     setNotice(notice);
@@ -120,6 +131,12 @@ bool DiskChangeCommands::reload() {
     m_status.setText(1, QString());
     check();
     return true;
+}
+
+void DiskChangeCommands::saveAs() {
+    // The notice stays until the document has a file of its own again.
+    m_files.SaveAs();
+    check();
 }
 
 void DiskChangeCommands::keep() {

@@ -42,9 +42,12 @@ public:
     void check();
     // The notice's buttons. Reload reads the file into the current document as one step
     // that Undo takes back; over unsaved changes it asks first. Keep leaves the document as
-    // it is and the notice away until the file changes again.
+    // it is and the notice away until the file changes again. A file replaced by something
+    // that is not a regular file offers Keep and Save As instead of Reload.
     bool reload();
     void keep();
+    // For a file replaced by something Tavo cannot read: the text under another name.
+    void saveAs();
     // Save's question when the file changed since Tavo read or wrote it (No is the default).
     bool mayOverwrite(const QString& path);
 

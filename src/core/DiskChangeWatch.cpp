@@ -7,6 +7,7 @@ DiskChange DiskChangeWatch::compare(const FileStamp& base, const FileStamp& now,
     if (!base.known || !now.known) return DiskChange::None;
     if (!now.exists) return base.exists ? DiskChange::Missing : DiskChange::None;
     if (now == base) return DiskChange::None;
+    if (!now.regular) return DiskChange::NotAFile;
     return changedInTavo ? DiskChange::ChangedBoth : DiskChange::Changed;
 }
 
@@ -15,7 +16,8 @@ bool DiskChangeWatch::offer(DiskChange change, const FileStamp& answered, const 
 }
 
 bool DiskChangeWatch::saveMayWrite(const FileStamp& base, const FileStamp& now) {
-    return !base.known || !now.exists || now == base;
+    if (!now.known || !now.exists) return true;
+    return base.known && now == base;
 }
 
 } // namespace tavo

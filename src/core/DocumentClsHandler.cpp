@@ -82,6 +82,18 @@ int DocumentClsHandler::FindOpenDocument(const QString& fullPath) const {
 #endif
     for (int slot = 0; slot < slotCount(); ++slot)
         if (gDocs[slot]->docFileNameFull.compare(fullPath, cs) == 0) return slot;
+    // Another name for a file that is open (a symbolic or hard link, another letter case on
+    // a file system that ignores it) is the same file: the same device and inode, as they
+    // are now.
+    if (fullPath.isEmpty()) return 0;
+    const FileStamp wanted = FileStamp::of(fullPath);
+    if (!wanted.exists || (wanted.device == 0 && wanted.inode == 0)) return 0;
+    for (int slot = 1; slot < slotCount(); ++slot) {
+        const clsDocument& d = *gDocs[slot];
+        if (d.isClosed() || d.docFileNameFull.isEmpty()) continue;
+        const FileStamp open = FileStamp::of(d.docFileNameFull);
+        if (open.exists && open.device == wanted.device && open.inode == wanted.inode) return slot;
+    }
     return 0;
 }
 

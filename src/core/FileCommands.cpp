@@ -2,6 +2,7 @@
 
 #include "core/DocumentClsHandler.h"
 #include "core/Editor.h"
+#include "core/FileErrorText.h"
 #include "core/FileFuncs.h"
 #include "core/FileStamp.h"
 #include "core/InputMessageBox.h"
@@ -24,15 +25,12 @@ const QString TextFilter = QStringLiteral("Text Files (*.txt)");
 const QString TextPattern = QStringLiteral("*.txt");
 const QString CrLf = QStringLiteral("\r\n");
 
-QString fileErrorText(int number, const QString& description) {
-    return QString::number(number) + QLatin1Char(':') + description;
-}
 } // namespace
 
 void FileCommands::showOpenError(const QString& name, const LoadedText& loaded) {
     ShowMessageBox(m_ui,
                    QStringLiteral("Can't open file: ") + CrLf + name + CrLf +
-                       fileErrorText(loaded.errorCode, loaded.error),
+                       FileErrorText(loaded.systemError, loaded.error),
                    64, QString());
 }
 
@@ -47,6 +45,15 @@ void FileCommands::OpenFile(const QString& fileName) {
     QString name = fileName;
     name.remove(QLatin1Char('"'));
     call(showWindow);
+    // From the command line, a second start, a file list, the recent files or a drop: a
+    // mangled name would open another file, or a new document a save would create anew.
+    if (!IsFaithfulFileName(name)) {
+        ShowMessageBox(m_ui,
+                       QStringLiteral("Can't open file: ") + CrLf + name + CrLf +
+                           UnfaithfulFileNameReason(),
+                       64, QString());
+        return;
+    }
 
     if (const int slot = m_docs.FindOpenDocument(name); slot != 0) {
         m_docs.SwitchToDocument(slot);
@@ -111,6 +118,13 @@ bool FileCommands::FileSave() {
     }
     const QString path = m_docs.gCurrentFile;
     m_status.setText(3, path);
+    // A restored document may carry a name an older build took in.
+    if (!IsFaithfulFileName(path)) {
+        ShowMessageBox(
+            m_ui, QStringLiteral("Can't save file: ") + path + CrLf + UnfaithfulFileNameReason(),
+            64, QString());
+        return false;
+    }
 
     // Never over a change made by another program that the user has not been asked about.
     if (mayOverwrite && !mayOverwrite(path)) return false;
@@ -211,7 +225,7 @@ bool FileCommands::writeDocument(const QString& path, const QString& text,
         if (result.restored && doc.docStamp == found) doc.docStamp = FileStamp::of(path);
         ShowMessageBox(m_ui,
                        QStringLiteral("Can't save file: ") + path + CrLf +
-                           fileErrorText(result.errorCode, result.error),
+                           FileErrorText(result.systemError, result.error),
                        64, QString());
         return false;
     }
@@ -265,11 +279,13 @@ void FileCommands::SaveFileList() {
         const QString& full = m_docs.doc(slot).docFileNameFull;
         if (!full.isEmpty()) list += full + CrLf;
     }
+    // A list that could not be written is said so: "File List Saved" over a failed write
+    // would leave the user trusting a file that is not there.
     const SaveResult result = TextFile::writeBytes(path, list.toUtf8());
     if (!result.ok) {
         ShowMessageBox(m_ui,
                        QStringLiteral("Can't save file: ") + path + CrLf +
-                           fileErrorText(result.errorCode, result.error),
+                           FileErrorText(result.systemError, result.error),
                        64, QString());
         return;
     }
@@ -288,17 +304,38 @@ void FileCommands::ReadFileList(const QString& path) {
     const LoadedText list = TextFile::load(path);
     if (!list.ok) {
         ShowMessageBox(m_ui,
-                       QStringLiteral("ERROR: #") + QString::number(list.errorCode) +
-                           QLatin1Char(' ') + list.error,
+                       QStringLiteral("ERROR: ") +
+                           (list.systemError ? QStringLiteral("#") : QString()) +
+                           FileErrorText(list.systemError, list.error, QStringLiteral(" ")),
                        0, QString());
         m_ui.setBusyCursor(false);
     } else {
+        // Any line break ends a name, so a list written or edited on Linux (LF) or an old
+        // Mac (CR) reads as well as one with CR LF; white space at either end (tabs too) is
+        // no part of a name, as a list edited by hand may carry some.
         QStringList names;
+        QStringList refused;
         for (const QString& line :
              list.text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
-            const QString name = line.trimmed();
-            if (!name.isEmpty()) names.append(name);
+            QString name = line.trimmed();
+            if (name.isEmpty()) continue;
+            // A list that is not UTF-8 as a whole was read a byte per character: each name
+            // is taken by its own bytes, which name the file only when they are UTF-8.
+            if (list.format.encoding == TextEncoding::Windows1252) {
+                const QByteArray bytes = TextFile::encode(name, list.format);
+                if (!IsFaithfulFileName(bytes)) {
+                    refused.append(name);
+                    continue;
+                }
+                name = QFile::decodeName(bytes);
+            }
+            names.append(name);
         }
+        if (!refused.isEmpty())
+            ShowMessageBox(m_ui,
+                           QStringLiteral("Can't open file: ") + CrLf + refused.join(CrLf) + CrLf +
+                               UnfaithfulFileNameReason(),
+                           64, QString());
         for (const QString& name : names)
             OpenFile(name);
     }
@@ -314,7 +351,14 @@ QString FileCommands::AskFileName(const QString& filterName, const QString& patt
     if (saveForm) request.initialName = proposedName.isEmpty() ? m_docs.gCurrentFile : proposedName;
     QString path = m_ui.askFileName(request);
     const int nul = path.indexOf(QChar(0));
-    return nul >= 0 ? path.left(nul) : path;
+    if (nul >= 0) path.truncate(nul);
+    // The dialog lists every file of a folder, those with undecodable names too: one of them
+    // chosen must not be read or written under its mangled name.
+    if (!path.isEmpty() && !IsFaithfulFileName(path)) {
+        ShowMessageBox(m_ui, path + CrLf + UnfaithfulFileNameReason(), 64, QString());
+        return QString();
+    }
+    return path;
 }
 
 int FileCommands::CheckForSave() {

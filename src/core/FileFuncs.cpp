@@ -2,6 +2,7 @@
 
 #include "core/UiPort.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace tavo {
@@ -19,6 +20,21 @@ QString FileExtension(const QString& path) {
     name.remove(u'"');
     const qsizetype dot = name.indexOf(u'.');
     return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+bool IsFaithfulFileName(const QByteArray& bytes) {
+    const QString name = QFile::decodeName(bytes);
+    return QFile::encodeName(name) == bytes && !name.contains(QChar::ReplacementCharacter);
+}
+
+bool IsFaithfulFileName(const QString& name) {
+    const QByteArray bytes = QFile::encodeName(name);
+    return QFile::decodeName(bytes) == name && IsFaithfulFileName(bytes);
+}
+
+QString UnfaithfulFileNameReason() {
+    return QStringLiteral("The name is not valid UTF-8, so Tavo cannot tell this file from "
+                          "others: rename the file to open or save it.");
 }
 
 QString ReadTextFile(UiPort& ui, const QString& path, TextFormat* format) {

@@ -24,12 +24,14 @@ FileStamp FileStamp::of(const QString& path) {
     stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     stamp.device = quint64(st.st_dev);
     stamp.inode = quint64(st.st_ino);
+    stamp.regular = S_ISREG(st.st_mode);
 #else
     const QFileInfo info(path);
     if (!info.exists()) return stamp;
     stamp.exists = true;
     stamp.size = info.size();
     stamp.modifiedNs = info.lastModified(QTimeZone::UTC).toMSecsSinceEpoch() * 1000000;
+    stamp.regular = info.isFile();
 #endif
     return stamp;
 }

@@ -15,6 +15,9 @@ struct FileStamp {
     qint64 modifiedNs = 0; // modification time, nanoseconds since the epoch
     quint64 device = 0;
     quint64 inode = 0;
+    // False when what is there is no regular file (a folder, a pipe, a device), which
+    // Tavo can neither read nor write.
+    bool regular = true;
 
     // The file as it is now (following links, as reading and writing do).
     static FileStamp of(const QString& path);

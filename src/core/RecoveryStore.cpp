@@ -57,6 +57,17 @@ QByteArray headerOf(const RecoveryRecord& r) {
     o[QStringLiteral("selStart")] = r.selStart;
     o[QStringLiteral("selLength")] = r.selLength;
     o[QStringLiteral("tab")] = r.tabIndex;
+    if (r.stamp.known) {
+        // As text: JSON numbers are doubles, which would round nanoseconds and inodes.
+        QJsonObject s;
+        s[QStringLiteral("exists")] = r.stamp.exists;
+        s[QStringLiteral("regular")] = r.stamp.regular;
+        s[QStringLiteral("size")] = QString::number(r.stamp.size);
+        s[QStringLiteral("mtimeNs")] = QString::number(r.stamp.modifiedNs);
+        s[QStringLiteral("device")] = QString::number(r.stamp.device);
+        s[QStringLiteral("inode")] = QString::number(r.stamp.inode);
+        o[QStringLiteral("stamp")] = s;
+    }
     // Qt's JSON reader drops a U+FEFF that starts a string; written as an escape it stays.
     QByteArray json = QJsonDocument(o).toJson(QJsonDocument::Compact);
     json.replace("\xEF\xBB\xBF", "\\ufeff");
@@ -100,6 +111,24 @@ SafeFile::ByteSource copySource(const RecoveryRecord& record, const TextSnapshot
         s->stage = 3;
         return QByteArrayView();
     };
+}
+
+// A stamp as headerOf writes it; not known when absent (a copy of an older build) or not
+// readable, which makes a save ask before writing over the file.
+FileStamp stampOf(const QJsonValue& value) {
+    FileStamp stamp;
+    if (!value.isObject()) return stamp;
+    const QJsonObject s = value.toObject();
+    bool ok[4] = {};
+    stamp.exists = s.value(QStringLiteral("exists")).toBool();
+    stamp.regular = s.value(QStringLiteral("regular")).toBool(true);
+    stamp.size = s.value(QStringLiteral("size")).toString().toLongLong(&ok[0]);
+    stamp.modifiedNs = s.value(QStringLiteral("mtimeNs")).toString().toLongLong(&ok[1]);
+    stamp.device = s.value(QStringLiteral("device")).toString().toULongLong(&ok[2]);
+    stamp.inode = s.value(QStringLiteral("inode")).toString().toULongLong(&ok[3]);
+    if (!(ok[0] && ok[1] && ok[2] && ok[3])) return FileStamp();
+    stamp.known = true;
+    return stamp;
 }
 
 RecoveryCopy fail(const QString& id, const QString& error) {
@@ -147,7 +176,7 @@ SaveResult RecoveryStore::write(const QString& id, const RecoveryRecord& record,
     if (!prepare(&error)) return {false, error, int(QFileDevice::OpenError)};
     const QString path = filePath(id);
     const FileResult r = SafeFile::write(path, copySource(record, text));
-    if (!r.ok) return {false, r.error, r.errorCode};
+    if (!r.ok) return {false, r.error, r.errorCode, r.systemError};
     // A new file gets the usual mode; a replaced one keeps this one.
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return {true, QString(), 0};
@@ -217,6 +246,7 @@ RecoveryCopy RecoveryStore::read(const QString& id) const {
     copy.record.selStart = o.value(QStringLiteral("selStart")).toInt();
     copy.record.selLength = o.value(QStringLiteral("selLength")).toInt();
     copy.record.tabIndex = o.value(QStringLiteral("tab")).toInt();
+    copy.record.stamp = stampOf(o.value(QStringLiteral("stamp")));
     // A byte-order mark at the start is the text's first character, not a marker to drop.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     copy.text = utf8(text);

@@ -5,13 +5,14 @@
 // Each copy is one file `<id>.tavo-recovery`, written through the safe writer (temporary
 // file + rename), so it is either the old copy or the new one, never half of either:
 //   TAVO-RECOVERY 1\n
-//   {one line of JSON: path, encoding, line breaks, caret, tab}\n
+//   {one line of JSON: path, encoding, line breaks, caret, tab, the file's stamp}\n
 //   the text as UTF-8 (CR LF inside, as the program holds it)\n
 //   END <bytes of the text> <checksum of the text>\n
 // The reader checks the length and the checksum, so a copy damaged by other means is
 // refused rather than restored as garbage.
 #pragma once
 
+#include "core/FileStamp.h"
 #include "core/TextFile.h"
 #include "core/TextSnapshot.h"
 
@@ -27,11 +28,14 @@ struct RecoveryRecord {
     int selStart = 0;
     int selLength = 0;
     int tabIndex = 0; // position among the tabs, from the left
+    // The file as Tavo last read or wrote it, so that a restored document still knows
+    // whether another program has changed it since. Not known in copies of older builds.
+    FileStamp stamp;
 
     friend bool operator==(const RecoveryRecord& a, const RecoveryRecord& b) {
         return a.path == b.path && a.format.encoding == b.format.encoding &&
                a.format.lineBreaks == b.format.lineBreaks && a.selStart == b.selStart &&
-               a.selLength == b.selLength && a.tabIndex == b.tabIndex;
+               a.selLength == b.selLength && a.tabIndex == b.tabIndex && a.stamp == b.stamp;
     }
 };
 

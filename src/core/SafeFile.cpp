@@ -72,7 +72,9 @@ QString errnoText(int error) {
 }
 
 FileResult systemFailure(int code, int error) {
-    return failure(code, errnoText(error));
+    FileResult r = failure(code, errnoText(error));
+    r.systemError = error;
+    return r;
 }
 
 QString kindOf(mode_t mode) {

@@ -20,6 +20,7 @@ struct FileResult {
     QString error;          // a description for the user when !ok
     int errorCode = 0;      // a QFileDevice::FileError number when !ok
     bool cancelled = false; // !ok because the user stopped it
+    int systemError = 0;    // the system's errno when !ok and it gave one, else 0
     // !ok because the file is no longer the one the save found (another program wrote,
     // replaced or removed it meanwhile): nothing was written.
     bool changedMeanwhile = false;

@@ -487,7 +487,7 @@ SaveResult cannotStore(TextEncoding encoding) {
 
 SaveResult TextFile::writeBytes(const QString& path, const QByteArray& bytes) {
     const FileResult r = SafeFile::write(path, bytes);
-    return {r.ok, r.error, r.errorCode};
+    return {r.ok, r.error, r.errorCode, r.systemError};
 }
 
 namespace {
@@ -757,7 +757,8 @@ bool TextFile::canEncode(const QString& text, TextEncoding encoding) {
 
 LoadedText TextFile::load(const QString& path, Progress* progress) {
     FileResult r = SafeFile::read(path, progress);
-    if (!r.ok) return {false, QString(), TextFormat(), r.error, r.errorCode, r.cancelled};
+    if (!r.ok)
+        return {false, QString(), TextFormat(), r.error, r.errorCode, r.cancelled, r.systemError};
     if (progress) {
         // Reading was the first half; decoding is the second.
         progress->total = 2 * r.bytes.size();
@@ -780,7 +781,7 @@ SaveResult TextFile::save(const QString& path, const QString& text, const TextFo
     bool unencodable = false;
     const FileResult r = SafeFile::write(path, encodingSource(text, format, &unencodable), options);
     if (unencodable) return cannotStore(format.encoding);
-    return {r.ok, r.error, r.errorCode, r.changedMeanwhile, r.restored};
+    return {r.ok, r.error, r.errorCode, r.systemError, r.changedMeanwhile, r.restored};
 }
 
 } // namespace tavo

@@ -45,12 +45,14 @@ struct LoadedText {
     QString error;          // the file layer's description when !ok
     int errorCode = 0;      // the file layer's number (QFileDevice::FileError) when !ok
     bool cancelled = false; // !ok because the user stopped it
+    int systemError = 0;    // the system's errno when it gave one (see FileErrorText)
 };
 
 struct SaveResult {
     bool ok = false;
     QString error;                 // the file layer's description when !ok
     int errorCode = 0;             // the file layer's number (QFileDevice::FileError) when !ok
+    int systemError = 0;           // the system's errno when it gave one (see FileErrorText)
     bool changedMeanwhile = false; // see FileResult
     bool restored = false;         // see FileResult
 };

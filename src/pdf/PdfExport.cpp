@@ -3,6 +3,7 @@
 #include "core/DocumentClsHandler.h"
 #include "core/Editor.h"
 #include "core/FileCommands.h"
+#include "core/FileErrorText.h"
 #include "core/InputMessageBox.h"
 #include "core/SafeFile.h"
 #include "core/TextFile.h"
@@ -38,16 +39,16 @@ bool PdfExport::SaveTo(const QString& path, const SaveAsPdfEntries& entries) {
     // The old file stays in its place until the new one is whole.
     const FileResult result = SafeFile::write(
         path, bytes, m_files.gCreateBakFiles ? SafeFile::Backup::Keep : SafeFile::Backup::None);
-    if (!result.ok) return fail(path, result.errorCode, result.error, entries);
+    if (!result.ok) return fail(path, result.systemError, result.error, entries);
     m_kept.reset();
     return true;
 }
 
-bool PdfExport::fail(const QString& path, int errorCode, const QString& error,
+bool PdfExport::fail(const QString& path, int systemError, const QString& error,
                      const SaveAsPdfEntries& entries) {
     ShowMessageBox(m_ui,
                    QStringLiteral("Can't save file: ") + path + QStringLiteral("\r\n") +
-                       QString::number(errorCode) + QLatin1Char(':') + error,
+                       FileErrorText(systemError, error),
                    64, QString());
     m_kept = entries;
     return false;

@@ -38,7 +38,7 @@ public:
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
 
 private:
-    bool fail(const QString& path, int errorCode, const QString& error,
+    bool fail(const QString& path, int systemError, const QString& error,
               const SaveAsPdfEntries& entries);
 
     DocumentClsHandler& m_docs;

@@ -131,6 +131,7 @@ void CrashRecovery::writeDue() {
         record.selLength =
             inView ? m_editor.selLength() : (leftForNew ? left->second : d.docSellength);
         record.tabIndex = m_tabs.indexOfKey(DocumentClsHandler::TabKey(slot));
+        record.stamp = d.docStamp;
         const TextSnapshot text = inView ? m_editor.textSnapshot() : d.docText;
 
         Entry& entry = m_entries[slot];
@@ -220,6 +221,9 @@ void CrashRecovery::restoreCopy(const RecoveryCopy& copy) {
     clsDocument& restored = m_docs.doc(m_docs.currentSlot());
     restored.docSelStart = m_editor.selStart();
     restored.docSellength = m_editor.selLength();
+    // Compared with the disk like any open document's, so Save asks before writing over a
+    // change another program made after the crash.
+    restored.docStamp = copy.record.stamp;
     // The copy on disk already holds this text: the document takes it over, so there is
     // no moment without one.
     Entry& entry = m_entries[m_docs.currentSlot()];
@@ -295,6 +299,7 @@ QString CrashRecovery::copyForSave(const TextFormat& format) {
     const int slot = m_docs.currentSlot();
     RecoveryRecord record;
     record.path = m_docs.doc(slot).docFileNameFull;
+    record.stamp = m_docs.doc(slot).docStamp;
     record.format = format;
     record.selStart = m_editor.selStart();
     record.selLength = m_editor.selLength();
@@ -370,7 +375,7 @@ int CrashRecovery::offerRestore() {
     if (answer == AnswerNo) {
         const int sure = ShowMessageBox(
             m_ui, QStringLiteral("Remove the unsaved text of %1 document(s) for good?").arg(count),
-            52, QString());
+            4 + 48 + 256, QString()); // No is the default: Yes destroys the text
         if (sure == AnswerYes) {
             for (const RecoveryCopy& copy : copies)
                 m_store.remove(copy.id);

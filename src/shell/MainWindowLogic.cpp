@@ -204,7 +204,8 @@ void MainWindowLogic::startUp(const QString& startFolder, const QString& command
     docs.SetCurrentChanged(false);
     // Before the command line's files: one of them may be a restored document already.
     recovery.finishCutShortSaves();
-    recovery.offerRestore();
+    // A restored document's file may have changed since the crash: the bar says so at once.
+    if (recovery.offerRestore() > 0) diskChanges.check();
     if (!commandLine.trimmed().isEmpty()) {
         for (const QString& name : ParseCommandLine(commandLine))
             OpenCommandLineName(name, startFolder);

@@ -1,6 +1,7 @@
 #include "spell/SpellCheck.h"
 
 #include "core/Editor.h"
+#include "core/FileErrorText.h"
 #include "core/InputMessageBox.h"
 #include "core/TextFile.h"
 #include "core/UiPort.h"
@@ -126,8 +127,8 @@ void SpellCheck::Close() {
         if (!saved.ok)
             ShowMessageBox(m_ui,
                            QStringLiteral("Can't save the dictionary: ") + CrLf +
-                               m_dictionary.path() + CrLf + QString::number(saved.errorCode) +
-                               QLatin1Char(':') + saved.error + CrLf + CrLf +
+                               m_dictionary.path() + CrLf +
+                               FileErrorText(saved.systemError, saved.error) + CrLf + CrLf +
                                QStringLiteral("The words added in this spell check are lost."),
                            48, QString());
     }

@@ -3,6 +3,7 @@
 #include "core/DocumentClsHandler.h"
 #include "core/Editor.h"
 #include "core/FileCommands.h"
+#include "core/FileErrorText.h"
 #include "core/FileFuncs.h"
 #include "core/InputMessageBox.h"
 #include "core/TextFile.h"
@@ -261,7 +262,7 @@ void EditCommands::CopyTo() {
     if (!result.ok)
         ShowMessageBox(m_ui,
                        QStringLiteral("Can't save file: ") + path + CrLf +
-                           QString::number(result.errorCode) + QLatin1Char(':') + result.error,
+                           FileErrorText(result.systemError, result.error),
                        64, QString());
 }
 

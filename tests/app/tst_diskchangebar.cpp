@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace tavo;
 
 namespace {
@@ -121,6 +123,23 @@ private slots:
         w.window.menus().mnuFileSave->trigger();
         QCOMPARE(w.onDisk(), QByteArray("first\nmine"));
         QVERIFY(!w.bar()->isVisible());
+    }
+
+    // Regression: a file replaced by a pipe showed the bar with no button at all.
+    void fileReplacedByAPipeOffersKeepAndSaveAs() {
+        Window w;
+        QVERIFY(QFile::remove(w.path));
+        QCOMPARE(::mkfifo(QFile::encodeName(w.path).constData(), 0600), 0);
+        w.switchAwayAndBack();
+        QVERIFY(w.bar()->isVisible());
+        QVERIFY(w.bar()->message()->text().contains("no Reload"));
+        QVERIFY(!w.bar()->reloadButton()->isVisible());
+        QVERIFY(w.bar()->keepButton()->isVisible());
+        QVERIFY(w.bar()->saveAsButton()->isVisible());
+        QCOMPARE(w.bar()->saveAsButton()->text(), QString("Save As..."));
+        QTest::mouseClick(w.bar()->keepButton(), Qt::LeftButton);
+        QVERIFY(!w.bar()->isVisible());
+        QCOMPARE(w.view()->text(), QString("first\r\n"));
     }
 
     void deletedFileSaysSoOnItsTab() {

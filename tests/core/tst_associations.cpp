@@ -158,6 +158,41 @@ private slots:
         QVERIFY(MimeAppsList(QByteArray()).isValid());
     }
 
+    // Regression: a line Tavo was added to and removed from again came back with a ';' it
+    // never had ("text/plain=gedit.desktop" became "text/plain=gedit.desktop;").
+    void tickThenUntickGivesTheLineBack_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("ticked");
+        QTest::newRow("no closing ;") << QByteArray("text/plain=gedit.desktop")
+                                      << QByteArray("text/plain=tavo.desktop;gedit.desktop");
+        QTest::newRow("closing ;") << QByteArray("text/plain=gedit.desktop;")
+                                   << QByteArray("text/plain=tavo.desktop;gedit.desktop;");
+        QTest::newRow("two, spaces")
+            << QByteArray("text/plain = a.desktop; b.desktop")
+            << QByteArray("text/plain =tavo.desktop; a.desktop; b.desktop");
+        QTest::newRow("CR LF") << QByteArray("text/plain=a.desktop\r")
+                               << QByteArray("text/plain=tavo.desktop;a.desktop\r");
+        QTest::newRow("empty entries kept")
+            << QByteArray("text/plain=a.desktop;;b.desktop")
+            << QByteArray("text/plain=tavo.desktop;a.desktop;;b.desktop");
+    }
+    void tickThenUntickGivesTheLineBack() {
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, ticked);
+        const QByteArray before =
+            "[Default Applications]\n" + line + "\n[Added Associations]\n" + line + "\n";
+        MimeAppsList list(before);
+        QVERIFY(list.associate("text/plain", "tavo.desktop"));
+        QCOMPARE(list.toBytes(),
+                 "[Default Applications]\n" + ticked + "\n[Added Associations]\n" + ticked + "\n");
+        QVERIFY(list.dissociate("text/plain", "tavo.desktop"));
+        QCOMPARE(list.toBytes(), before);
+        // Tavo last on the line, as another tool may have put it.
+        MimeAppsList last("[Default Applications]\ntext/plain=a.desktop;tavo.desktop\r\n");
+        QVERIFY(last.dissociate("text/plain", "tavo.desktop"));
+        QCOMPARE(last.toBytes(), QByteArray("[Default Applications]\ntext/plain=a.desktop\r\n"));
+    }
+
     // Regression: with a type listed twice in a group, Tavo was removed from the first line
     // only, and the second one still named it once the first was gone.
     void dissociateLeavesEveryLineOfTheType() {

@@ -118,7 +118,16 @@ private slots:
         QTest::newRow("changed") << one << other << false << DiskChange::Changed << false;
         QTest::newRow("changed both") << one << other << true << DiskChange::ChangedBoth << false;
         QTest::newRow("gone") << one << missing << false << DiskChange::Missing << true;
-        QTest::newRow("never read") << unknown << other << true << DiskChange::None << true;
+        FileStamp pipe = other;
+        pipe.regular = false;
+        QTest::newRow("replaced by a pipe")
+            << one << pipe << false << DiskChange::NotAFile << false;
+        QTest::newRow("replaced by a pipe, edited here")
+            << one << pipe << true << DiskChange::NotAFile << false;
+        // Restored from a recovery copy without a stamp: the bar cannot know, Save asks.
+        QTest::newRow("never read") << unknown << other << true << DiskChange::None << false;
+        QTest::newRow("never read, no file")
+            << unknown << missing << true << DiskChange::None << true;
         QTest::newRow("not there when opened, still not")
             << missing << missing << false << DiskChange::None << true;
         QTest::newRow("not there when opened, made since")
@@ -327,6 +336,51 @@ private slots:
     }
 
     // A change to a document not in view is offered when it comes into view.
+    // Regression: a file replaced by a pipe showed the bar without a way out and without a
+    // word about the unsaved changes. Reload is not offered (and says why); Keep and Save As
+    // are.
+    void fileReplacedByAPipe_data() {
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("unsaved changes") << true;
+        QTest::newRow("no changes") << false;
+    }
+    void fileReplacedByAPipe() {
+        QFETCH(bool, edited);
+        LogicFixture f;
+        const QString path = f.write("a.txt", "one");
+        f.logic.files.OpenFile(path);
+        if (edited) f.editor.type("!");
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        f.logic.diskChanges.check();
+        QCOMPARE(f.logic.diskChanges.notice().change, DiskChange::NotAFile);
+        const QString text = f.logic.diskChanges.notice().text;
+        QVERIFY2(text.startsWith(path + " has been replaced by something that is not a regular "
+                                        "file (a pipe, a device or a folder)"),
+                 qPrintable(text));
+        QCOMPARE(text.contains("this document has unsaved changes"), edited);
+        QVERIFY(text.endsWith("Tavo cannot read it, so there is no Reload: keep the text, or "
+                              "save it under another name with Save As."));
+
+        // Keep: the notice goes until the next change.
+        f.logic.diskChanges.keep();
+        QCOMPARE(f.logic.diskChanges.notice().change, DiskChange::None);
+        f.logic.diskChanges.check();
+        QCOMPARE(f.logic.diskChanges.notice().change, DiskChange::None);
+
+        // Save As: the text in a file of its own, the pipe left alone.
+        const QString elsewhere = f.path("b.txt");
+        f.ui.fileAnswers << elsewhere;
+        f.logic.diskChanges.saveAs();
+        QCOMPARE(f.read("b.txt"), edited ? QByteArray("!one") : QByteArray("one"));
+        QCOMPARE(f.logic.docs.gCurrentFile, elsewhere);
+        QCOMPARE(f.logic.diskChanges.notice().change, DiskChange::None);
+        QVERIFY(!f.logic.docs.IsCurrentChanged());
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
+    }
+
     void changeShowsWhenTheDocumentComesIntoView() {
         LogicFixture f;
         const QString a = f.write("a.txt", "one");

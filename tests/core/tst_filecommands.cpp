@@ -1,11 +1,16 @@
 // Opening, saving, recent files, file lists and the exit prompts, through the logic
 // with a scripted UI.
 #include "LogicFixture.h"
+#include "pdf/SaveAsPdfChoices.h"
+#include "shell/CommandLine.h"
 #include "shell/Settings.h"
 
 #include <QtTest>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tavo;
 
@@ -280,6 +285,203 @@ private slots:
         QCOMPARE(f.read("out.tavo"), (a + "\r\n" + b + "\r\n").toUtf8());
         QCOMPARE(f.ui.messages.last().prompt, QString("File List Saved"));
         QCOMPARE(f.ui.messages.last().flags, 64);
+    }
+
+    // Regression: failures showed Qt's error code as if it were the system's ("5:No such
+    // file or directory"; the system's number is 2). Where the system gave no number, the
+    // description stands alone.
+    void fileErrorsShowTheSystemsNumber_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("expected");
+        const QString missing = QStringLiteral("No such file or directory");
+        QTest::newRow("save") << "save"
+                              << "Can't save file: %1\r\n2:" + missing;
+        QTest::newRow("copy to") << "copy to"
+                                 << "Can't save file: %1\r\n2:" + missing;
+        QTest::newRow("save as pdf") << "pdf"
+                                     << "Can't save file: %1\r\n2:" + missing;
+        QTest::newRow("save file list") << "save list"
+                                        << "Can't save file: %1\r\n2:" + missing;
+        QTest::newRow("read file list") << "read list"
+                                        << "ERROR: #2 " + missing;
+        QTest::newRow("open a pipe")
+            << "open pipe"
+            << "Can't open file: \r\n%1\r\nIt is a pipe, not a regular file.";
+    }
+    void fileErrorsShowTheSystemsNumber() {
+        QFETCH(QString, command);
+        QFETCH(QString, expected);
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), QString());
+        f.editor.type("text");
+        QString path = f.path("no-such-folder/out.txt");
+        if (command == "save") {
+            f.ui.fileAnswers << path;
+            QVERIFY(!f.logic.files.FileSave());
+        } else if (command == "copy to") {
+            f.ui.fileAnswers << path;
+            f.logic.edit.CopyTo();
+        } else if (command == "pdf") {
+            QVERIFY(!f.logic.pdf.SaveTo(path, SaveAsPdfEntries()));
+        } else if (command == "save list") {
+            f.ui.fileAnswers << path;
+            f.logic.files.SaveFileList();
+        } else if (command == "read list") {
+            f.logic.files.OpenFile(f.path("gone.tavo"));
+        } else {
+            path = f.path("pipe.txt");
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            f.logic.files.OpenFile(path);
+        }
+        QVERIFY(!f.ui.messages.isEmpty());
+        QCOMPARE(f.ui.messages.first().prompt,
+                 expected.contains("%1") ? expected.arg(path) : expected);
+    }
+
+    // Any line break ends a name in a file list, and tabs around a name are no part of it.
+    void fileListLinesOfEverySystem_data() {
+        QTest::addColumn<QByteArray>("separator");
+        QTest::addColumn<QByteArray>("padding");
+        QTest::newRow("CR LF, spaces") << QByteArray("\r\n") << QByteArray("  ");
+        QTest::newRow("LF, tabs") << QByteArray("\n") << QByteArray("\t");
+        QTest::newRow("CR, tab and space") << QByteArray("\r") << QByteArray("\t ");
+    }
+    void fileListLinesOfEverySystem() {
+        QFETCH(QByteArray, separator);
+        QFETCH(QByteArray, padding);
+        LogicFixture f;
+        const QString a = f.write("a.txt", "A"), b = f.write("b.txt", "B");
+        const QString list = f.write("set.tavo", padding + a.toUtf8() + padding + separator +
+                                                     separator + b.toUtf8() + separator);
+        f.logic.files.OpenFile(list);
+        QCOMPARE(f.captions(), QStringList({"b.txt", "a.txt"}));
+        QVERIFY(f.ui.messages.isEmpty());
+    }
+
+    // Regression: a file reached by another name opened in a second tab, whose saves then
+    // fought with the first one's.
+    void sameFileByAnotherNameShowsItsTab_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("symbolic link") << "symlink";
+        QTest::newRow("hard link") << "hardlink";
+        QTest::newRow("link to the folder") << "folder";
+    }
+    void sameFileByAnotherNameShowsItsTab() {
+        QFETCH(QString, kind);
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), QString());
+        const QString a = f.write("a.txt", "A");
+        f.logic.files.OpenFile(a);
+        const int slot = f.logic.docs.currentSlot();
+        f.logic.files.FileNew();
+        QString other = f.path("other.txt");
+        if (kind == "symlink") {
+            QVERIFY(QFile::link(a, other));
+        } else if (kind == "hardlink") {
+            QCOMPARE(::link(QFile::encodeName(a).constData(), QFile::encodeName(other).constData()),
+                     0);
+        } else {
+            QVERIFY(QFile::link(f.dir.path(), f.path("via")));
+            other = f.path("via/a.txt");
+        }
+        const int tabs = f.logic.tabs.count();
+        f.logic.files.OpenFile(other);
+        QCOMPARE(f.logic.docs.currentSlot(), slot);
+        QCOMPARE(f.logic.tabs.count(), tabs);
+        // Another file with the same text is another file.
+        const QString b = f.write("b.txt", "A");
+        f.logic.files.OpenFile(b);
+        QCOMPARE(f.logic.tabs.count(), tabs + 1);
+    }
+
+    // Regression: a name that is not UTF-8 (caf\xe9.txt) reached Tavo as "caf\uFFFD.txt", and
+    // Save then created caf\xef\xbf\xbd.txt, another file, which a later start opened. Such
+    // a name is refused wherever it comes in, and no file is made under the mangled one.
+    void namesThatAreNotUtf8AreRefused_data() {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("command line") << "command line";
+        QTest::newRow("second start") << "hand-off";
+        QTest::newRow("recent files") << "recent";
+        QTest::newRow("open dialog") << "open dialog";
+        QTest::newRow("save dialog") << "save dialog";
+        QTest::newRow("file list in UTF-8") << "utf-8 list";
+        QTest::newRow("file list in Windows-1252") << "1252 list";
+    }
+    void namesThatAreNotUtf8AreRefused() {
+        QFETCH(QString, source);
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), QString());
+        QTemporaryDir files;
+        const QByteArray folder = QFile::encodeName(files.path());
+        const QByteArray raw = folder + "/caf\xe9.txt";
+        {
+            QFile theirs(QFile::decodeName(folder + "/other.txt"));
+            QVERIFY(theirs.open(QIODevice::WriteOnly));
+        }
+        // The file with the undecodable name, as another program made it.
+        {
+            const int fd = ::open(raw.constData(), O_CREAT | O_WRONLY, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, "theirs", 6), ssize_t(6));
+            ::close(fd);
+        }
+        // Every name in the folder, as the system has them.
+        const auto namesOnDisk = [&folder] {
+            QByteArrayList names;
+            if (DIR* d = ::opendir(folder.constData())) {
+                while (const dirent* e = ::readdir(d))
+                    if (e->d_name[0] != '.') names.append(e->d_name);
+                ::closedir(d);
+            }
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        const QByteArrayList before = namesOnDisk();
+        QCOMPARE(before.size(), 2);
+        const QString mangled = QFile::decodeName(raw); // what Qt makes of it
+        QVERIFY(mangled.contains(QChar::ReplacementCharacter));
+        const int tabs = f.logic.tabs.count();
+
+        if (source == "command line") {
+            LogicFixture g;
+            g.logic.startUp(f.dir.path(), CommandLineFromArguments({mangled}));
+            QCOMPARE(g.captions(), QStringList{"Untitled"});
+            QCOMPARE(g.ui.messages.size(), 1);
+            QVERIFY(g.ui.messages[0].prompt.contains("not valid UTF-8"));
+        } else if (source == "hand-off") {
+            f.logic.receiveHandOff({f.dir.path(), CommandLineFromArguments({mangled})});
+            QTRY_COMPARE(f.ui.messages.size(), 1);
+        } else if (source == "recent") {
+            f.logic.recent.AddRecentFile(mangled); // stored by an older build
+            f.logic.files.OpenFile(f.logic.recent.caption(1));
+        } else if (source == "open dialog") {
+            f.ui.fileAnswers << mangled;
+            f.logic.files.FileOpenProc();
+        } else if (source == "save dialog") {
+            f.editor.type("mine");
+            f.ui.fileAnswers << mangled;
+            QVERIFY(!f.logic.files.FileSave());
+        } else {
+            const QString list = f.path("set.tavo");
+            QFile out(list);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            // A UTF-8 list cannot hold the bytes: it holds what a decoder made of them. A
+            // Windows-1252 list holds them, and reads as "café", yet another file's name.
+            out.write(source == "utf-8 list" ? mangled.toUtf8() + "\r\n" : raw + "\r\n");
+            out.close();
+            f.logic.files.OpenFile(list);
+        }
+        if (source != "command line") {
+            QCOMPARE(f.logic.tabs.count(), tabs);
+            QCOMPARE(f.ui.messages.size(), 1);
+            QVERIFY2(f.ui.messages[0].prompt.contains("The name is not valid UTF-8"),
+                     qPrintable(f.ui.messages[0].prompt));
+        }
+        // Nothing was made under another name: the folder holds what it held.
+        QCOMPARE(namesOnDisk(), before);
+        f.editor.type("x");
+        f.ui.fileAnswers << f.path("fine.txt");
+        QVERIFY(f.logic.files.FileSave());
     }
 
     void cancelledOpenChangesNothing() {

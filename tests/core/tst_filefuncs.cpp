@@ -3,6 +3,7 @@
 #include "core/FileFuncs.h"
 #include "core/UiPort.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 using tavo::FileExtension;
@@ -55,6 +56,8 @@ private slots:
     void missingFile();
     void readsFile_data();
     void readsFile();
+    void faithfulFileNames_data();
+    void faithfulFileNames();
 };
 
 void TestFileFuncs::fileNamePart_data() {
@@ -213,6 +216,33 @@ void TestFileFuncs::readsFile() {
     QCOMPARE(ui.calls, QStringList({"events", "busy", "normal", "events"}));
     // The format is optional.
     QCOMPARE(ReadTextFile(ui, path), text);
+}
+
+// Names Qt cannot decode and encode back to the same bytes name another file once decoded.
+void TestFileFuncs::faithfulFileNames_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("faithful");
+    QTest::newRow("ASCII") << QByteArray("/home/u/notes.txt") << true;
+    QTest::newRow("UTF-8 accent") << QByteArray("/tmp/caf\xc3\xa9.txt") << true;
+    QTest::newRow("UTF-8 outside the BMP") << QByteArray("/tmp/\xf0\x9f\x98\x80.txt") << true;
+    QTest::newRow("backslash and spaces") << QByteArray("/tmp/a b\\c.txt") << true;
+    QTest::newRow("Latin-1 accent") << QByteArray("/tmp/caf\xe9.txt") << false;
+    QTest::newRow("cut-off sequence at the end") << QByteArray("/tmp/a\xc3") << false;
+    QTest::newRow("overlong slash") << QByteArray("/tmp/\xc0\xaf.txt") << false;
+    QTest::newRow("encoded surrogate") << QByteArray("/tmp/\xed\xa0\x80.txt") << false;
+    QTest::newRow("byte FF") << QByteArray("/tmp/\xff") << false;
+    // Cannot be told from a name Qt mangled: refused too.
+    QTest::newRow("U+FFFD written as UTF-8") << QByteArray("/tmp/caf\xef\xbf\xbd.txt") << false;
+}
+
+void TestFileFuncs::faithfulFileNames() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, faithful);
+    QCOMPARE(tavo::IsFaithfulFileName(bytes), faithful);
+    // The same name as Qt hands it over (command line, dialogs, lists).
+    QCOMPARE(tavo::IsFaithfulFileName(QFile::decodeName(bytes)), faithful);
+    // Text that no bytes stand for (a lone surrogate) names no file either.
+    QVERIFY(!tavo::IsFaithfulFileName(QFile::decodeName(bytes) + QChar(0xD800)));
 }
 
 QTEST_GUILESS_MAIN(TestFileFuncs)

@@ -1,6 +1,7 @@
 // Recovery copies of unsaved text: the store's file format, the timing of the copies, the
 // clean ends that remove them and the offer to restore them at the next start.
 #include "LogicFixture.h"
+#include "core/DiskChangeWatch.h"
 #include "core/InputMessageBox.h"
 #include "core/RecoveryStore.h"
 #include "shell/CrashRecovery.h"
@@ -46,6 +47,7 @@ struct RecoveryFixture : LogicFixture {
 
 Q_DECLARE_METATYPE(tavo::TextEncoding)
 Q_DECLARE_METATYPE(tavo::LineBreakStyle)
+Q_DECLARE_METATYPE(tavo::DiskChange)
 
 class TestRecovery : public QObject {
     Q_OBJECT
@@ -111,6 +113,14 @@ private slots:
         record.selStart = 2;
         record.selLength = 1;
         record.tabIndex = 3;
+        if (!path.isEmpty()) {
+            // Values beyond what a double holds exactly.
+            record.stamp.known = record.stamp.exists = true;
+            record.stamp.size = (qint64(1) << 53) + 1;
+            record.stamp.modifiedNs = Q_INT64_C(1765000000123456789);
+            record.stamp.device = Q_UINT64_C(18446744073709551615);
+            record.stamp.inode = (quint64(1) << 60) + 3;
+        }
         QVERIFY(store.write(QStringLiteral("s1-7"), record, TextSnapshot(text)).ok);
         QCOMPARE(store.ids(), QStringList{"s1-7"});
         // Byte-exact: the text's UTF-8, CR LF as the program holds it.
@@ -355,11 +365,91 @@ private slots:
         QCOMPARE(copy.text, QStringLiteral("ab"));
         QCOMPARE(copy.record.path, QStringLiteral("/a.txt"));
         QCOMPARE(copy.record.selStart, 1);
+        QVERIFY(!copy.record.stamp.known); // such a save asks before writing over a file
         // Kept at a start, it is still a copy the store reads.
         const QString kept = store.markKept(id);
         QVERIFY(RecoveryStore::isKept(kept));
         QCOMPARE(store.ids(), QStringList{kept});
         QVERIFY(store.read(kept).ok);
+    }
+
+    // Regression: a document restored after a crash wrote over a change another program
+    // had made to its file meanwhile, without a bar and without a question. The copy keeps
+    // the file's stamp as Tavo last read or wrote it; a copy without one (an older build's)
+    // asks whenever the file is there.
+    void restoredDocumentComparesItsFile_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<DiskChange>("notice");
+        QTest::newRow("appended to") << "append" << true << DiskChange::ChangedBoth;
+        QTest::newRow("replaced by rename") << "rename" << true << DiskChange::ChangedBoth;
+        QTest::newRow("untouched") << "nothing" << false << DiskChange::None;
+        QTest::newRow("deleted") << "delete" << false << DiskChange::Missing;
+        QTest::newRow("copy without a stamp") << "old copy" << true << DiskChange::None;
+    }
+    void restoredDocumentComparesItsFile() {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, asks);
+        QFETCH(DiskChange, notice);
+        const QString folder = freshFolder();
+        QTemporaryDir files;
+        const QString path = files.filePath("r.txt");
+        writeAll(path, "orig line\n");
+        {
+            auto crashed = std::make_unique<RecoveryFixture>(folder);
+            crashed->logic.startUp(files.path(), path);
+            crashed->editor.setSelStart(crashed->editor.textLength());
+            crashed->editor.type("typed");
+            crashed->recovery().writeNow();
+            crashed->recovery().waitForWrites();
+            QCOMPARE(RecoveryStore(folder).ids().size(), 1);
+        } // killed: the copy stays
+        RecoveryStore store(folder);
+        if (meanwhile == "old copy") {
+            const QString id = store.ids().first();
+            RecoveryCopy copy = store.read(id);
+            QVERIFY(copy.record.stamp.known && copy.record.stamp.exists);
+            copy.record.stamp = FileStamp();
+            writeAll(store.filePath(id), RecoveryStore::encode(copy.record, copy.text));
+        }
+        QByteArray theirs = "orig line\n";
+        if (meanwhile == "append") {
+            theirs += "colleague change\n";
+            writeAll(path, theirs);
+        } else if (meanwhile == "rename") {
+            theirs = "orig LINE\n"; // same size, and the same time at a coarse clock
+            writeAll(path + ".new", theirs);
+            QVERIFY(::rename(QFile::encodeName(path + ".new").constData(),
+                             QFile::encodeName(path).constData()) == 0);
+        } else if (meanwhile == "delete") {
+            QVERIFY(QFile::remove(path));
+        }
+
+        RecoveryFixture f(folder);
+        f.ui.messageAnswers = {AnswerYes}; // restore
+        f.logic.startUp(f.dir.path(), QString());
+        QCOMPARE(f.captions(), QStringList{meanwhile == "delete" ? "r.txt (missing)" : "r.txt"});
+        QCOMPARE(f.editor.text(), QStringLiteral("orig line\r\ntyped"));
+        // The bar, at once.
+        QCOMPARE(f.logic.diskChanges.notice().change, notice);
+
+        f.ui.messageAnswers = {}; // Escape, or Enter on the default button: No
+        const bool saved = f.logic.files.FileSave();
+        QCOMPARE(f.ui.messages.size(), asks ? 2 : 1);
+        if (asks) {
+            QCOMPARE(f.ui.messages[1].prompt,
+                     path + " has been changed by another program since it was opened. "
+                            "Overwrite it?");
+            QCOMPARE(f.ui.messages[1].flags, 4 + 48 + 256);
+            QVERIFY(!saved);
+            QCOMPARE(readAll(path), theirs);
+            // Yes writes.
+            f.ui.messageAnswers = {AnswerYes};
+            QVERIFY(f.logic.files.FileSave());
+        } else {
+            QVERIFY(saved);
+        }
+        QCOMPARE(readAll(path), QByteArray("orig line\ntyped"));
     }
 
     // Every document's caret and selection come back with it, the ones not in view when
@@ -498,6 +588,12 @@ private slots:
         f.ui.messageAnswers = answers;
         f.logic.startUp(f.dir.path(), QString());
         QCOMPARE(f.ui.messages.size(), boxes);
+        // Regression: the question that destroys the text had Yes as its default.
+        if (boxes == 2) {
+            QCOMPARE(f.ui.messages[1].prompt,
+                     QStringLiteral("Remove the unsaved text of 1 document(s) for good?"));
+            QCOMPARE(f.ui.messages[1].flags, 4 + 48 + 256);
+        }
         QCOMPARE(f.captions(), QStringList{"Untitled"});
         QCOMPARE(store.ids().size(), kept ? 1 : 0);
     }

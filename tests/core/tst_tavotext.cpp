@@ -78,6 +78,11 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::newRow("unknown command") << QStringList{QStringLiteral("no-such-command")};
         QTest::newRow("no command") << QStringList{};
+        // Regression: pass ignored what followed it and exited 0.
+        QTest::newRow("pass with an unknown option")
+            << QStringList{QStringLiteral("pass"), QStringLiteral("--bogus")};
+        QTest::newRow("pass with a word")
+            << QStringList{QStringLiteral("pass"), QStringLiteral("x")};
     }
     void rejectedCommandsWriteNothing() {
         QFETCH(QStringList, args);
