@@ -20,7 +20,7 @@ struct FileResult {
     bool cancelled = false; // !ok because the user stopped it
 };
 
-struct Progress;
+class Progress;
 
 class SafeFile {
 public:

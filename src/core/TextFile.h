@@ -51,7 +51,7 @@ struct SaveResult {
     int errorCode = 0; // the file layer's number (QFileDevice::FileError) when !ok
 };
 
-struct Progress;
+class Progress;
 
 class TextFile {
 public:
