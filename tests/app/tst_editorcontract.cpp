@@ -674,18 +674,15 @@ void TestEditorContract::disabledEditorKeepsOneColour() {
     editor.setTextColor(0x000000);
     editor.setBackColor(0xFFFFFF);
     editor.setText(QString("alpha beta gamma delta ").repeated(4));
-    QWidget window;
-    editor.widget()->setParent(&window);
-    window.show();
-    window.setEnabled(false);
     QsciScintilla* view = editor.widget();
-    for (int style : {0, 1, int(QsciScintillaBase::STYLE_DEFAULT)}) {
+    // What a window disabled under a modal dialog passes on to the editor in it.
+    view->setEnabled(false);
+    for (const unsigned long style : {0UL, 1UL, 32UL}) { // 32: STYLE_DEFAULT
         QCOMPARE(view->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, style), 0L);
         QCOMPARE(view->SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, style), 0xFFFFFFL);
     }
-    window.setEnabled(true);
-    QCOMPARE(view->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, 1), 0L);
-    editor.widget()->setParent(nullptr);
+    view->setEnabled(true);
+    QCOMPARE(view->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, 1UL), 0L);
 }
 
 // Regression: selecting lines gave the primary selection (a middle click in a terminal)

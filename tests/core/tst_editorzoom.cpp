@@ -46,19 +46,19 @@ private slots:
         const int ctrl = Qt::ControlModifier;
         QTest::newRow("Ctrl+=") << 0 << int(Qt::Key_Equal) << ctrl << true << 1;
         QTest::newRow("Ctrl++ (with Shift)")
-            << 2 << int(Qt::Key_Plus) << (ctrl | Qt::ShiftModifier) << true << 3;
+            << 2 << int(Qt::Key_Plus) << int(ctrl | Qt::ShiftModifier) << true << 3;
         QTest::newRow("Ctrl+-") << 0 << int(Qt::Key_Minus) << ctrl << true << -1;
         QTest::newRow("keypad Ctrl++")
-            << 0 << int(Qt::Key_Plus) << (ctrl | Qt::KeypadModifier) << true << 1;
+            << 0 << int(Qt::Key_Plus) << int(ctrl | Qt::KeypadModifier) << true << 1;
         QTest::newRow("Ctrl+0") << 7 << int(Qt::Key_0) << ctrl << true << 0;
         QTest::newRow("keypad Ctrl+0")
-            << -3 << int(Qt::Key_0) << (ctrl | Qt::KeypadModifier) << true << 0;
+            << -3 << int(Qt::Key_0) << int(ctrl | Qt::KeypadModifier) << true << 0;
         QTest::newRow("largest") << 20 << int(Qt::Key_Equal) << ctrl << true << 20;
         QTest::newRow("stops at the smallest size")
             << -6 << int(Qt::Key_Minus) << ctrl << true << -6;
         QTest::newRow("= alone types") << 0 << int(Qt::Key_Equal) << 0 << false << 0;
         QTest::newRow("Ctrl+Alt+0 is no zoom key")
-            << 4 << int(Qt::Key_0) << (ctrl | Qt::AltModifier) << false << 4;
+            << 4 << int(Qt::Key_0) << int(ctrl | Qt::AltModifier) << false << 4;
         QTest::newRow("Ctrl+1 is no zoom key") << 4 << int(Qt::Key_1) << ctrl << false << 4;
     }
     void keys() {

@@ -306,9 +306,11 @@ private slots:
         QCOMPARE(f.logic.status.text(3), b);
         // A read that is cancelled leaves the panel as it was.
         f.logic.files.FileNew();
+        const QString before = f.logic.status.text(3);
         f.ui.cancelJobs = true;
         f.logic.files.OpenFile(f.write("c.txt", "c"));
-        QCOMPARE(f.logic.status.text(3), QString("<none>"));
+        QCOMPARE(f.logic.status.text(3), before);
+        QCOMPARE(seen.size(), 2);
     }
 
     // Cancel while a file is read: no tab, no message, and a refresh keeps the document.

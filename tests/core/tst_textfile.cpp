@@ -929,7 +929,7 @@ void TestTextFile::progressNeverGoesBack() {
     const QString path = dir.filePath("big.txt");
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(qsizetype(40) << 20, 'x') + tail);
+    file.write(QByteArray(qsizetype(24) << 20, 'x') + tail); // several slices of each part
     file.close();
 
     Progress progress;
@@ -939,6 +939,7 @@ void TestTextFile::progressNeverGoesBack() {
         while (!finished.load()) {
             const int p = progress.percent();
             if (seen.isEmpty() || seen.last() != p) seen.append(p);
+            std::this_thread::yield();
         }
     });
     const LoadedText loaded = TextFile::load(path, &progress);
