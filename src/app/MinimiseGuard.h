@@ -25,6 +25,7 @@ protected:
 
 private:
     QPointer<QWidget> m_main;
+    QPointer<QWidget> m_lastActive; // the window activated last: the one the user is in
 };
 
 } // namespace tavo

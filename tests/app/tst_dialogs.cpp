@@ -232,7 +232,7 @@ void TestDialogs::messageBoxCentredOverMainWindow() {
     QtUi ui(editor); // an owner that is not a window stands for its window
     QPoint centre;
     whenModal<frmMsgBox>([&](frmMsgBox* b) {
-        centre = b->geometry().center();
+        centre = b->frameGeometry().center(); // framed without a caption too
         QTest::keyClick(b, Qt::Key_Escape);
     });
     QCOMPARE(ui.messageBox("Hello", 64, ""), 0);

@@ -89,15 +89,22 @@ private slots:
         QVERIFY(d);
         QVERIFY(!(d->windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(d->windowFlags() & Qt::WindowMaximizeButtonHint));
+        // The window manager minimises the whole family from the dialog the user is in.
+        d->activateWindow();
+        QTRY_VERIFY(d->isActiveWindow());
         w.window.setWindowState(Qt::WindowMinimized);
         d->setWindowState(Qt::WindowMinimized);
         QTRY_VERIFY(!d->isMinimized());
         QVERIFY(!w.window.isMinimized());
         QVERIFY(d->isVisible());
-        // The main window itself may be minimised.
+        // The main window itself may be minimised, and its dialogs with it.
+        w.window.activateWindow();
+        QTRY_VERIFY(w.window.isActiveWindow());
         w.window.setWindowState(Qt::WindowMinimized);
-        QTest::qWait(50);
+        d->setWindowState(Qt::WindowMinimized);
+        QTest::qWait(100);
         QVERIFY(w.window.isMinimized());
+        QVERIFY(d->isMinimized());
     }
 
     // Regression: Up and Down sat on the top border of the "Direction" frame, its title above
