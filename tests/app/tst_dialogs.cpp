@@ -237,7 +237,9 @@ void TestDialogs::messageBoxCentredOverMainWindow() {
     });
     QCOMPARE(ui.messageBox("Hello", 64, ""), 0);
     const QPoint mainCentre = m_main.frameGeometry().center();
-    QVERIFY2(qAbs(centre.x() - mainCentre.x()) <= 1 && qAbs(centre.y() - mainCentre.y()) <= 1,
+    // Placed before the window system has framed it: its frame's margins (2 px here) may
+    // shift it by that much.
+    QVERIFY2(qAbs(centre.x() - mainCentre.x()) <= 3 && qAbs(centre.y() - mainCentre.y()) <= 3,
              qPrintable(QString("%1,%2").arg(centre.x()).arg(centre.y())));
     m_main.hide();
     delete editor;
