@@ -170,9 +170,9 @@ void MainMenus::buildTextMenu(QMenuBar* bar) {
     mnuIndent = submenu(mnuFormat, QStringLiteral("Indent"), QStringLiteral("mnuIndent"));
     // The keys are only shown: the editor's own Tab handling runs the same rule.
     mnuIndentIncrease =
-        item(mnuIndent, QStringLiteral("Increase\tTab"), QStringLiteral("mnuIndentIncrease"));
+        item(mnuIndent, QStringLiteral("Increase\tTAB"), QStringLiteral("mnuIndentIncrease"));
     mnuIndentDecrease =
-        item(mnuIndent, QStringLiteral("Decrease\tShift+Tab"), QStringLiteral("mnuIndentDecrease"));
+        item(mnuIndent, QStringLiteral("Decrease\tSHIFT+TAB"), QStringLiteral("mnuIndentDecrease"));
     mnuFormat->addSeparator();
     mnuFuncWrap = item(mnuFormat, QStringLiteral("Wrap"), QStringLiteral("mnuFuncWrap"));
     mnuFunctUnWrap = item(mnuFormat, QStringLiteral("Un-Wrap"), QStringLiteral("mnuFunctUnWrap"));

@@ -1,5 +1,6 @@
 #include "app/QtUi.h"
 
+#include "app/ClipboardMime.h"
 #include "app/DialogPlacement.h"
 #include "app/NameOnlyIconProvider.h"
 #include "app/StatusProgress.h"
@@ -91,31 +92,18 @@ int QtUi::askSaveChanges(const QList<SaveChangesEntry>& entries, QList<int>* sel
     return dialog.CheckForMultiSave(entries, selectedSlots);
 }
 
-namespace {
-// The program's text as it was copied, UTF-16 as it is held (a lone surrogate survives).
-const QString OwnTextFormat = QStringLiteral("application/x-tavo-text");
-} // namespace
-
 QString QtUi::clipboardText() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (data && data->hasFormat(OwnTextFormat)) {
-        const QByteArray units = data->data(OwnTextFormat);
-        return QString(reinterpret_cast<const QChar*>(units.constData()), units.size() / 2);
-    }
+    QString own;
+    if (OwnMimeText(QGuiApplication::clipboard()->mimeData(), &own)) return own;
     return QGuiApplication::clipboard()->text();
 }
 
 void QtUi::setClipboardText(const QString& text) {
-    auto* data = new QMimeData;
-    data->setText(DesktopClipboardText(text));
-    data->setData(OwnTextFormat,
-                  QByteArray(reinterpret_cast<const char*>(text.constData()), text.size() * 2));
-    QGuiApplication::clipboard()->setMimeData(data);
+    QGuiApplication::clipboard()->setMimeData(DesktopMimeData(text));
 }
 
 bool QtUi::clipboardTextIsOwn() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data && data->hasFormat(OwnTextFormat);
+    return OwnMimeText(QGuiApplication::clipboard()->mimeData());
 }
 
 bool QtUi::clipboardHasText() {

@@ -824,6 +824,14 @@ void ScintillaEditor::applyStyle() {
     send(Sci::SCI_SETCARETFORE, long(m_textColor & 0xFFFFFF));
 }
 
+void ScintillaEditor::applyColours() {
+    // The default style and the two that the text's runs alternate between (SegmentRuns).
+    for (const unsigned long style : {static_cast<unsigned long>(Sci::STYLE_DEFAULT), 0UL, 1UL}) {
+        send(Sci::SCI_STYLESETFORE, style, long(m_textColor & 0xFFFFFF));
+        send(Sci::SCI_STYLESETBACK, style, long(m_backColor & 0xFFFFFF));
+    }
+}
+
 void ScintillaEditor::setFont(const EditorFont& font) {
     m_font = font;
     applyStyle();

@@ -106,6 +106,8 @@ private:
     // so keys that arrive together share one. Done before anything else touches the view.
     void settleTyping() const;
     void applyStyle();
+    // The text and back colours of every style the text uses.
+    void applyColours();
     // The settings Scintilla keeps per document, for the document in view.
     void applyDocumentSettings();
     // Scintilla is about to insert `inserted` bytes at `position`, or to delete `deleted` bytes

@@ -1,7 +1,9 @@
 #include "app/ScintillaWidget.h"
 
+#include "app/ClipboardMime.h"
 #include "app/EditorAccessible.h"
 #include "app/ScintillaEditor.h"
+#include "text/EditFuncs.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -10,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStringDecoder>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -165,7 +168,9 @@ DropData dropDataOf(const QDropEvent* e) {
         for (const QUrl& url : mime->urls())
             if (url.isLocalFile()) data.fileNames.append(url.toLocalFile());
     }
-    if (data.fileNames.isEmpty() && mime->hasText()) {
+    if (data.fileNames.isEmpty() && OwnMimeText(mime, &data.text)) {
+        data.hasText = true; // dragged within the program: its line breaks as they were
+    } else if (data.fileNames.isEmpty() && mime->hasText()) {
         data.hasText = true;
         data.text = mime->text();
     }
@@ -212,6 +217,29 @@ bool ScintillaWidget::event(QEvent* e) {
     return handled;
 }
 
+QMimeData* ScintillaWidget::toMimeData(const QByteArray& text, bool rectangular) const {
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QMimeData* data = DesktopMimeData(decoder.decode(text));
+    // Scintilla's own mark for a rectangular selection, kept for its own drops.
+    if (rectangular) data->setData(QStringLiteral("text/x-qscintilla-rectangular"), QByteArray());
+    return data;
+}
+
+QByteArray ScintillaWidget::fromMimeData(const QMimeData* source, bool& rectangular) const {
+    QString own;
+    if (OwnMimeText(source, &own)) {
+        rectangular = source->hasFormat(QStringLiteral("text/x-qscintilla-rectangular"));
+        return own.toUtf8();
+    }
+    rectangular = false;
+    return source ? DecodeFileText(source->text()).toUtf8() : QByteArray();
+}
+
+void ScintillaWidget::changeEvent(QEvent* e) {
+    QsciScintilla::changeEvent(e);
+    if (e->type() == QEvent::EnabledChange) m_editor.applyColours();
+}
+
 bool ScintillaWidget::viewportEvent(QEvent* e) {
     if (!isTypingEvent(e)) m_editor.settleTyping();
     const bool handled = QsciScintilla::viewportEvent(e);
@@ -230,6 +258,16 @@ void ScintillaWidget::keyPressEvent(QKeyEvent* e) {
     // first where there is one); when the key does arrive here, it deletes as usual.
     if (e->key() == Qt::Key_Delete && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         SendScintilla(SCI_CLEAR);
+        e->accept();
+        return;
+    }
+    // Zoom keys that Scintilla lacks (Ctrl with = or 0; + and - of the main keys), for
+    // keyboards without a keypad.
+    bool zoomKey = false;
+    const int zoom =
+        EditorZoom::key(m_editor.zoom(), e->key(), e->modifiers(), m_editor.font().size, &zoomKey);
+    if (zoomKey) {
+        m_editor.setZoom(zoom);
         e->accept();
         return;
     }

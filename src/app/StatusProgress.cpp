@@ -4,15 +4,43 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 
 namespace tavo {
 
+namespace {
+// What is being done, with the file's whole name: where the status bar has too little room
+// the middle of the text gives way, so the start ("Opening") and the name's end stay.
+class ElidedLabel : public QLabel {
+public:
+    ElidedLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+        setTextFormat(Qt::PlainText);
+        setToolTip(text);
+    }
+    QString shownText() const {
+        return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width());
+    }
+    QSize minimumSizeHint() const override {
+        // Room for "Opening …txt" at least; the rest of the status bar gives way first.
+        return {fontMetrics().averageCharWidth() * 14, QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter, shownText());
+    }
+};
+} // namespace
+
 StatusProgress::StatusProgress(const QString& label, QWidget* parent)
-    : QWidget(parent), m_label(new QLabel(label, this)), m_bar(new QProgressBar(this)),
+    : QWidget(parent), m_label(new ElidedLabel(label, this)), m_bar(new QProgressBar(this)),
       m_cancel(new QPushButton(QStringLiteral("Cancel"), this)) {
     setObjectName(QStringLiteral("StatusProgress"));
+    m_label->setObjectName(QStringLiteral("StatusProgressLabel"));
     m_bar->setRange(0, 100);
     m_bar->setMaximumWidth(160);
     m_cancel->setObjectName(QStringLiteral("StatusProgressCancel"));
@@ -28,6 +56,10 @@ StatusProgress::StatusProgress(const QString& label, QWidget* parent)
 
 StatusProgress::~StatusProgress() {
     qApp->removeEventFilter(this);
+}
+
+QString StatusProgress::shownLabel() const {
+    return static_cast<const ElidedLabel*>(m_label)->shownText();
 }
 
 void StatusProgress::setPercent(int percent) {

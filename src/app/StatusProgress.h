@@ -19,6 +19,8 @@ public:
     ~StatusProgress() override;
 
     void setPercent(int percent);
+    // The label as drawn: the whole text, or its middle elided where room is short.
+    QString shownLabel() const;
     QPushButton* cancelButton() const { return m_cancel; }
 
 signals:

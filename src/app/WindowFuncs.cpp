@@ -25,11 +25,16 @@ void ReleaseOnTop(QWidget* window) {
     setOnTop(window, false);
 }
 
-void BringToFront(QWidget* window) {
+void BringToFront(QWidget* window, const QString& activationToken) {
     if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
+    // The Wayland plugin of newer Qt versions activates with the token it finds here, and
+    // removes it once used; a token left unused must not reach programs started later.
+    const bool withToken = !activationToken.isEmpty();
+    if (withToken) qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
     window->activateWindow();
+    if (withToken) qunsetenv("XDG_ACTIVATION_TOKEN");
 }
 
 void CloseOtherWindows(QWidget* main) {

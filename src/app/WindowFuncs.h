@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QRect>
+#include <QString>
 
 class QWidget;
 
@@ -11,7 +12,9 @@ namespace tavo {
 void KeepOnTop(QWidget* window);
 void ReleaseOnTop(QWidget* window);
 // Restores a minimised window, raises and activates it (as far as the window system allows).
-void BringToFront(QWidget* window);
+// activationToken: the desktop's leave to take the focus, from another process (Wayland's
+// xdg-activation).
+void BringToFront(QWidget* window, const QString& activationToken = QString());
 // Closes every top-level window except `main`.
 void CloseOtherWindows(QWidget* main);
 // The available area of the screen the window is on, in twips.

@@ -148,7 +148,11 @@ void frmCalculator::open() {
 }
 
 void frmCalculator::refresh() {
-    lbL->setText(m_calc.display);
+    const QFontMetrics metrics(lbL->font());
+    const int room = lbL->contentsRect().width();
+    lbL->setText(Calculator::ShownText(m_calc.display, [&](const QString& text) {
+        return metrics.horizontalAdvance(text) <= room;
+    }));
     lbL->setToolTip(m_calc.toolTip());
 }
 

@@ -106,9 +106,17 @@ frmCharMap::frmCharMap(const QString& fontName, QWidget* owner)
     QFont fieldFont = txtSelected->font();
     fieldFont.setFamily(fontName);
     txtSelected->setFont(fieldFont);
-    txtSelected->setFixedWidth(TwipsToPixels(2985));
     lbInfo = new QLabel(this);
     lbInfo->setObjectName(QStringLiteral("lbInfo"));
+    // The hint has its room from the start, as wide as the widest one, so that the window
+    // keeps its size when the mouse first enters the grid; the field gives up what the
+    // fallback fonts take beyond the design's, rather than the window growing.
+    CharMap widest(true);
+    widest.hover(255);
+    lbInfo->setFixedWidth(lbInfo->fontMetrics().horizontalAdvance(widest.hint()));
+    txtSelected->setMaximumWidth(TwipsToPixels(2985));
+    txtSelected->setMinimumWidth(TwipsToPixels(1500));
+    txtSelected->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     cmdCopy = new QPushButton(QStringLiteral("Insert"), this);
     cmdCopy->setObjectName(QStringLiteral("cmdCopy"));
     cmdClear = new QPushButton(QStringLiteral("Clear"), this);
@@ -141,7 +149,7 @@ frmCharMap::frmCharMap(const QString& fontName, QWidget* owner)
     auto* fieldRow = new QHBoxLayout;
     fieldRow->addWidget(label1);
     fieldRow->addWidget(txtSelected);
-    fieldRow->addWidget(lbInfo, 1);
+    fieldRow->addWidget(lbInfo);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addSpacing(label1->sizeHint().width() + fieldRow->spacing());
     buttonRow->addWidget(cmdCopy);

@@ -114,10 +114,10 @@ QString frmInputbox::dwInputbox(const QString& prompt, const QString& title, con
     if (numericOnly) txtInput->setValidator(new DigitsOnlyValidator(def, txtInput));
     txtInput->selectAll();
 
-    Qt::WindowFlags wf = Qt::Dialog | Qt::WindowStaysOnTopHint;
-    wf |=
-        title.isEmpty() ? Qt::FramelessWindowHint : (Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowFlags(wf);
+    // A frame and title bar even without a title: a box without one could not be moved off
+    // the text it asks about.
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint);
     setWindowTitle(title);
     setFixedSize(g.width, g.height);
     QPoint at = CentredOver(parentWidget(), size());

@@ -6,6 +6,7 @@
 #include "app/DocumentTextMenuWiring.h"
 #include "app/EditMenuWiring.h"
 #include "app/MainMenus.h"
+#include "app/MinimiseGuard.h"
 #include "app/QtUi.h"
 #include "app/ScintillaEditor.h"
 #include "app/TextMenuWiring.h"
@@ -80,6 +81,7 @@ frmMain::frmMain(Registry& registry, QWidget* parent)
     buildWidgets();
     m_menus = std::make_unique<MainMenus>(menuBar());
     new WindowKeyGuard(this);
+    new MinimiseGuard(this);
     wireMenus();
     wireTabs();
     wireClipLibrary();
@@ -113,7 +115,13 @@ frmMain::frmMain(Registry& registry, QWidget* parent)
     connect(&logic, &MainWindowLogic::showWindowRequested, this, [this] {
         if (!isVisible()) show();
     });
-    connect(&logic, &MainWindowLogic::raiseWindowRequested, this, [this] { BringToFront(this); });
+    connect(&logic, &MainWindowLogic::raiseWindowRequested, this, [this](const QString& token) {
+        BringToFront(this, token);
+        // Where the window system keeps the focus where it is (Wayland without a
+        // token it honours, focus-stealing prevention), the window asks for attention;
+        // the mark goes once the window is active.
+        if (!isActiveWindow()) QApplication::alert(this);
+    });
     connect(&logic.recent, &RecentFiles::changed, this, &frmMain::refreshRecentFiles);
     // The logic knows its own boxes; the window's own dialogs (About, the tools) count too.
     // A disabled window is busy too (the spell check disables it while it edits the text).

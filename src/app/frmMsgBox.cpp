@@ -115,10 +115,10 @@ int frmMsgBox::dwMessageBox(const QString& prompt, int flags, const QString& cap
         cmdButton[i]->setVisible(used);
     }
 
-    Qt::WindowFlags wf = Qt::Dialog | Qt::WindowStaysOnTopHint;
-    wf |= caption.isEmpty() ? Qt::FramelessWindowHint
-                            : (Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowFlags(wf);
+    // A frame and title bar even without a caption: a box without one could not be moved off
+    // the text it is about.
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint);
     setWindowTitle(caption);
     setFixedSize(g.width, g.height);
     move(CentredOver(parentWidget(), size()));

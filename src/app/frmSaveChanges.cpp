@@ -4,6 +4,7 @@
 #include "tools/BoxLayout.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -25,17 +26,24 @@ frmSaveChanges::frmSaveChanges(QWidget* owner)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     const struct {
+        const char* name;
         const char* caption;
         int result;
-    } defs[] = {{"Yes", 6}, {"No", 7}, {"Cancel", 2}};
-    for (const auto& def : defs) {
+    } defs[] = {{"Yes", "&Yes", 6}, {"No", "&No", 7}, {"Cancel", "Cancel", 2}};
+    QStringList captions;
+    for (int i = 0; i < 3; ++i) {
+        const auto& def = defs[i];
         auto* b = new QPushButton(QString::fromLatin1(def.caption), this);
-        b->setObjectName(QStringLiteral("cmd") + QString::fromLatin1(def.caption));
+        b->setObjectName(QStringLiteral("cmd") + QString::fromLatin1(def.name));
         const int result = def.result;
         connect(b, &QPushButton::clicked, this, [this, result] { answer(result); });
         buttons->addWidget(b);
         if (result == 6) b->setDefault(true);
+        m_buttons[i] = b;
+        captions << b->text();
     }
+    m_keys = MessageBoxKeys(captions, 0);
+    List1->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
@@ -67,6 +75,32 @@ int frmSaveChanges::CheckForMultiSave(const QList<SaveChangesEntry>& entries,
         }
     }
     return m_result;
+}
+
+bool frmSaveChanges::pressByLetter(QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    // Enter, Escape and Space keep their usual meaning in the list and on the buttons.
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape)
+        return false;
+    const MessageBoxKeys::Outcome o = m_keys.key(key->key(), key->modifiers(), -1);
+    if (o.action != MessageBoxKeys::Action::Press) return false;
+    key->accept();
+    // A claimed shortcut comes back as a key press; Alt+Y would otherwise click only after
+    // the button's own shortcut delay.
+    if (event->type() == QEvent::KeyPress) m_buttons[o.button]->click();
+    return true;
+}
+
+bool frmSaveChanges::event(QEvent* event) {
+    if (pressByLetter(event)) return true;
+    return QDialog::event(event);
+}
+
+bool frmSaveChanges::eventFilter(QObject* watched, QEvent* event) {
+    if (pressByLetter(event)) return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmSaveChanges::answer(int result) {

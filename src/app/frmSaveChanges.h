@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/UiPort.h"
+#include "tools/MessageBoxKeys.h"
 
 #include <QDialog>
 
@@ -20,10 +21,19 @@ public:
     // *selectedSlots receives the slots of the entries still selected, top to bottom.
     int CheckForMultiSave(const QList<SaveChangesEntry>& entries, QList<int>* selectedSlots);
 
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void answer(int result);
+    // Y and N (alone or with Alt) press Yes and No, as in the one-document box; the list
+    // would otherwise take the letters to look for an entry.
+    bool pressByLetter(QEvent* event);
 
     QListWidget* List1;
+    QPushButton* m_buttons[3] = {};
+    MessageBoxKeys m_keys;
     int m_result = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "app/WindowFuncs.h"
 #include "tools/BoxLayout.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -74,13 +75,22 @@ frmTextEditFind::frmTextEditFind(SearchEngine& search, Editor& editor, QWidget* 
     fraDirection = new QGroupBox(QStringLiteral("Direction"), this);
     fraDirection->setObjectName(QStringLiteral("fraDirection"));
     fraDirection->setFont(regular);
-    fraDirection->setGeometry(px(1890, 420, 1605, 495));
     optDirection[0] = new QRadioButton(QStringLiteral("&Up"), fraDirection);
-    optDirection[0]->setGeometry(px(60, 180, 612, 252));
     optDirection[0]->setToolTip(QStringLiteral("Search to Beginning of Document"));
     optDirection[1] = new QRadioButton(QStringLiteral("&Down"), fraDirection);
-    optDirection[1]->setGeometry(px(720, 180, 852, 252));
     optDirection[1]->setToolTip(QStringLiteral("Search to End of Document"));
+    // The frame's title and its buttons each need their room, which the style and the font
+    // decide: the frame is laid out to hold both, and the dialog grows to hold the frame.
+    auto* directions = new QHBoxLayout(fraDirection);
+    directions->setContentsMargins(TwipsToPixels(60), 0, TwipsToPixels(60), 0);
+    directions->addWidget(optDirection[0]);
+    directions->addWidget(optDirection[1]);
+    const QSize need = fraDirection->sizeHint();
+    QRect frame = px(1890, 420, 1605, 495);
+    frame.setSize(frame.size().expandedTo(need));
+    fraDirection->setGeometry(frame);
+    if (frame.bottom() + TwipsToPixels(75) > height())
+        setFixedSize(width(), frame.bottom() + TwipsToPixels(75));
     for (int i = 0; i < 2; ++i) {
         optDirection[i]->setObjectName(QStringLiteral("optDirection%1").arg(i));
         connect(optDirection[i], &QRadioButton::clicked, this,
@@ -96,8 +106,6 @@ frmTextEditFind::frmTextEditFind(SearchEngine& search, Editor& editor, QWidget* 
 
     fitCaption(label);
     fitCaption(chkCase);
-    fitCaption(optDirection[0]);
-    fitCaption(optDirection[1]);
 
     connect(txtFind, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_logic.findTextChanged(text);

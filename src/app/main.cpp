@@ -31,7 +31,10 @@ int main(int argc, char** argv) {
     tavo::LocalInstanceChannel channel;
     bool primary = channel.tryBecomePrimary();
     if (!primary) {
-        if (channel.sendToPrimary({startFolder, commandLine})) return 0;
+        // The desktop's leave to bring a window to the front (Wayland) goes with the files.
+        if (channel.sendToPrimary(
+                {startFolder, commandLine, qEnvironmentVariable("XDG_ACTIVATION_TOKEN")}))
+            return 0;
         // The running instance could not be reached (it may have just ended): rather than
         // drop this start's files, become the instance, or run on its own.
         primary = channel.tryBecomePrimary();

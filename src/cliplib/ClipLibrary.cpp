@@ -275,12 +275,14 @@ void ClipLibrary::DeleteClip() {
 void ClipLibrary::ClipEdit(const QString& ClipName, const QString& ClipText, bool AddMode) {
     QString name = ClipName;
     QString text = ClipText;
-    if (!editClipDialog || !editClipDialog(&name, &text)) return;
-    // Refused before anything changes: what is stored must read back as it was.
-    if (const QString error = clsTuple::storeError(name, text); !error.isEmpty()) {
-        ShowMessageBox(m_ui, error + CrLf + QStringLiteral("The clip is not stored."), 48,
+    // Refused before anything changes, since what is stored must read back as it was; the
+    // editor then comes back with what was typed, to be corrected or cancelled.
+    for (;;) {
+        if (!editClipDialog || !editClipDialog(&name, &text)) return;
+        const QString error = clsTuple::storeError(name, text);
+        if (error.isEmpty()) break;
+        ShowMessageBox(m_ui, error + CrLf + QStringLiteral("The clip is not stored as it is."), 48,
                        QString());
-        return;
     }
     // The file holds line breaks as CR LF only, as the editor does.
     text = clsTuple::withCrLf(text);

@@ -177,10 +177,11 @@ void DocumentClsHandler::SetCurrentChanged(bool changed) {
     if (settled) emit changesSettled(gCurrentDoc);
 }
 
-void DocumentClsHandler::SwitchAndAskSave(int slot) {
+int DocumentClsHandler::SwitchAndAskSave(int slot) {
     SwitchToDocument(slot);
     gCurrentFile = gDocs.at(gCurrentDoc)->docFileNameFull;
-    if (IsCurrentChanged() && checkForSave) checkForSave();
+    if (IsCurrentChanged() && checkForSave) return checkForSave();
+    return AnswerNo;
 }
 
 void DocumentClsHandler::CloseCurrentTab() {

@@ -42,7 +42,9 @@ public:
     void SwitchToDocument(int slot);
     void SelectDocumentTab(int slot);
     void CloseDocument(int slot);
-    void SwitchAndAskSave(int slot);
+    // Makes the slot current and, while it is changed, asks whether to save it: the answer,
+    // or AnswerNo when there was nothing to ask.
+    int SwitchAndAskSave(int slot);
     bool IsCurrentChanged() const { return gDocs.at(gCurrentDoc)->docTextChanged; }
     void SetCurrentChanged(bool changed);
     void AddUndoStep();

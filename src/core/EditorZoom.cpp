@@ -18,6 +18,32 @@ int EditorZoom::wheel(int zoom, int angleDelta, double fontSize) {
     return next;
 }
 
+int EditorZoom::key(int zoom, int key, Qt::KeyboardModifiers modifiers, double fontSize,
+                    bool* handled) {
+    *handled = false;
+    // Shift may be needed to type "+" on the main keys; any other modifier is another command.
+    const Qt::KeyboardModifiers held = modifiers & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (held != Qt::ControlModifier) return zoom;
+    int steps = 0;
+    switch (key) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        steps = 1;
+        break;
+    case Qt::Key_Minus:
+        steps = -1;
+        break;
+    case Qt::Key_0:
+        *handled = true;
+        return 0;
+    default:
+        return zoom;
+    }
+    *handled = true;
+    EditorZoom z;
+    return z.wheel(zoom, steps * Notch, fontSize);
+}
+
 int EditorZoom::percent(double fontSize, int zoom) {
     if (fontSize <= 0) return 100;
     const double shown = std::max(SmallestSize, fontSize + zoom);

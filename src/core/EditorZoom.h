@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 
 namespace tavo {
 
@@ -18,6 +19,12 @@ public:
     // One notch is one point; smaller turns (touchpads) add up until they make a notch.
     // Zooming out stops where the text would get no smaller.
     int wheel(int zoom, int angleDelta, double fontSize);
+
+    // The zoom after a zoom key: Ctrl with + or = (in), - (out) or 0 (back to 100 %), on the
+    // main keys or the keypad, one point a step as a wheel notch. *handled is false for
+    // every other key, which leaves the zoom as it is.
+    static int key(int zoom, int key, Qt::KeyboardModifiers modifiers, double fontSize,
+                   bool* handled);
 
     // The size the text is shown at, as a percentage of the font's size, rounded.
     static int percent(double fontSize, int zoom);

@@ -73,7 +73,12 @@ void FileCommands::OpenFile(const QString& fileName) {
     LoadedText loaded;
     const bool exists = QFileInfo::exists(name);
     if (exists) {
+        // Panel 3 says so while the file is read; a file that does not open leaves it as it was.
+        const QString shownPath = m_status.text(3);
+        m_status.setText(3, QString());
+        m_status.setText(3, QStringLiteral("Loading..."));
         loaded = loadWithProgress(name);
+        if (!loaded.ok) m_status.setText(3, shownPath);
         if (loaded.cancelled) return; // the user's choice: nothing to report
         if (!loaded.ok) {
             showOpenError(name, loaded);
@@ -380,11 +385,11 @@ int FileCommands::CheckForMultiSave(QList<int>* unsaved) {
     QList<int> selected;
     const int result = m_ui.askSaveChanges(entries, &selected);
     if (result == AnswerYes) {
-        for (int slot : selected)
-            m_docs.SwitchAndAskSave(slot);
-        if (unsaved)
-            for (int slot : selected)
-                if (m_docs.doc(slot).docTextChanged) unsaved->append(slot);
+        for (int slot : selected) {
+            const int answer = m_docs.SwitchAndAskSave(slot);
+            if (unsaved && answer != AnswerNo && m_docs.doc(slot).docTextChanged)
+                unsaved->append(slot);
+        }
     }
     return result;
 }

@@ -43,7 +43,8 @@ public:
                         const QString& proposedName);
     int CheckForSave();
     // The list of changed documents at exit. On Yes, *unsaved receives the selected slots
-    // whose documents are still changed afterwards.
+    // whose documents are still changed afterwards without an explicit No to their own
+    // question (a save that failed or was cancelled, Cancel, Escape).
     int CheckForMultiSave(QList<int>* unsaved = nullptr);
 
     // Reads and decodes a file on the UI port's worker, with progress and Cancel.

@@ -29,7 +29,7 @@ struct FileResult {
     bool restored = false;
 };
 
-struct Progress;
+class Progress;
 
 class SafeFile {
 public:

@@ -635,7 +635,7 @@ Attempt decodeByteWise(const QByteArray& bytes, Progress* progress) {
         decodeInSlices(decodeUtf8, 1, false, start, end, out, brk, progress, &cancelled);
     if (!outEnd && !cancelled) {
         encoding = TextEncoding::Windows1252;
-        if (progress) progress->done = doneBefore;
+        if (progress) progress->redoFrom(doneBefore);
         outEnd = decodeInSlices(decodeCp1252, 1, false, data, end, out, brk, progress, &cancelled);
     }
     return finish(std::move(text), out, outEnd, {encoding, style}, cancelled);
@@ -647,12 +647,12 @@ LoadedText decodeText(const QByteArray& bytes, Progress* progress, bool wideMark
     const QList<TextEncoding> candidates =
         wideMarks ? wideCandidates(bytes) : QList<TextEncoding>();
     for (const TextEncoding encoding : candidates) {
-        if (progress) progress->done = doneBefore;
+        if (progress && progress->done != doneBefore) progress->redoFrom(doneBefore);
         attempt = decodeWideText(bytes, encoding, progress);
         if (attempt.outcome != Attempt::Failed) break;
     }
     if (attempt.outcome == Attempt::Failed) {
-        if (progress) progress->done = doneBefore;
+        if (progress && progress->done != doneBefore) progress->redoFrom(doneBefore);
         attempt = decodeByteWise(bytes, progress);
     }
     // The byte-order mark, which no decoder counted, is done too.
@@ -756,14 +756,12 @@ bool TextFile::canEncode(const QString& text, TextEncoding encoding) {
 }
 
 LoadedText TextFile::load(const QString& path, Progress* progress) {
+    // Reading is the first half of the figure; decoding is the second.
+    if (progress) progress->beginPart(50, 0);
     FileResult r = SafeFile::read(path, progress);
     if (!r.ok)
         return {false, QString(), TextFormat(), r.error, r.errorCode, r.cancelled, r.systemError};
-    if (progress) {
-        // Reading was the first half; decoding is the second.
-        progress->total = 2 * r.bytes.size();
-        progress->done = r.bytes.size();
-    }
+    if (progress) progress->beginPart(100, r.bytes.size());
     const QByteArray bytes = std::move(r.bytes);
     return decode(bytes, progress);
 }

@@ -57,7 +57,7 @@ struct SaveResult {
     bool restored = false;         // see FileResult
 };
 
-struct Progress;
+class Progress;
 
 class TextFile {
 public:

@@ -10,7 +10,7 @@
 
 namespace tavo {
 
-struct Progress;
+class Progress;
 
 struct InputBoxRequest {
     QString prompt;

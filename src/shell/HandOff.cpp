@@ -7,6 +7,7 @@ namespace tavo {
 namespace {
 
 constexpr char Tag[4] = {'T', 'V', 'H', '1'};
+constexpr char TagWithToken[4] = {'T', 'V', 'H', '2'};
 
 void appendField(QByteArray& out, const QString& text) {
     const QByteArray utf8 = text.toUtf8();
@@ -34,21 +35,29 @@ bool readField(const QByteArray& in, qsizetype& pos, QString& text) {
 } // namespace
 
 QByteArray HandOff::toBytes() const {
-    QByteArray out(Tag, 4);
+    const bool withToken = !activationToken.isEmpty();
+    QByteArray out(withToken ? TagWithToken : Tag, 4);
     appendField(out, workingFolder);
     appendField(out, commandLine);
+    if (withToken) appendField(out, activationToken);
     return out;
 }
 
 std::optional<HandOff> HandOff::fromBytes(const QByteArray& bytes) {
-    if (bytes.size() > MaxMessageSize || bytes.size() < 4 ||
-        QByteArrayView(bytes.constData(), 4) != QByteArrayView(Tag, 4))
-        return std::nullopt;
+    if (bytes.size() > MaxMessageSize || bytes.size() < 4) return std::nullopt;
+    const QByteArrayView tag(bytes.constData(), 4);
+    const bool withToken = tag == QByteArrayView(TagWithToken, 4);
+    if (!withToken && tag != QByteArrayView(Tag, 4)) return std::nullopt;
     HandOff handOff;
     qsizetype pos = 4;
     if (!readField(bytes, pos, handOff.workingFolder) ||
-        !readField(bytes, pos, handOff.commandLine) || pos != bytes.size())
+        !readField(bytes, pos, handOff.commandLine))
         return std::nullopt;
+    // A token field is never empty: that is the form without one.
+    if (withToken &&
+        (!readField(bytes, pos, handOff.activationToken) || handOff.activationToken.isEmpty()))
+        return std::nullopt;
+    if (pos != bytes.size()) return std::nullopt;
     return handOff;
 }
 

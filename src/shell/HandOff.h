@@ -1,5 +1,7 @@
-// What a second start hands to the running instance: its command line, unsplit, and
-// the folder it was started in, against which relative names are resolved.
+// What a second start hands to the running instance: its command line, unsplit, the
+// folder it was started in, against which relative names are resolved, and the activation
+// token the desktop gave it (Wayland's XDG_ACTIVATION_TOKEN), with which the running window
+// may come to the front.
 #pragma once
 
 #include <QByteArray>
@@ -12,11 +14,13 @@ namespace tavo {
 struct HandOff {
     QString workingFolder;
     QString commandLine;
+    QString activationToken; // "" when the start had none
 
     // Nothing bigger is accepted from another process.
     static constexpr qsizetype MaxMessageSize = 1024 * 1024;
 
-    // A tagged, length-prefixed UTF-8 form of both fields.
+    // A tagged, length-prefixed UTF-8 form of the fields; without a token the form of
+    // earlier versions, which a running instance of such a version still reads.
     QByteArray toBytes() const;
     // nullopt for anything that is not exactly what toBytes() writes.
     static std::optional<HandOff> fromBytes(const QByteArray& bytes);

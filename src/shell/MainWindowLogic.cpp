@@ -257,7 +257,7 @@ void MainWindowLogic::runPendingHandOffs() {
             return;
         }
         const HandOff handOff = m_pendingHandOffs.takeFirst();
-        emit raiseWindowRequested();
+        emit raiseWindowRequested(handOff.activationToken);
         for (const QString& name : ParseCommandLine(handOff.commandLine))
             OpenCommandLineName(name, handOff.workingFolder);
         if (!m_pendingHandOffs.isEmpty()) runPendingHandOffs();
@@ -265,14 +265,19 @@ void MainWindowLogic::runPendingHandOffs() {
 }
 
 bool MainWindowLogic::queryExit() {
-    // Only an explicit Yes (with the save done) or No lets the exit go on: Escape and the
-    // box's close button (0) stop it like Cancel, so no change is ever dropped by accident.
+    // Cancel stops the exit, and so do Escape and the boxes' close buttons (0), so that no
+    // change is ever dropped by accident; an explicit No lets the document's changes go.
+    // A document answered Yes whose save failed or was cancelled stops it too, and the user
+    // is told which, since its text is still only here.
     if (tabs.count() == 1) {
         if (!docs.IsCurrentChanged()) return true;
         const int answer = files.CheckForSave();
         if (answer != AnswerYes && answer != AnswerNo) return false;
-        // Yes, but the save was cancelled or failed: the text is still only here.
-        return !(answer == AnswerYes && docs.IsCurrentChanged());
+        if (answer == AnswerYes && docs.IsCurrentChanged()) {
+            reportExitStopped({docs.currentSlot()});
+            return false;
+        }
+        return true;
     }
     bool anyChanged = false;
     for (int slot = 0; slot < docs.slotCount(); ++slot)
@@ -281,7 +286,24 @@ bool MainWindowLogic::queryExit() {
     QList<int> unsaved;
     const int result = files.CheckForMultiSave(&unsaved);
     if (result != AnswerYes && result != AnswerNo) return false;
-    return !(result == AnswerYes && !unsaved.isEmpty());
+    if (!unsaved.isEmpty()) {
+        reportExitStopped(unsaved);
+        return false;
+    }
+    return true;
+}
+
+void MainWindowLogic::reportExitStopped(const QList<int>& unsaved) {
+    QStringList names;
+    for (int slot : unsaved) {
+        const QString name = docs.doc(slot).docFileName;
+        names << QLatin1Char('"') + (name.isEmpty() ? QStringLiteral("<Untitled>") : name) +
+                     QLatin1Char('"');
+    }
+    ShowMessageBox(m_ui,
+                   QStringLiteral("The changes to %1 were not saved, so Tavo keeps running.")
+                       .arg(names.join(QStringLiteral(", "))),
+                   48, QStringLiteral("Tavo"));
 }
 
 } // namespace tavo

@@ -121,13 +121,16 @@ signals:
     void layoutNeeded();
     void contextMenuRequested(int x, int y);
     void showWindowRequested();
-    void raiseWindowRequested();
+    // activationToken: what the second start was given to come to the front with, or "".
+    void raiseWindowRequested(const QString& activationToken);
 
 private:
     void onEditorChanged();
     void storeRecentFiles();
     void runPendingHandOffs();
     void onDrop(const DropData& data, DropEffect* effect);
+    // Names the documents whose changes kept the program from ending.
+    void reportExitStopped(const QList<int>& unsaved);
     QString appKey() const;
 
     Editor& m_editor;

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace tavo {
 
@@ -75,6 +76,63 @@ QString Calculator::NumberText(double v) {
     if (!std::isfinite(v)) return QStringLiteral("0");
     if (v == 0) v = 0; // no "-0"
     return QString::number(v, 'g', 15);
+}
+
+QString Calculator::ShownText(const QString& text,
+                              const std::function<bool(const QString&)>& fits) {
+    if (fits(text)) return text;
+    QString mantissa = text;
+    QString sign;
+    if (mantissa.startsWith(QLatin1Char('-'))) {
+        sign = QStringLiteral("-");
+        mantissa.remove(0, 1);
+    }
+    QString exponent;
+    int exponentValue = 0;
+    if (const qsizetype e = mantissa.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive); e >= 0) {
+        exponent = mantissa.mid(e);
+        exponentValue = exponent.mid(1).toInt();
+        mantissa.truncate(e);
+    }
+    const qsizetype dot = mantissa.indexOf(QLatin1Char('.'));
+    const QString whole = dot < 0 ? mantissa : mantissa.left(dot);
+    const QString fraction = dot < 0 ? QString() : mantissa.mid(dot + 1);
+    const auto firstNonZero = [](const QString& digits) {
+        for (qsizetype i = 0; i < digits.size(); ++i)
+            if (digits[i] != u'0') return i;
+        return qsizetype(-1);
+    };
+
+    // The whole part as it is, with as much of the fraction as there is room for, while that
+    // still shows a significant digit.
+    const bool wholeIsZero = firstNonZero(whole) < 0;
+    const qsizetype significant = wholeIsZero ? firstNonZero(fraction) : -1;
+    for (qsizetype keep = fraction.size() - 1; keep >= 0; --keep) {
+        if (wholeIsZero && significant >= 0 && keep <= significant) break;
+        const QString shown = sign + whole +
+                              (keep > 0 ? QLatin1Char('.') + fraction.left(keep) : QString()) +
+                              exponent;
+        if (fits(shown)) return shown;
+    }
+
+    // The exponent form of the same digits.
+    QString digits = whole + fraction;
+    const qsizetype lead = firstNonZero(digits);
+    if (lead < 0) return sign + QStringLiteral("0");
+    const int power = int(whole.size() - 1 - lead) + exponentValue;
+    digits = digits.mid(lead);
+    while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+    const QString powerText = QStringLiteral("e%1%2")
+                                  .arg(power < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                                  .arg(std::abs(power), 2, 10, QLatin1Char('0'));
+    QString shown;
+    for (qsizetype keep = digits.size() - 1; keep >= 0; --keep) {
+        shown = sign + digits[0] + (keep > 0 ? QLatin1Char('.') + digits.mid(1, keep) : QString()) +
+                powerText;
+        if (fits(shown)) return shown;
+    }
+    return shown; // the shortest form, even where nothing fits
 }
 
 QString Calculator::valueText(const Value& v) const {

@@ -58,6 +58,11 @@ public:
 
     // The display's tooltip: the whole text when it is longer than 10 characters.
     QString toolTip() const;
+    // What the display shows of `text` where `fits` finds room: the whole text, or else its
+    // most significant part. Digits go from the right end of the fraction first; a whole part
+    // that has no room, or a fraction with no significant digit left, turns into the exponent
+    // form ("1.2345e+30"), with fewer digits until it fits. Never a number cut at the left.
+    static QString ShownText(const QString& text, const std::function<bool(const QString&)>& fits);
 
     // The numeric value of the leading number of a text (0 when there is none, and when
     // it is too large for a double).

@@ -68,6 +68,8 @@ private slots:
 
     void saveChangesYesKeepsSelectedSlots();
     void saveChangesOtherAnswers();
+    void saveChangesLetterKeys_data();
+    void saveChangesLetterKeys();
 
     void splashInfoAndDismissal();
 
@@ -199,7 +201,8 @@ void TestDialogs::messageBoxTitleBarAndSize() {
         return seen;
     };
     const Seen shortNoCaption = show("File List Saved", "");
-    QVERIFY(shortNoCaption.frameless);
+    // Regression: a box without a caption had no frame and could not be moved.
+    QVERIFY(!shortNoCaption.frameless);
     QVERIFY(shortNoCaption.onTopAndModal);
     QCOMPARE(shortNoCaption.size, QSize(335, 101)); // design size
     QCOMPARE(shortNoCaption.label.topLeft(), QPoint(48, 12));
@@ -229,12 +232,14 @@ void TestDialogs::messageBoxCentredOverMainWindow() {
     QtUi ui(editor); // an owner that is not a window stands for its window
     QPoint centre;
     whenModal<frmMsgBox>([&](frmMsgBox* b) {
-        centre = b->geometry().center();
+        centre = b->frameGeometry().center(); // framed without a caption too
         QTest::keyClick(b, Qt::Key_Escape);
     });
     QCOMPARE(ui.messageBox("Hello", 64, ""), 0);
     const QPoint mainCentre = m_main.frameGeometry().center();
-    QVERIFY2(qAbs(centre.x() - mainCentre.x()) <= 1 && qAbs(centre.y() - mainCentre.y()) <= 1,
+    // Placed before the window system has framed it: its frame's margins (2 px here) may
+    // shift it by that much.
+    QVERIFY2(qAbs(centre.x() - mainCentre.x()) <= 3 && qAbs(centre.y() - mainCentre.y()) <= 3,
              qPrintable(QString("%1,%2").arg(centre.x()).arg(centre.y())));
     m_main.hide();
     delete editor;
@@ -264,7 +269,7 @@ void TestDialogs::inputBoxDefaultSelectedAndReplaced() {
         QTest::mouseClick(child(b, "cmdButton0"), Qt::LeftButton);
     });
     QCOMPARE(box.dwInputbox("Name:", "", "kept"), QString("kept"));
-    QVERIFY(frameless);
+    QVERIFY(!frameless); // framed without a title too, so that it can be moved
     QVERIFY(iconShown);
     QCOMPARE(buttons, (QStringList{"Ok", "Cancel"}));
 }
@@ -345,6 +350,42 @@ void TestDialogs::saveChangesYesKeepsSelectedSlots() {
     QCOMPARE(dialog.windowTitle(), QString("Tavo"));
     QCOMPARE(dialog.size(), QSize(393, 278));
     QVERIFY(dialog.windowFlags().testFlag(Qt::Tool));
+}
+
+// Regression: Y and N did nothing in the list of documents, while the one-document box
+// took them.
+void TestDialogs::saveChangesLetterKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("onButton"); // the keyboard focus on Cancel instead of the list
+    QTest::addColumn<int>("result");
+    QTest::newRow("Y") << int(Qt::Key_Y) << 0 << false << 6;
+    QTest::newRow("N") << int(Qt::Key_N) << 0 << false << 7;
+    QTest::newRow("Alt+Y") << int(Qt::Key_Y) << int(Qt::AltModifier) << false << 6;
+    QTest::newRow("Alt+N") << int(Qt::Key_N) << int(Qt::AltModifier) << false << 7;
+    QTest::newRow("N on Cancel") << int(Qt::Key_N) << 0 << true << 7;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << false << 0;
+}
+
+void TestDialogs::saveChangesLetterKeys() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, onButton);
+    const QList<SaveChangesEntry> entries{{"a.txt", 1}, {"b.txt", 2}};
+    QString yesCaption;
+    whenModal<frmSaveChanges>([&](frmSaveChanges* d) {
+        yesCaption = child(d, "cmdYes")->text();
+        QWidget* target = child<QListWidget>(d, "List1");
+        if (onButton) {
+            target = child(d, "cmdCancel");
+            target->setFocus();
+        }
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    });
+    frmSaveChanges dialog(&m_main);
+    QList<int> slots_;
+    QTEST(dialog.CheckForMultiSave(entries, &slots_), "result");
+    QCOMPARE(yesCaption, QString("&Yes"));
 }
 
 void TestDialogs::saveChangesOtherAnswers() {

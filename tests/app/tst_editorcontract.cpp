@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "app/ScintillaEditor.h"
+#include "app/ScintillaWidget.h"
 #include "core/MemoryEditor.h"
 #include "core/SegmentRuns.h"
 #include "core/clsDocument.h"
@@ -90,6 +91,8 @@ private slots:
     void drop_data();
     void drop();
     void colorsHaveRedInTheLowByte();
+    void disabledEditorKeepsOneColour();
+    void selectionGivesDesktopLineBreaks();
     void snapshotsFollowEdits_data();
     void snapshotsFollowEdits();
     void setTextFromWritesTheDifference_data();
@@ -660,6 +663,44 @@ void TestEditorContract::colorsHaveRedInTheLowByte() {
     editor.setBackColor(0xFF0000);
     const QImage blue = editor.widget()->viewport()->grab().toImage();
     QCOMPARE(blue.pixelColor(blue.width() / 2, blue.height() / 2), QColor(Qt::blue));
+}
+
+// Regression: under a modal dialog (Spell Check) the disabled editor drew every other word
+// black on white and the rest grey on grey: the text's alternating styles were greyed apart.
+void TestEditorContract::disabledEditorKeepsOneColour() {
+    ScintillaEditor editor;
+    editor.widget()->resize(400, 100);
+    editor.widget()->show();
+    editor.setTextColor(0x000000);
+    editor.setBackColor(0xFFFFFF);
+    editor.setText(QString("alpha beta gamma delta ").repeated(4));
+    QsciScintilla* view = editor.widget();
+    // What a window disabled under a modal dialog passes on to the editor in it.
+    view->setEnabled(false);
+    for (const unsigned long style : {0UL, 1UL, 32UL}) { // 32: STYLE_DEFAULT
+        QCOMPARE(view->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, style), 0L);
+        QCOMPARE(view->SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, style), 0xFFFFFFL);
+    }
+    view->setEnabled(true);
+    QCOMPARE(view->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, 1UL), 0L);
+}
+
+// Regression: selecting lines gave the primary selection (a middle click in a terminal)
+// CR LF breaks; Copy already gave LF. What the control gives the desktop by itself is what
+// Copy gives, and what it takes back from the program itself is unchanged.
+void TestEditorContract::selectionGivesDesktopLineBreaks() {
+    ScintillaEditor editor;
+    auto* widget = static_cast<ScintillaWidget*>(editor.widget());
+    const QString held = QStringLiteral("alpha\r\nbeta\r\n");
+    std::unique_ptr<QMimeData> data(widget->toMimeData(held.toUtf8(), false));
+    QCOMPARE(data->text(), QString("alpha\nbeta\n"));
+    bool rectangular = true;
+    QCOMPARE(QString::fromUtf8(widget->fromMimeData(data.get(), rectangular)), held);
+    QVERIFY(!rectangular);
+    // Another program's text gets the document's breaks, as a paste does.
+    QMimeData foreign;
+    foreign.setText("one\ntwo");
+    QCOMPARE(QString::fromUtf8(widget->fromMimeData(&foreign, rectangular)), QString("one\r\ntwo"));
 }
 
 void TestEditorContract::snapshotsFollowEdits_data() {

@@ -80,6 +80,53 @@ private slots:
         QCOMPARE(w.window.logic().search.gFindString, QString("one"));
     }
 
+    // Regression: a window manager that offers a minimise button anyway (openbox) minimised
+    // the main window with the Find dialog, and nothing was left to bring either back.
+    void minimisedDialogComesBackWithTheMainWindow() {
+        Window w;
+        w.window.menus().mnuSearchFind->trigger();
+        QPointer<frmTextEditFind> d = w.window.findDialog();
+        QVERIFY(d);
+        QVERIFY(!(d->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(d->windowFlags() & Qt::WindowMaximizeButtonHint));
+        // The window manager minimises the whole family from the dialog the user is in.
+        d->activateWindow();
+        QTRY_VERIFY(d->isActiveWindow());
+        w.window.setWindowState(Qt::WindowMinimized);
+        d->setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(!d->isMinimized());
+        QVERIFY(!w.window.isMinimized());
+        QVERIFY(d->isVisible());
+        // The main window itself may be minimised, and its dialogs with it.
+        w.window.activateWindow();
+        QTRY_VERIFY(w.window.isActiveWindow());
+        w.window.setWindowState(Qt::WindowMinimized);
+        d->setWindowState(Qt::WindowMinimized);
+        QTest::qWait(100);
+        QVERIFY(w.window.isMinimized());
+        QVERIFY(d->isMinimized());
+    }
+
+    // Regression: Up and Down sat on the top border of the "Direction" frame, its title above
+    // a frame too thin for them.
+    void directionFrameHoldsItsButtons() {
+        Window w;
+        w.window.menus().mnuSearchFind->trigger();
+        QPointer<frmTextEditFind> d = w.window.findDialog();
+        QVERIFY(d);
+        QGroupBox* frame = d->fraDirection;
+        const int titleBottom = frame->fontMetrics().height();
+        for (QRadioButton* b : d->optDirection) {
+            QVERIFY2(b->geometry().top() >= titleBottom,
+                     qPrintable(QString::number(b->geometry().top())));
+            QVERIFY(b->geometry().bottom() < frame->height() - 1);
+            QVERIFY(b->fontMetrics().horizontalAdvance(b->text()) < b->width());
+        }
+        QVERIFY(frame->geometry().bottom() < d->height());
+        QVERIFY(!frame->geometry().intersects(d->chkCase->geometry()));
+        QVERIFY(!frame->geometry().intersects(d->cmdCancel->geometry()));
+    }
+
     void findNextWithoutFindStringOpensFind() {
         Window w;
         w.show("abc", 0);

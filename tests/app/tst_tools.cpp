@@ -69,8 +69,16 @@ private slots:
         QCOMPARE(map.txtSelected->text(), QString("AB"));
         QTest::keyClicks(map.txtSelected, "C");
         QCOMPARE(map.map().selected(), QString("ABC"));
+        const QSize before = map.size();
         QTest::mouseMove(map.grid(), cellCentre(233));
         QTRY_COMPARE(map.lbInfo->text(), QString("Type Alt + 233"));
+        // Regression: the window grew (406 to 432 px) for the hint, and the Exit button moved.
+        QApplication::processEvents();
+        QCOMPARE(map.size(), before);
+        QCOMPARE(map.width(), map.grid()->width());
+        QVERIFY(map.lbInfo->fontMetrics().horizontalAdvance(map.lbInfo->text()) <=
+                map.lbInfo->width());
+        QVERIFY(map.lbInfo->geometry().right() < map.width());
         QTest::mouseClick(map.cmdClear, Qt::LeftButton);
         QCOMPARE(map.txtSelected->text(), QString());
         QCOMPARE(map.map().selected(), QString());

@@ -171,6 +171,19 @@ private slots:
         QCOMPARE(calc->display()->toolTip(), QStringLiteral("1234567890."));
     }
 
+    // Regression: 1.23456789012346e+30 showed as "56789012346e+30", its left end cut off.
+    void longDisplayShowsItsMostSignificantPart() {
+        Window w;
+        frmCalculator* calc = w.openCalculator();
+        QGuiApplication::clipboard()->setText(QStringLiteral("1.23456789012346e+30"));
+        QTest::keyClick(calc, Qt::Key_V, Qt::ControlModifier);
+        QLabel* display = calc->display();
+        const QString shown = display->text();
+        QVERIFY2(shown.startsWith("1.234") && shown.endsWith("e+30"), qPrintable(shown));
+        QVERIFY(display->fontMetrics().horizontalAdvance(shown) <= display->contentsRect().width());
+        QCOMPARE(display->toolTip(), QStringLiteral("1.23456789012346e+30"));
+    }
+
     void divideByZeroMessage() {
         Window w;
         frmCalculator* calc = w.openCalculator();

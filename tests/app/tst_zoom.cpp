@@ -97,6 +97,23 @@ private slots:
                         Qt::ControlModifier | Qt::KeypadModifier);
         QCOMPARE(w.window.zoomPanel()->text(), QString("Zoom 113%"));
     }
+
+    // Regression: without a keypad the text could be made smaller but not larger again.
+    void mainKeysZoomInAndReset() {
+        Window w;
+        QWidget* view = w.window.editor().widget();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Equal, Qt::ControlModifier);
+        QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w.window.editor().zoom(), 2);
+        QCOMPARE(w.window.zoomPanel()->text(), QString("Zoom 125%"));
+        QTest::keyClick(view, Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(w.window.editor().zoom(), 1);
+        QTest::keyClick(view, Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(w.window.editor().zoom(), 0);
+        QVERIFY(!w.window.zoomPanel()->isVisible());
+        QCOMPARE(w.window.editor().text(), QString()); // nothing typed
+    }
 };
 
 QTEST_MAIN(TestZoom)

@@ -227,6 +227,35 @@ private slots:
         QCOMPARE(calc.toolTip(), QStringLiteral("1234567890."));
     }
 
+    // Regression: a display too long for its field lost its left end, so
+    // 1.23456789012346e+30 read "56789012346e+30". It keeps the most significant part.
+    void shownText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("room"); // characters
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("fits") << "1234567890." << 11 << "1234567890.";
+        QTest::newRow("exponent form") << "1.23456789012346e+30" << 15 << "1.234567890e+30";
+        QTest::newRow("negative exponent form") << "-1.23456789012346e-30" << 10 << "-1.234e-30";
+        QTest::newRow("only the exponent's digit") << "1.5e+300" << 6 << "1e+300";
+        QTest::newRow("fraction gives way") << "3.14159265358979" << 8 << "3.141592";
+        QTest::newRow("typed, whole part too long")
+            << "123456789012345678901." << 14 << "1.23456789e+20";
+        QTest::newRow("negative, whole part too long") << "-98765432109876." << 10 << "-9.876e+13";
+        QTest::newRow("small fraction keeps its digits")
+            << "0.000000000001234567" << 12 << "1.234567e-12";
+        QTest::newRow("trailing zeros of the exponent form go")
+            << "100000000000000000000." << 8 << "1e+20";
+        QTest::newRow("zeros") << "0.000000000000000" << 6 << "0.0000";
+    }
+    void shownText() {
+        QFETCH(QString, text);
+        QFETCH(int, room);
+        const QString shown =
+            Calculator::ShownText(text, [room](const QString& s) { return s.size() <= room; });
+        QTEST(shown, "shown");
+        QVERIFY(shown.size() <= room);
+    }
+
     void conversions_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("value");

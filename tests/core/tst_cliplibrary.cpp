@@ -781,6 +781,22 @@ private slots:
         QCOMPARE(f.clips.tpClipLib.GetTuple(name), stored);
     }
 
+    // Regression: after the refusal the editor was gone, and with it what the user typed.
+    void refusedClipComesBackToBeCorrected() {
+        ClipFixture f;
+        f.library("a.lib", "k<@#$%>v\r\n");
+        f.start();
+        f.choose("a");
+        f.answer("na<@#$%>me", "long\r\ntext");
+        f.answer("name", "long\r\ntext"); // corrected in the editor that came back
+        f.clips.AddClip();
+        QCOMPARE(f.ui.messages.size(), 1);
+        QCOMPARE(f.editorRequests.size(), 2);
+        QCOMPARE(f.editorRequests[1], qMakePair(QString("na<@#$%>me"), QString("long\r\ntext")));
+        QCOMPARE(f.clips.tpClipLib.GetTuple("name"), QString("long\r\ntext"));
+        QCOMPARE(f.libraryBytes("a.lib"), QByteArray("k<@#$%>v\r\nname<@#$%>long{CRLF}text\r\n"));
+    }
+
     void noFolderNoFiles() {
         LogicFixture f;
         f.logic.startUp(f.dir.path(), QString());

@@ -36,6 +36,42 @@ private slots:
         QTEST(zoom, "after");
     }
 
+    // Regression: only the keypad's keys zoomed, and nothing went back to 100 %.
+    void keys_data() {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("handled");
+        QTest::addColumn<int>("after");
+        const int ctrl = Qt::ControlModifier;
+        QTest::newRow("Ctrl+=") << 0 << int(Qt::Key_Equal) << ctrl << true << 1;
+        QTest::newRow("Ctrl++ (with Shift)")
+            << 2 << int(Qt::Key_Plus) << int(ctrl | Qt::ShiftModifier) << true << 3;
+        QTest::newRow("Ctrl+-") << 0 << int(Qt::Key_Minus) << ctrl << true << -1;
+        QTest::newRow("keypad Ctrl++")
+            << 0 << int(Qt::Key_Plus) << int(ctrl | Qt::KeypadModifier) << true << 1;
+        QTest::newRow("Ctrl+0") << 7 << int(Qt::Key_0) << ctrl << true << 0;
+        QTest::newRow("keypad Ctrl+0")
+            << -3 << int(Qt::Key_0) << int(ctrl | Qt::KeypadModifier) << true << 0;
+        QTest::newRow("largest") << 20 << int(Qt::Key_Equal) << ctrl << true << 20;
+        QTest::newRow("stops at the smallest size")
+            << -6 << int(Qt::Key_Minus) << ctrl << true << -6;
+        QTest::newRow("= alone types") << 0 << int(Qt::Key_Equal) << 0 << false << 0;
+        QTest::newRow("Ctrl+Alt+0 is no zoom key")
+            << 4 << int(Qt::Key_0) << int(ctrl | Qt::AltModifier) << false << 4;
+        QTest::newRow("Ctrl+1 is no zoom key") << 4 << int(Qt::Key_1) << ctrl << false << 4;
+    }
+    void keys() {
+        QFETCH(int, zoom);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, handled);
+        bool seen = !handled; // must be set either way
+        const int after = EditorZoom::key(zoom, key, Qt::KeyboardModifiers(modifiers), 8.0, &seen);
+        QCOMPARE(seen, handled);
+        QTEST(after, "after");
+    }
+
     void label_data() {
         QTest::addColumn<double>("fontSize");
         QTest::addColumn<int>("zoom");

@@ -495,6 +495,26 @@ private slots:
         QVERIFY(f.logic.docs.IsCurrentChanged());
     }
 
+    // Regression: panel 3 kept the previous document's path while a file was read.
+    void panelThreeSaysLoadingWhileReading() {
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), QString());
+        f.logic.files.OpenFile(f.write("a.txt", "a"));
+        const QString b = f.write("b.txt", "b");
+        QStringList seen;
+        f.ui.whileWorking = [&] { seen << f.logic.status.text(3); };
+        f.logic.files.OpenFile(b);
+        QCOMPARE(seen, QStringList{"Loading..."});
+        QCOMPARE(f.logic.status.text(3), b);
+        // A read that is cancelled leaves the panel as it was.
+        f.logic.files.FileNew();
+        const QString before = f.logic.status.text(3);
+        f.ui.cancelJobs = true;
+        f.logic.files.OpenFile(f.write("c.txt", "c"));
+        QCOMPARE(f.logic.status.text(3), before);
+        QCOMPARE(seen.size(), 2);
+    }
+
     // Cancel while a file is read: no tab, no message, and a refresh keeps the document.
     void cancelledReadOpensNothing() {
         LogicFixture f;
@@ -536,20 +556,24 @@ private slots:
         QTest::addColumn<QList<int>>("answers");
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<bool>("exits");
-        QTest::newRow("unchanged") << false << QList<int>{} << QStringList() << true;
-        QTest::newRow("cancel") << true << QList<int>{2} << QStringList() << false;
-        QTest::newRow("no") << true << QList<int>{7} << QStringList() << true;
-        QTest::newRow("yes, saved") << true << QList<int>{6} << QStringList{"s.txt"} << true;
+        QTest::addColumn<bool>("toldWhy"); // a second box says why the program runs on
+        QTest::newRow("unchanged") << false << QList<int>{} << QStringList() << true << false;
+        QTest::newRow("cancel") << true << QList<int>{2} << QStringList() << false << false;
+        QTest::newRow("no") << true << QList<int>{7} << QStringList() << true << false;
+        QTest::newRow("yes, saved")
+            << true << QList<int>{6} << QStringList{"s.txt"} << true << false;
         // Regression: the text was lost when the save dialog was cancelled.
-        QTest::newRow("yes, dialog cancelled") << true << QList<int>{6} << QStringList{""} << false;
+        QTest::newRow("yes, dialog cancelled")
+            << true << QList<int>{6} << QStringList{""} << false << true;
         // Regression: Escape or the box's close button (answer 0) went on and lost the text.
-        QTest::newRow("escape") << true << QList<int>{0} << QStringList() << false;
+        QTest::newRow("escape") << true << QList<int>{0} << QStringList() << false << false;
     }
     void exitWithOneTab() {
         QFETCH(bool, changed);
         QFETCH(QList<int>, answers);
         QFETCH(QStringList, files);
         QFETCH(bool, exits);
+        QFETCH(bool, toldWhy);
         LogicFixture f;
         f.logic.startUp(f.dir.path(), QString());
         if (changed) f.editor.type("text");
@@ -557,7 +581,50 @@ private slots:
         for (const QString& n : files)
             f.ui.fileAnswers << (n.isEmpty() ? n : f.path(n));
         QCOMPARE(f.logic.queryExit(), exits);
-        QCOMPARE(f.ui.messages.size(), changed ? 1 : 0);
+        QCOMPARE(f.ui.messages.size(), (changed ? 1 : 0) + (toldWhy ? 1 : 0));
+        if (toldWhy)
+            QCOMPARE(f.ui.messages.last().prompt,
+                     QString("The changes to \"<Untitled>\" were not saved, so Tavo keeps "
+                             "running."));
+    }
+
+    // Regression: after Yes in the list, a document answered No in its own box kept the
+    // program running without a word. Only Cancel or a save that did not happen stops it.
+    void exitAsksEachSelectedDocument_data() {
+        QTest::addColumn<QList<int>>("answers"); // a.txt's box, then the untitled one's
+        QTest::addColumn<QStringList>("files");  // the untitled one's save dialog
+        QTest::addColumn<bool>("exits");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("no, no") << QList<int>{7, 7} << QStringList() << true << QString();
+        QTest::newRow("yes, no") << QList<int>{6, 7} << QStringList() << true << QString();
+        QTest::newRow("no, yes") << QList<int>{7, 6} << QStringList{"u.txt"} << true << QString();
+        QTest::newRow("no, cancel")
+            << QList<int>{7, 2} << QStringList() << false
+            << QString("The changes to \"<Untitled>\" were not saved, so Tavo keeps running.");
+        QTest::newRow("no, yes but the dialog cancelled")
+            << QList<int>{7, 6} << QStringList{""} << false
+            << QString("The changes to \"<Untitled>\" were not saved, so Tavo keeps running.");
+    }
+    void exitAsksEachSelectedDocument() {
+        QFETCH(QList<int>, answers);
+        QFETCH(QStringList, files);
+        QFETCH(bool, exits);
+        QFETCH(QString, why);
+        LogicFixture f;
+        f.logic.files.OpenFile(f.write("a.txt", "a"));
+        f.editor.type("1");
+        f.logic.files.FileNew();
+        f.editor.type("2");
+        f.ui.saveChangesAnswers << ScriptedUi::SaveChangesAnswer{6, {1, 2}};
+        f.ui.messageAnswers = answers;
+        for (const QString& n : files)
+            f.ui.fileAnswers << (n.isEmpty() ? n : f.path(n));
+        QCOMPARE(f.logic.queryExit(), exits);
+        QCOMPARE(f.ui.messages[0].prompt, QString("Save Changes First?"));
+        QCOMPARE(f.ui.messages[1].prompt, QString("Save Changes First?"));
+        QCOMPARE(f.ui.messages.size(), why.isEmpty() ? 2 : 3);
+        if (!why.isEmpty()) QCOMPARE(f.ui.messages[2].prompt, why);
+        QCOMPARE(f.read("a.txt"), QByteArray(answers[0] == 6 ? "1a" : "a"));
     }
 
     void exitWithSeveralUnchangedTabsAsksNothing() {

@@ -139,6 +139,10 @@ private slots:
         QVERIFY(depends.out.contains("libqt6widgets6"));
         QVERIFY(depends.out.contains("libqscintilla2-qt6"));
         QVERIFY(depends.out.contains("libqt6svg6"));
+        // Without it a Wayland desktop runs Tavo through XWayland, where a second start
+        // cannot bring the window to the front.
+        const Run recommends = run("dpkg-deb", {"--field", deb, "Recommends"});
+        QVERIFY2(recommends.out.contains("qt6-wayland"), recommends.out.constData());
     }
 
     // The build keeps its debug information; the package must not: the programs went in with

@@ -199,6 +199,52 @@ private slots:
         QCOMPARE(f.logic.tabs.count(), 3);
     }
 
+    // Regression: on Wayland the window did not come to the front: the second start's
+    // activation token now travels with the hand-off and reaches the window.
+    void handOffCarriesTheActivationToken() {
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), QString());
+        QSignalSpy raise(&f.logic, &MainWindowLogic::raiseWindowRequested);
+        f.logic.receiveHandOff({f.dir.path(), QString(), "sway-token-42"});
+        QTRY_COMPARE(raise.size(), 1);
+        QCOMPARE(raise[0][0].toString(), QString("sway-token-42"));
+        f.logic.receiveHandOff({f.dir.path(), QString()});
+        QTRY_COMPARE(raise.size(), 2);
+        QCOMPARE(raise[1][0].toString(), QString());
+    }
+
+    void handOffFrames_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("token");
+        const auto field = [](const QByteArray& utf8) {
+            QByteArray out(4, '\0');
+            out[3] = char(utf8.size());
+            return out + utf8;
+        };
+        // What a Tavo without tokens sends, and what this one sends without a token.
+        QTest::newRow("no token") << "TVH1" + field("/tmp") + field("a.txt") << true << QString();
+        QTest::newRow("token") << "TVH2" + field("/tmp") + field("a.txt") + field("tok") << true
+                               << QString("tok");
+        QTest::newRow("token form without its field")
+            << "TVH2" + field("/tmp") + field("a.txt") << false << QString();
+        QTest::newRow("empty token field")
+            << "TVH2" + field("/tmp") + field("a.txt") + field("") << false << QString();
+        QTest::newRow("a token in the old form")
+            << "TVH1" + field("/tmp") + field("a.txt") + field("tok") << false << QString();
+    }
+    void handOffFrames() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, accepted);
+        const std::optional<HandOff> read = HandOff::fromBytes(bytes);
+        QCOMPARE(read.has_value(), accepted);
+        if (!accepted) return;
+        QCOMPARE(read->workingFolder, QString("/tmp"));
+        QCOMPARE(read->commandLine, QString("a.txt"));
+        QTEST(read->activationToken, "token");
+        QCOMPARE(read->toBytes(), bytes);
+    }
+
     // Regression: a second start while "Save Changes First?" was open switched to its file,
     // so Yes saved that file and the edited one was lost at exit.
     void handOffWaitsUntilTheOpenBoxIsAnswered() {

@@ -9,6 +9,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <thread>
+
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
@@ -132,6 +135,9 @@ private slots:
     void progressDecodeMatchesWhole_data();
     void progressDecodeMatchesWhole();
     void cancelledLoadGivesNoText();
+    void progressNeverGoesBack_data();
+    void progressNeverGoesBack();
+    void progressPartsShareOneFigure();
 };
 
 void TestTextFile::roundTrip_data() {
@@ -907,6 +913,66 @@ void TestTextFile::cancelledLoadGivesNoText() {
     QVERIFY(read.ok);
     QCOMPARE(read.text.size(), qsizetype(20) << 20);
     QCOMPARE(full.percent(), 100);
+}
+
+// Regression: the figure ran 100 % (read) -> 50 % (decoding) and, for a file that turns out
+// not to be UTF-8 near its end, 95 % -> 50 % again (Windows-1252 starting over).
+void TestTextFile::progressNeverGoesBack_data() {
+    QTest::addColumn<QByteArray>("tail");
+    QTest::newRow("UTF-8") << QByteArray("\xC3\xA9z");
+    QTest::newRow("Windows-1252 found at the end") << QByteArray("\xE9z");
+}
+
+void TestTextFile::progressNeverGoesBack() {
+    QFETCH(QByteArray, tail);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.txt");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(qsizetype(24) << 20, 'x') + tail); // several slices of each part
+    file.close();
+
+    Progress progress;
+    std::atomic<bool> finished{false};
+    QList<int> seen;
+    std::thread watcher([&] {
+        while (!finished.load()) {
+            const int p = progress.percent();
+            if (seen.isEmpty() || seen.last() != p) seen.append(p);
+            std::this_thread::yield();
+        }
+    });
+    const LoadedText loaded = TextFile::load(path, &progress);
+    finished = true;
+    watcher.join();
+    QVERIFY(loaded.ok);
+    seen.append(progress.percent());
+    QCOMPARE(seen.last(), 100);
+    for (qsizetype i = 1; i < seen.size(); ++i)
+        QVERIFY2(seen[i] >= seen[i - 1],
+                 qPrintable(QString("went back: %1 -> %2").arg(seen[i - 1]).arg(seen[i])));
+}
+
+void TestTextFile::progressPartsShareOneFigure() {
+    Progress progress;
+    progress.beginPart(50, 0);
+    progress.total = 1000; // the reader learns the size
+    progress.done = 500;
+    QCOMPARE(progress.percent(), 25);
+    progress.done = 1000;
+    QCOMPARE(progress.percent(), 50);
+    progress.beginPart(100, 1000);
+    QCOMPARE(progress.percent(), 50);
+    progress.done = 600;
+    QCOMPARE(progress.percent(), 80);
+    // A decoder that failed at 60 % of its part starts over: the figure stays and the rest
+    // of the bar is shared out over the second pass.
+    progress.redoFrom(0);
+    QCOMPARE(progress.percent(), 80);
+    progress.done = 500;
+    QCOMPARE(progress.percent(), 90);
+    progress.done = 1000;
+    QCOMPARE(progress.percent(), 100);
 }
 
 QTEST_GUILESS_MAIN(TestTextFile)

@@ -17,8 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HandOff made;
     made.workingFolder = in.text();
     made.commandLine = in.text();
+    made.activationToken = in.text();
     if (made.toBytes().size() <= HandOff::MaxMessageSize && made.workingFolder.isValidUtf16() &&
-        made.commandLine.isValidUtf16())
+        made.commandLine.isValidUtf16() && made.activationToken.isValidUtf16())
         FUZZ_CHECK(HandOff::fromBytes(made.toBytes()) == made, "a hand-off reads back whole");
     return 0;
 }

@@ -36,5 +36,6 @@ void ScriptedUi::runWithProgress(const QString& label, tavo::Progress& progress,
                                  const std::function<void()>& work) {
     jobLabels.append(label);
     if (cancelJobs) progress.cancel();
+    if (whileWorking) whileWorking();
     work();
 }

@@ -59,6 +59,7 @@ public:
     // Long jobs run in place; with cancelJobs, as if Cancel had been pressed first.
     QStringList jobLabels;
     bool cancelJobs = false;
+    std::function<void()> whileWorking; // runs as each job starts, as the window's events do
     void runWithProgress(const QString& label, tavo::Progress& progress,
                          const std::function<void()>& work) override;
 };
