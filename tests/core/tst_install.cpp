@@ -139,6 +139,11 @@ private slots:
         QVERIFY(depends.out.contains("libqt6widgets6"));
         QVERIFY(depends.out.contains("libqscintilla2-qt6"));
         QVERIFY(depends.out.contains("libqt6svg6"));
+        // Save As PDF's fonts: the subsetter, and faces for text beyond Windows-1252.
+        QVERIFY(depends.out.contains("libharfbuzz-subset0"));
+        QVERIFY(depends.out.contains("libfontconfig1"));
+        QVERIFY(depends.out.contains("fonts-dejavu-core"));
+        QVERIFY(run("dpkg-deb", {"--field", deb, "Suggests"}).out.contains("fonts-droid-fallback"));
     }
 
     // The build keeps its debug information; the package must not: the programs went in with
