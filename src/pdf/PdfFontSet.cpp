@@ -184,13 +184,17 @@ std::unique_ptr<PdfFontSet> PdfFontSet::For(QStringView text, const QString& bas
          PdfFontFinder::Assign(PdfFontFinder::FamilyFor(baseFont), needed)) {
         // Fonts 1 to 255: a document would need more scripts than Unicode has.
         if (set->m_fonts.size() >= 255) break;
-        std::optional<PdfEmbeddedFont> font =
-            PdfEmbeddedFont::Make(assignment.face, assignment.codePoints);
+        // The space is asked for too (it comes first, being the lowest).
+        std::vector<char32_t> wanted{U' '};
+        wanted.insert(wanted.end(), assignment.codePoints.begin(), assignment.codePoints.end());
+        std::optional<PdfEmbeddedFont> font = PdfEmbeddedFont::Make(assignment.face, wanted);
         if (!font) continue;
         const Cell fontBits = Cell(set->m_fonts.size() + 1) << 16;
+        set->m_spaces.push_back(font->glyphs.front().id);
         for (const PdfEmbeddedFont::Glyph& glyph : font->glyphs) {
-            if (glyph.id == 0) continue;
-            put(glyph.codePoint, glyph.id | fontBits | (IsWide(glyph.codePoint) ? Cell(Wide) : Cell(0)));
+            if (glyph.id == 0 || glyph.codePoint == U' ') continue;
+            put(glyph.codePoint,
+                glyph.id | fontBits | (IsWide(glyph.codePoint) ? Cell(Wide) : Cell(0)));
         }
         set->m_fonts.push_back(std::move(*font));
     }

@@ -37,6 +37,9 @@ public:
     // A character that is not printable Latin-1.
     Cell cellOf(char32_t c) const;
     const std::vector<PdfEmbeddedFont>& fonts() const { return m_fonts; }
+    // The space of font k (1 and up), so that the words of a run in one embedded font need
+    // not switch back to the standard font between them; 0 when the face has none.
+    quint16 spaceGlyph(unsigned k) const { return m_spaces[k]; }
     // "ABCDEF": six capitals, the same for the same subset, that set font k's name apart
     // from a whole copy of the face.
     QByteArray subsetTag(int k) const;
@@ -51,7 +54,8 @@ public:
 
 private:
     std::vector<PdfEmbeddedFont> m_fonts;
-    std::vector<Cell> m_basic; // the first plane, by code point
+    std::vector<quint16> m_spaces{0}; // by font; font 0 is the standard one
+    std::vector<Cell> m_basic;        // the first plane, by code point
     QHash<char32_t, Cell> m_supplementary;
 };
 

@@ -196,6 +196,10 @@ QByteArray PdfWriter::ConvertToPDF(const QString& oText, const PdfOptions& optio
     writer.m_progress = progress;
     if (progress) progress->total = oText.size();
     writer.m_fonts = PdfFontSet::For(oText, writer.m_layout.baseFont);
+    const size_t fonts = writer.m_fonts ? writer.m_fonts->fonts().size() + 1 : 1;
+    for (size_t k = 1; k <= fonts; ++k)
+        writer.m_selectFont.append("/F" + decimal(qint64(k)) + ' ' +
+                                   decimal(writer.m_layout.fontSize) + " Tf\r");
     // Text plus a little per line and per page: one allocation for almost any document.
     writer.m_output.reserve(oText.size() + oText.size() / 4 + 16384);
     writer.WriteLine("%PDF-1.2");
@@ -219,7 +223,6 @@ PdfWriter::PdfWriter(const PdfOptions& options)
       m_creator(options.creator.isEmpty() ? CreatorText() : options.creator) {
     // Half a point when the width is odd: "299.5".
     m_footerX = QByteArray::number(m_layout.pageWidth / 2.0, 'g', 12);
-    m_fontSizeText = decimal(m_layout.fontSize);
 }
 
 PdfWriter::~PdfWriter() = default;
@@ -522,17 +525,18 @@ void PdfWriter::WriteText(const QString& text) {
         qsizetype to = all.indexOf(u"\r\n", from);
         if (to < 0) to = all.size();
         const qsizetype lineStart = from;
+        if (m_fonts && needsFonts(all.mid(from, to - from))) {
+            writeMixedLine(all.mid(from, to - from), lineStart, &streamstart);
+            from = to + 2;
+            if (m_cancelled) return;
+            continue;
+        }
         m_scratch.clear();
         // Room for the whole line at once: a line of many megabytes is not copied again
         // each time its buffer would grow.
         m_scratch.reserve(size_t(to - from));
-        const qsizetype missing = AppendWinAnsi(all.mid(from, to - from), m_scratch);
+        AppendWinAnsi(all.mid(from, to - from), m_scratch);
         from = to + 2;
-        if (missing > 0 && m_fonts) {
-            writeMixedLine(all.mid(lineStart, to - lineStart), lineStart, &streamstart);
-            if (m_cancelled) return;
-            continue;
-        }
         // Tabs become spaces before the line is trimmed and cut, so the pieces hold what
         // the editor shows.
         expandTabs(m_scratch, m_spare);
@@ -574,6 +578,15 @@ void PdfWriter::WriteText(const QString& text) {
         }
     }
     finishPage(streamstart);
+}
+
+bool PdfWriter::needsFonts(QStringView line) {
+    for (const QChar ch : line) {
+        const char16_t c = ch.unicode();
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) continue;
+        if (PdfFontSet::WinAnsiByte(c) < 0) return true;
+    }
+    return false;
 }
 
 void PdfWriter::writeMixedLine(QStringView text, qsizetype lineStart, qsizetype* streamstart) {
@@ -653,6 +666,22 @@ void PdfWriter::writeMixedLine(QStringView text, qsizetype lineStart, qsizetype*
         pageTest(feed, streamstart);
         if (lastPiece && wrapped) ++m_lineCounter;
 
+        // Spaces between two runs of one embedded font are written in it: the words of a
+        // line in one script need no switch of font between them.
+        for (size_t i = start; i < pieceEnd; ++i) {
+            if (m_cells[i] != space || i == start) continue;
+            size_t j = i;
+            while (j < pieceEnd && m_cells[j] == space)
+                ++j;
+            const unsigned before = PdfFontSet::fontOf(m_cells[i - 1]);
+            const quint16 glyph = m_fonts->spaceGlyph(before);
+            if (before != 0 && glyph != 0 && j < pieceEnd &&
+                PdfFontSet::fontOf(m_cells[j]) == before)
+                std::fill(m_cells.begin() + qsizetype(i), m_cells.begin() + qsizetype(j),
+                          PdfFontSet::Cell(glyph) | (PdfFontSet::Cell(before) << 16));
+            i = j;
+        }
+
         // Runs of one font each; the standard font is current again after the piece.
         unsigned font = 0;
         bool shownFirst = false;
@@ -662,7 +691,7 @@ void PdfWriter::writeMixedLine(QStringView text, qsizetype lineStart, qsizetype*
             while (j < pieceEnd && PdfFontSet::fontOf(m_cells[j]) == runFont)
                 ++j;
             if (runFont != font) {
-                m_output.append("/F" + decimal(runFont + 1) + ' ' + m_fontSizeText + " Tf\r");
+                m_output.append(m_selectFont[runFont]);
                 font = runFont;
             }
             m_output.append(shownFirst ? "" : "T* ");
@@ -684,7 +713,7 @@ void PdfWriter::writeMixedLine(QStringView text, qsizetype lineStart, qsizetype*
             shownFirst = true;
             i = j;
         }
-        if (font != 0) m_output.append("/F1 " + m_fontSizeText + " Tf\r");
+        if (font != 0) m_output.append(m_selectFont[0]);
         if (lastPiece || start >= last) break;
         start = pieceEnd;
         if (start % 65536 < head) {

@@ -97,6 +97,8 @@ private:
     // when the piece holds a form feed.
     void pageTest(bool formFeed, qsizetype* streamstart);
     void writeShown(std::string_view text);
+    // Whether the line holds a character outside Windows-1252.
+    static bool needsFonts(QStringView line);
     // A line with characters outside Windows-1252, laid out like the others.
     void writeMixedLine(QStringView line, qsizetype lineStart, qsizetype* streamstart);
     void writeEmbeddedFonts();
@@ -121,8 +123,8 @@ private:
     std::unique_ptr<PdfFontSet> m_fonts; // null when every character is in Windows-1252
     Progress* m_progress = nullptr;
     bool m_cancelled = false;
-    QByteArray m_fontSizeText;
-    std::vector<quint32> m_cells; // one mixed line, as PdfFontSet cells
+    QList<QByteArray> m_selectFont; // "/F1 10 Tf\r", by font
+    std::vector<quint32> m_cells;   // one mixed line, as PdfFontSet cells
     qsizetype m_withoutFont = 0;
     qsizetype m_unshaped = 0;
 };
