@@ -67,7 +67,10 @@ int runPdf(CliRun& run) {
         return run.reject(QStringLiteral("pdf: unknown argument \"%1\"").arg(run.args.first()));
 
     options.creationDate = QDateTime::currentDateTime();
-    run.writeBytes(PdfWriter::ConvertToPDF(run.inputText(), options));
+    PdfReport report;
+    run.writeBytes(PdfWriter::ConvertToPDF(run.inputText(), options, nullptr, &report));
+    for (const QString& note : report.notes())
+        run.message(QStringLiteral("pdf: ") + note);
     return 0;
 }
 
@@ -80,7 +83,9 @@ void addPdfCommands(CliCommands& commands) {
                         "[--rotation 0|90|180|270] [--page WIDTHxHEIGHT] [--title T] "
                         "[--author A] [--subject S] [--keywords K]"),
          QStringLiteral("writes the input as a PDF file (defaults: Courier, 10 points, 8.5x11 "
-                        "inches; characters outside Windows-1252 become \"?\")"),
+                        "inches; characters outside Windows-1252 are shown in an installed font "
+                        "that has them, embedded; those no font has, and right-to-left and Indic "
+                        "scripts, become \"?\", counted on standard error)"),
          runPdf});
 }
 

@@ -5,6 +5,7 @@
 #include "core/FileCommands.h"
 #include "core/FileErrorText.h"
 #include "core/InputMessageBox.h"
+#include "core/Progress.h"
 #include "core/SafeFile.h"
 #include "core/TextFile.h"
 #include "core/UiPort.h"
@@ -32,15 +33,30 @@ QString PdfExport::AskOutputName() {
 bool PdfExport::SaveTo(const QString& path, const SaveAsPdfEntries& entries) {
     PdfOptions options = SaveAsPdfChoices::OptionsFor(entries);
     options.creationDate = clock();
+    // The conversion runs on a worker with progress and Cancel: a large text takes seconds,
+    // and its copy keeps the worker away from the editor.
+    const QString text = m_editor.text();
+    Progress progress;
+    PdfReport report;
+    QByteArray bytes;
     m_ui.setBusyCursor(true);
-    const QByteArray bytes = PdfWriter::ConvertToPDF(m_editor.text(), options);
+    m_ui.runWithProgress(QStringLiteral("Saving ") + QFileInfo(path).fileName(), progress, [&] {
+        bytes = PdfWriter::ConvertToPDF(text, options, &progress, &report);
+    });
     m_ui.setBusyCursor(false);
+    if (report.cancelled) {
+        // Nothing was written; the next opening offers the same entries again.
+        m_kept = entries;
+        return false;
+    }
 
     // The old file stays in its place until the new one is whole.
     const FileResult result = SafeFile::write(
         path, bytes, m_files.gCreateBakFiles ? SafeFile::Backup::Keep : SafeFile::Backup::None);
     if (!result.ok) return fail(path, result.systemError, result.error, entries);
     m_kept.reset();
+    const QStringList notes = report.notes();
+    if (!notes.isEmpty()) ShowMessageBox(m_ui, notes.join(QStringLiteral("\r\n")), 64, QString());
     return true;
 }
 

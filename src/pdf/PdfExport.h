@@ -27,9 +27,11 @@ public:
     // Asks for the output file, proposing the document's name with ".pdf". "" when the
     // user cancels (the dialog then stays open).
     QString AskOutputName();
-    // Converts the editor's whole text and writes it to path, first keeping the old file as
-    // path + ".bak" when backups are on. On failure shows "Can't save file: ", keeps the
-    // entries for the next opening and returns false; the old file stays as it was.
+    // Converts the editor's whole text on the UI port's worker (with progress and Cancel)
+    // and writes it to path, first keeping the old file as path + ".bak" when backups are
+    // on; then says how many characters were written as "?", if any. On failure shows
+    // "Can't save file: ", keeps the entries for the next opening and returns false; the
+    // old file stays as it was. A cancelled conversion writes nothing and keeps the entries.
     bool SaveTo(const QString& path, const SaveAsPdfEntries& entries);
     // The dialog was closed with CANCEL: the next opening starts afresh.
     void Cancelled() { m_kept.reset(); }

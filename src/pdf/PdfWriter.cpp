@@ -1,6 +1,8 @@
 #include "pdf/PdfWriter.h"
 
 #include "core/LeadingNumber.h"
+#include "core/Progress.h"
+#include "pdf/PdfFontSet.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,14 +11,6 @@
 namespace tavo {
 
 namespace {
-
-// Characters of Windows-1252 bytes 80..9F. The five bytes the code page leaves undefined
-// stand for the C1 control of the same number, as when Tavo reads a file.
-constexpr char16_t kWinAnsiHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 
 // Where a line too long for the page may be cut: after one of these.
 constexpr std::string_view kBreakCharacters = "*&^%$#,. ;<=>[])}!\"";
@@ -78,7 +72,49 @@ void expandTabs(std::string& line, std::string& spare) {
     line.swap(spare);
 }
 
+bool isBreakCharacter(char c) {
+    return kBreakCharacters.find(c) != std::string_view::npos;
+}
+
+// The bytes of a piece of a mixed line, or of a font's tables: hexadecimal digits.
+constexpr char kHex[] = "0123456789ABCDEF";
+
+void appendHex4(quint32 value, QByteArray& out) {
+    const char digits[4] = {kHex[(value >> 12) & 0xF], kHex[(value >> 8) & 0xF],
+                            kHex[(value >> 4) & 0xF], kHex[value & 0xF]};
+    out.append(digits, 4);
+}
+
+// A code point as UTF-16 in hexadecimal, a pair of surrogates outside the first plane.
+QByteArray utf16Hex(char32_t c) {
+    QByteArray out;
+    if (c >= 0x10000) {
+        appendHex4(QChar::highSurrogate(c), out);
+        appendHex4(QChar::lowSurrogate(c), out);
+    } else {
+        appendHex4(c, out);
+    }
+    return out;
+}
+
 } // namespace
+
+QStringList PdfReport::notes() const {
+    QStringList notes;
+    if (withoutFont == 1)
+        notes << QStringLiteral("1 character that no installed font has was written as \"?\".");
+    else if (withoutFont > 1)
+        notes << QStringLiteral("%1 characters that no installed font has were written as \"?\".")
+                     .arg(withoutFont);
+    if (unshaped == 1)
+        notes << QStringLiteral("1 character of a right-to-left or Indic script was written as "
+                                "\"?\": Tavo's PDF writer cannot lay out these scripts yet.");
+    else if (unshaped > 1)
+        notes << QStringLiteral("%1 characters of right-to-left or Indic scripts were written as "
+                                "\"?\": Tavo's PDF writer cannot lay out these scripts yet.")
+                     .arg(unshaped);
+    return notes;
+}
 
 PdfLayout PdfLayout::of(const PdfOptions& options) {
     PdfLayout layout;
@@ -128,26 +164,23 @@ QString PdfWriter::CreatorText() {
         .arg(TAVO_VERSION_PATCH);
 }
 
-void PdfWriter::AppendWinAnsi(QStringView text, std::string& out) {
+qsizetype PdfWriter::AppendWinAnsi(QStringView text, std::string& out) {
     const char16_t* p = text.utf16();
     const char16_t* end = p + text.size();
+    qsizetype missing = 0;
     for (; p < end; ++p) {
         const char16_t c = *p;
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
             out += char(c);
             continue;
         }
-        char byte = '?';
-        for (int i = 0; i < 32; ++i) {
-            if (kWinAnsiHigh[i] == c) {
-                byte = char(0x80 + i);
-                break;
-            }
-        }
+        const int byte = PdfFontSet::WinAnsiByte(c);
         // One '?' for a whole character outside the first plane, not one per half.
         if (QChar::isHighSurrogate(c) && p + 1 < end && QChar::isLowSurrogate(p[1])) ++p;
-        out += byte;
+        if (byte < 0) ++missing;
+        out += byte < 0 ? '?' : char(byte);
     }
+    return missing;
 }
 
 void PdfWriter::AppendEscaped(std::string_view text, std::string& out) {
@@ -157,8 +190,16 @@ void PdfWriter::AppendEscaped(std::string_view text, std::string& out) {
     }
 }
 
-QByteArray PdfWriter::ConvertToPDF(const QString& oText, const PdfOptions& options) {
+QByteArray PdfWriter::ConvertToPDF(const QString& oText, const PdfOptions& options,
+                                   Progress* progress, PdfReport* report) {
     PdfWriter writer(options);
+    writer.m_progress = progress;
+    if (progress) progress->total = oText.size();
+    writer.m_fonts = PdfFontSet::For(oText, writer.m_layout.baseFont);
+    const size_t fonts = writer.m_fonts ? writer.m_fonts->fonts().size() + 1 : 1;
+    for (size_t k = 1; k <= fonts; ++k)
+        writer.m_selectFont.append("/F" + decimal(qint64(k)) + ' ' +
+                                   decimal(writer.m_layout.fontSize) + " Tf\r");
     // Text plus a little per line and per page: one allocation for almost any document.
     writer.m_output.reserve(oText.size() + oText.size() / 4 + 16384);
     writer.WriteLine("%PDF-1.2");
@@ -166,6 +207,13 @@ QByteArray PdfWriter::ConvertToPDF(const QString& oText, const PdfOptions& optio
     writer.WriteLine("%\xE2\xE3\xCF\xD3");
     writer.WriteHeaderObjects();
     writer.WriteText(oText);
+    if (report) {
+        report->withoutFont = writer.m_withoutFont;
+        report->unshaped = writer.m_unshaped;
+        report->cancelled = writer.m_cancelled;
+    }
+    if (writer.m_cancelled) return QByteArray();
+    writer.writeEmbeddedFonts();
     writer.endpdf();
     return std::move(writer.m_output);
 }
@@ -175,6 +223,14 @@ PdfWriter::PdfWriter(const PdfOptions& options)
       m_creator(options.creator.isEmpty() ? CreatorText() : options.creator) {
     // Half a point when the width is odd: "299.5".
     m_footerX = QByteArray::number(m_layout.pageWidth / 2.0, 'g', 12);
+}
+
+PdfWriter::~PdfWriter() = default;
+
+void PdfWriter::reportProgress(qsizetype done) {
+    if (!m_progress) return;
+    m_progress->done.store(done, std::memory_order_relaxed);
+    if (m_progress->cancelled()) m_cancelled = true;
 }
 
 void PdfWriter::WriteLine(QByteArrayView text) {
@@ -263,10 +319,137 @@ void PdfWriter::WriteHeaderObjects() {
     m_objectCount = 6;
     startObject(6);
     WriteLine("<<");
-    WriteLine("  /Font << /F1 4 0 R >>");
+    QByteArray fonts = "  /Font << /F1 4 0 R ";
+    // The embedded fonts are /F2, /F3...: five objects each from 7 on.
+    const size_t embedded = m_fonts ? m_fonts->fonts().size() : 0;
+    for (size_t k = 1; k <= embedded; ++k)
+        fonts += "/F" + decimal(qint64(k) + 1) + ' ' + decimal(7 + 5 * (qint64(k) - 1)) + " 0 R ";
+    WriteLine(fonts + ">>");
     WriteLine("  /ProcSet [ /PDF /Text ]");
     WriteLine(">>");
     WriteLine("endobj");
+    // Their objects are numbered here and written after the pages, so that a file's first
+    // stream is still its first page.
+    m_objectCount = 6 + 5 * int(embedded);
+}
+
+void PdfWriter::writeEmbeddedFonts() {
+    if (!m_fonts) return;
+    int number = 7;
+    for (size_t k = 1; k <= m_fonts->fonts().size(); ++k, number += 5) {
+        const PdfEmbeddedFont& font = m_fonts->fonts()[k - 1];
+        const QByteArray name = m_fonts->subsetTag(int(k)) + '+' + font.postScriptName;
+
+        startObject(number);
+        WriteLine("<<");
+        WriteLine("/Type /Font");
+        WriteLine("/Subtype /Type0");
+        WriteLine("/BaseFont /" + name);
+        WriteLine("/Encoding /Identity-H");
+        WriteLine("/DescendantFonts [ " + decimal(number + 1) + " 0 R ]");
+        WriteLine("/ToUnicode " + decimal(number + 4) + " 0 R");
+        WriteLine(">>");
+        WriteLine("endobj");
+
+        // Widths by glyph, in runs of consecutive glyph numbers; the same glyph can stand
+        // for more than one character.
+        std::vector<PdfEmbeddedFont::Glyph> glyphs;
+        for (const PdfEmbeddedFont::Glyph& glyph : font.glyphs)
+            if (glyph.id != 0) glyphs.push_back(glyph);
+        std::stable_sort(glyphs.begin(), glyphs.end(),
+                         [](const auto& a, const auto& b) { return a.id < b.id; });
+        glyphs.erase(std::unique(glyphs.begin(), glyphs.end(),
+                                 [](const auto& a, const auto& b) { return a.id == b.id; }),
+                     glyphs.end());
+        startObject(number + 1);
+        WriteLine("<<");
+        WriteLine("/Type /Font");
+        WriteLine("/Subtype /CIDFontType2");
+        WriteLine("/BaseFont /" + name);
+        WriteLine("/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>");
+        WriteLine("/FontDescriptor " + decimal(number + 2) + " 0 R");
+        WriteLine("/CIDToGIDMap /Identity");
+        WriteLine("/DW 1000");
+        WriteLine("/W [");
+        for (size_t i = 0; i < glyphs.size();) {
+            QByteArray run = decimal(glyphs[i].id) + " [";
+            size_t j = i;
+            do {
+                run += ' ' + decimal(glyphs[j].width);
+                ++j;
+            } while (j < glyphs.size() && glyphs[j].id == glyphs[j - 1].id + 1 && j - i < 16);
+            WriteLine(run + " ]");
+            i = j;
+        }
+        WriteLine("]");
+        WriteLine(">>");
+        WriteLine("endobj");
+
+        startObject(number + 2);
+        WriteLine("<<");
+        WriteLine("/Type /FontDescriptor");
+        WriteLine("/FontName /" + name);
+        // Symbolic: the glyphs are named by number, not by a standard Latin character set.
+        WriteLine("/Flags " + decimal(4 | (font.fixedPitch ? 1 : 0)));
+        WriteLine("/FontBBox [ " + decimal(font.bbox[0]) + ' ' + decimal(font.bbox[1]) + ' ' +
+                  decimal(font.bbox[2]) + ' ' + decimal(font.bbox[3]) + " ]");
+        WriteLine("/ItalicAngle " + decimal(font.italicAngle));
+        WriteLine("/Ascent " + decimal(font.ascent));
+        WriteLine("/Descent " + decimal(font.descent));
+        WriteLine("/CapHeight " + decimal(font.capHeight));
+        WriteLine("/StemV 80");
+        WriteLine("/FontFile2 " + decimal(number + 3) + " 0 R");
+        WriteLine(">>");
+        WriteLine("endobj");
+
+        // zlib's stream, without the length qCompress puts in front of it.
+        const QByteArray packed = qCompress(font.program).mid(4);
+        startObject(number + 3);
+        WriteLine("<<");
+        WriteLine("/Length " + decimal(packed.size()));
+        WriteLine("/Length1 " + decimal(font.program.size()));
+        WriteLine("/Filter /FlateDecode");
+        WriteLine(">>");
+        m_output.append("stream\r\n");
+        m_output.append(packed);
+        WriteLine("");
+        WriteLine("endstream");
+        WriteLine("endobj");
+
+        // Which characters each glyph stands for, so that text can be copied and searched.
+        QByteArray cmap =
+            "/CIDInit /ProcSet findresource begin\r"
+            "12 dict begin\r"
+            "begincmap\r"
+            "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\r"
+            "/CMapName /Adobe-Identity-UCS def\r"
+            "/CMapType 2 def\r"
+            "1 begincodespacerange\r"
+            "<0000> <FFFF>\r"
+            "endcodespacerange\r";
+        for (size_t i = 0; i < glyphs.size(); i += 100) {
+            const size_t count = std::min<size_t>(100, glyphs.size() - i);
+            cmap += decimal(qint64(count)) + " beginbfchar\r";
+            for (size_t j = i; j < i + count; ++j) {
+                cmap += '<';
+                appendHex4(glyphs[j].id, cmap);
+                cmap += "> <" + utf16Hex(glyphs[j].codePoint) + ">\r";
+            }
+            cmap += "endbfchar\r";
+        }
+        cmap += "endcmap\r"
+                "CMapName currentdict /CMap defineresource pop\r"
+                "end\r"
+                "end\r";
+        startObject(number + 4);
+        WriteLine("<<");
+        WriteLine("/Length " + decimal(cmap.size()));
+        WriteLine(">>");
+        m_output.append("stream\r\n");
+        m_output.append(cmap);
+        WriteLine("endstream");
+        WriteLine("endobj");
+    }
 }
 
 qsizetype PdfWriter::NewPage() {
@@ -337,8 +520,17 @@ void PdfWriter::WriteText(const QString& text) {
     const QStringView all(text);
     qsizetype from = 0;
     while (!all.isEmpty() && from <= all.size()) {
+        reportProgress(from);
+        if (m_cancelled) return;
         qsizetype to = all.indexOf(u"\r\n", from);
         if (to < 0) to = all.size();
+        const qsizetype lineStart = from;
+        if (m_fonts && needsFonts(all.mid(from, to - from))) {
+            writeMixedLine(all.mid(from, to - from), lineStart, &streamstart);
+            from = to + 2;
+            if (m_cancelled) return;
+            continue;
+        }
         m_scratch.clear();
         // Room for the whole line at once: a line of many megabytes is not copied again
         // each time its buffer would grow.
@@ -378,9 +570,157 @@ void PdfWriter::WriteText(const QString& text) {
             writeShown(rest.substr(0, head));
             if (lastPiece) break;
             start = end;
+            if (wrapped && start % 65536 < head) {
+                // A long line: escapes make it a little longer than the text's part.
+                reportProgress(lineStart + qsizetype(std::min(start, size_t(to - lineStart))));
+                if (m_cancelled) return;
+            }
         }
     }
     finishPage(streamstart);
+}
+
+bool PdfWriter::needsFonts(QStringView line) {
+    for (const QChar ch : line) {
+        const char16_t c = ch.unicode();
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) continue;
+        if (PdfFontSet::WinAnsiByte(c) < 0) return true;
+    }
+    return false;
+}
+
+void PdfWriter::writeMixedLine(QStringView text, qsizetype lineStart, qsizetype* streamstart) {
+    // The line as cells, tabs expanded to the columns the characters take.
+    m_cells.clear();
+    m_cells.reserve(size_t(text.size()));
+    size_t column = 0;
+    const char16_t* p = text.utf16();
+    const char16_t* end = p + text.size();
+    for (; p < end; ++p) {
+        char32_t c = *p;
+        PdfFontSet::Cell cell;
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            if (c == '\t') {
+                const size_t spaces = kTabStop - column % kTabStop;
+                m_cells.insert(m_cells.end(), spaces, PdfFontSet::byteCell(' '));
+                column += spaces;
+                continue;
+            }
+            cell = PdfFontSet::byteCell(uchar(c));
+        } else {
+            if (QChar::isHighSurrogate(c) && p + 1 < end && QChar::isLowSurrogate(p[1]))
+                c = QChar::surrogateToUcs4(char16_t(c), *++p);
+            cell = m_fonts->cellOf(c);
+            if (cell & PdfFontSet::NoFont) ++m_withoutFont;
+            if (cell & PdfFontSet::Unshaped) ++m_unshaped;
+        }
+        m_cells.push_back(cell);
+        column += size_t(PdfFontSet::columnsOf(cell));
+    }
+
+    // Only spaces are trimmed.
+    const PdfFontSet::Cell space = PdfFontSet::byteCell(' ');
+    size_t first = 0;
+    size_t last = m_cells.size();
+    while (first < last && m_cells[first] == space)
+        ++first;
+    while (last > first && m_cells[last - 1] == space)
+        --last;
+
+    // Cut into pieces as the other lines are, counting columns: a wide character takes
+    // two, and a piece holds at least one character.
+    const size_t cpl = size_t(m_layout.charsPerLine);
+    const auto isBreak = [](PdfFontSet::Cell cell) {
+        return PdfFontSet::fontOf(cell) == 0 && cell < 0x100 && isBreakCharacter(char(cell));
+    };
+    const PdfFontSet::Cell formFeedCell = PdfFontSet::byteCell('\f');
+    size_t formFeed = size_t(std::find(m_cells.begin() + qsizetype(first),
+                                       m_cells.begin() + qsizetype(last), formFeedCell) -
+                             m_cells.begin());
+    bool wrapped = false;
+    size_t start = first;
+    for (;;) {
+        size_t fit = 0;
+        size_t columns = 0;
+        while (start + fit < last &&
+               columns + size_t(PdfFontSet::columnsOf(m_cells[start + fit])) <= cpl)
+            columns += size_t(PdfFontSet::columnsOf(m_cells[start + fit++]));
+        if (fit == 0 && start < last) fit = 1;
+        const bool lastPiece = start + fit == last;
+        if (!lastPiece) wrapped = true;
+        size_t head = fit;
+        if (!lastPiece) {
+            for (size_t i = fit; i >= std::max<size_t>(1, fit / 2); --i) {
+                if (isBreak(m_cells[start + i - 1])) {
+                    head = i;
+                    break;
+                }
+            }
+        }
+        const size_t pieceEnd = start + head;
+        const bool feed = formFeed < pieceEnd;
+        if (feed)
+            formFeed = size_t(std::find(m_cells.begin() + qsizetype(pieceEnd),
+                                        m_cells.begin() + qsizetype(last), formFeedCell) -
+                              m_cells.begin());
+        pageTest(feed, streamstart);
+        if (lastPiece && wrapped) ++m_lineCounter;
+
+        // Spaces between two runs of one embedded font are written in it: the words of a
+        // line in one script need no switch of font between them.
+        for (size_t i = start; i < pieceEnd; ++i) {
+            if (m_cells[i] != space || i == start) continue;
+            size_t j = i;
+            while (j < pieceEnd && m_cells[j] == space)
+                ++j;
+            const unsigned before = PdfFontSet::fontOf(m_cells[i - 1]);
+            const quint16 glyph = m_fonts->spaceGlyph(before);
+            if (before != 0 && glyph != 0 && j < pieceEnd &&
+                PdfFontSet::fontOf(m_cells[j]) == before)
+                std::fill(m_cells.begin() + qsizetype(i), m_cells.begin() + qsizetype(j),
+                          PdfFontSet::Cell(glyph) | (PdfFontSet::Cell(before) << 16));
+            i = j;
+        }
+
+        // Runs of one font each; the standard font is current again after the piece.
+        unsigned font = 0;
+        bool shownFirst = false;
+        for (size_t i = start; i < pieceEnd || !shownFirst;) {
+            const unsigned runFont = i < pieceEnd ? PdfFontSet::fontOf(m_cells[i]) : 0;
+            size_t j = i;
+            while (j < pieceEnd && PdfFontSet::fontOf(m_cells[j]) == runFont)
+                ++j;
+            if (runFont != font) {
+                m_output.append(m_selectFont[runFont]);
+                font = runFont;
+            }
+            m_output.append(shownFirst ? "" : "T* ");
+            if (runFont == 0) {
+                m_scratch.clear();
+                for (size_t k = i; k < j; ++k)
+                    m_scratch += char(PdfFontSet::codeOf(m_cells[k]));
+                m_escaped.clear();
+                AppendEscaped(m_scratch, m_escaped);
+                m_output.append('(');
+                m_output.append(m_escaped.data(), qsizetype(m_escaped.size()));
+                m_output.append(") Tj\r");
+            } else {
+                m_output.append('<');
+                for (size_t k = i; k < j; ++k)
+                    appendHex4(PdfFontSet::codeOf(m_cells[k]), m_output);
+                m_output.append("> Tj\r");
+            }
+            shownFirst = true;
+            i = j;
+        }
+        if (font != 0) m_output.append(m_selectFont[0]);
+        if (lastPiece || start >= last) break;
+        start = pieceEnd;
+        if (start % 65536 < head) {
+            reportProgress(lineStart + std::min(qsizetype(start), text.size()));
+            if (m_cancelled) return;
+        }
+    }
 }
 
 void PdfWriter::endpdf() {

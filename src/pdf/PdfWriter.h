@@ -2,6 +2,8 @@
 // expanded to the editor's tab stops, wrapped at a character count estimated from the page
 // width, broken into pages at a line count or at form feeds, with page numbers at the
 // bottom. The whole file is built in memory, in time linear in the text's length.
+// Characters outside Windows-1252 are shown in subsets of installed fonts embedded in the
+// file; a line without them is written exactly as if there were none.
 #pragma once
 
 #include <QByteArray>
@@ -9,12 +11,18 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavo {
+
+struct Progress;
+class PdfFontSet;
 
 struct PdfOptions {
     QString sFontName = QStringLiteral("Courier"); // "Courier", "Times-Roman" or "Arial"
@@ -47,20 +55,34 @@ struct PdfLayout {
     QByteArray leadingText() const;
 };
 
+// What a conversion could not do as asked.
+struct PdfReport {
+    qsizetype withoutFont = 0; // characters no installed font has, written as "?"
+    qsizetype unshaped = 0;    // characters of right-to-left or Indic scripts, written as "?"
+    bool cancelled = false;    // the progress was cancelled: no file was made
+
+    // The message about the "?" written, one sentence a line; "" when there were none.
+    QStringList notes() const;
+};
+
 class PdfWriter {
 public:
-    static QByteArray ConvertToPDF(const QString& oText, const PdfOptions& options);
+    // The whole file; with `progress`, counts the characters laid out and stops when it is
+    // cancelled (the result is then empty and report->cancelled set).
+    static QByteArray ConvertToPDF(const QString& oText, const PdfOptions& options,
+                                   Progress* progress = nullptr, PdfReport* report = nullptr);
     // "Tavo v" + the build's major.minor.revision.
     static QString CreatorText();
     // The text in Windows-1252, the code page of the fonts' WinAnsiEncoding. The standard
     // fonts cannot show anything else, so every other character (a surrogate pair counts
-    // as one) becomes '?'.
-    static void AppendWinAnsi(QStringView text, std::string& out);
+    // as one) becomes '?'. Returns how many did.
+    static qsizetype AppendWinAnsi(QStringView text, std::string& out);
     // Backslash, "(" and ")" preceded by a backslash, as PDF literal strings need.
     static void AppendEscaped(std::string_view text, std::string& out);
 
 private:
     explicit PdfWriter(const PdfOptions& options);
+    ~PdfWriter();
 
     void WriteLine(QByteArrayView text);
     void WriteHeaderObjects();
@@ -75,6 +97,12 @@ private:
     // when the piece holds a form feed.
     void pageTest(bool formFeed, qsizetype* streamstart);
     void writeShown(std::string_view text);
+    // Whether the line holds a character outside Windows-1252.
+    static bool needsFonts(QStringView line);
+    // A line with characters outside Windows-1252, laid out like the others.
+    void writeMixedLine(QStringView line, qsizetype lineStart, qsizetype* streamstart);
+    void writeEmbeddedFonts();
+    void reportProgress(qsizetype done);
     // Printable ASCII as a literal string, byte for byte; anything else as UTF-16BE with
     // its byte-order mark, since readers take other literal bytes as PDFDocEncoding.
     void informationLine(const char* key, const QString& value);
@@ -89,9 +117,16 @@ private:
     QList<int> m_pageObjects;
     int m_lineCounter = 0;
     QByteArray m_footerX;
-    std::string m_scratch; // one encoded line
-    std::string m_escaped; // the same, escaped and trimmed
-    std::string m_spare;   // room for the line while its tabs are expanded
+    std::string m_scratch;               // one encoded line
+    std::string m_escaped;               // the same, escaped and trimmed
+    std::string m_spare;                 // room for the line while its tabs are expanded
+    std::unique_ptr<PdfFontSet> m_fonts; // null when every character is in Windows-1252
+    Progress* m_progress = nullptr;
+    bool m_cancelled = false;
+    QList<QByteArray> m_selectFont; // "/F1 10 Tf\r", by font
+    std::vector<quint32> m_cells;   // one mixed line, as PdfFontSet cells
+    qsizetype m_withoutFont = 0;
+    qsizetype m_unshaped = 0;
 };
 
 } // namespace tavo

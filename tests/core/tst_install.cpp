@@ -143,6 +143,11 @@ private slots:
         // cannot bring the window to the front.
         const Run recommends = run("dpkg-deb", {"--field", deb, "Recommends"});
         QVERIFY2(recommends.out.contains("qt6-wayland"), recommends.out.constData());
+        // Save As PDF's fonts: the subsetter, and faces for text beyond Windows-1252.
+        QVERIFY(depends.out.contains("libharfbuzz-subset0"));
+        QVERIFY(depends.out.contains("libfontconfig1"));
+        QVERIFY(depends.out.contains("fonts-dejavu-core"));
+        QVERIFY(run("dpkg-deb", {"--field", deb, "Suggests"}).out.contains("fonts-droid-fallback"));
     }
 
     // The build keeps its debug information; the package must not: the programs went in with

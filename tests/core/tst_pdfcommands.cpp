@@ -117,6 +117,32 @@ private slots:
         QVERIFY(r.err.startsWith("pdf: "));
     }
 
+    // Greek is written with an embedded font; what no font has, or what needs shaping,
+    // becomes "?" and is counted on standard error, and the command still succeeds.
+    void charactersOutsideWindows1252_data() {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QByteArray>("err");
+        QTest::newRow("Greek") << QByteArray("\xce\x9a\xce\xb1\xce\xbb\xce\xb7\n")
+                               << QStringLiteral("\u039a\u03b1\u03bb\u03b7") << QByteArray();
+        QTest::newRow("no font") << QByteArray("a\xcd\xb8\xcd\xb9\n") << QStringLiteral("a??")
+                                 << QByteArray("pdf: 2 characters that no installed font has were "
+                                               "written as \"?\".\n");
+        QTest::newRow("Hebrew") << QByteArray("\xd7\xa9 x\n") << QStringLiteral("? x")
+                                << QByteArray("pdf: 1 character of a right-to-left or Indic script "
+                                              "was written as \"?\": Tavo's PDF writer cannot lay "
+                                              "out these scripts yet.\n");
+    }
+    void charactersOutsideWindows1252() {
+        QFETCH(QByteArray, input);
+        QFETCH(QString, shown);
+        QFETCH(QByteArray, err);
+        const TavoTextResult r = runTavoText({QStringLiteral("pdf")}, input);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.err, err);
+        TAVO_VERIFY_PDF_WITH_TOOLS(r.out, QStringList{shown});
+    }
+
     void listedInHelp() {
         const TavoTextResult r = runTavoText({QStringLiteral("--help")});
         QVERIFY(r.out.contains("pdf [--font Courier|Times-Roman|Arial] [--size POINTS]"));

@@ -316,8 +316,9 @@ private slots:
         QTest::newRow("Windows-1252")
             << "caf\u00e9 \u20ac \u2019" << QByteArray("caf\xE9 \x80 \x92");
         QTest::newRow("C1 kept byte") << "\u0081" << QByteArray("\x81");
-        QTest::newRow("outside becomes ?") << "\u65e5\u672c \u0080" << QByteArray("?? ?");
-        QTest::newRow("pair is one ?") << "a\U0001F600b" << QByteArray("a?b");
+        // Characters no installed font has: unassigned, private use, a C1 control.
+        QTest::newRow("outside becomes ?") << "\u0378\u0379 \u0080" << QByteArray("?? ?");
+        QTest::newRow("pair is one ?") << "a\U0010FFFDb" << QByteArray("a?b");
     }
     void escapesAndTrimming() {
         QFETCH(QString, line);
@@ -414,8 +415,8 @@ private slots:
         QTest::newRow("words") << "A\ttab\tseparated\tline"
                                << QList<QByteArray>{"A       tab     separated       line"};
         QTest::newRow("at a stop") << "abcdefgh\tx" << QList<QByteArray>{"abcdefgh        x"};
-        QTest::newRow("after a ?") << "\u65e5\tx" << QList<QByteArray>{"?       x"};
-        QTest::newRow("pair is one column") << "a\U0001F600\tb" << QList<QByteArray>{"a?      b"};
+        QTest::newRow("after a ?") << "\u0378\tx" << QList<QByteArray>{"?       x"};
+        QTest::newRow("pair is one column") << "a\U0010FFFD\tb" << QList<QByteArray>{"a?      b"};
         QTest::newRow("two in a row") << "a\t\tb" << QList<QByteArray>{"a               b"};
         // 97 columns once expanded: cut after the space at 86.
         QTest::newRow("cut after expanding")

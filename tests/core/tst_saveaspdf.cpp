@@ -173,15 +173,20 @@ private slots:
     void savesTheEditorsText() {
         LogicFixture f;
         f.logic.startUp(f.dir.path(), QString());
-        f.editor.type("first (line)\r\n  second\r\ncaf\u00e9 \u65e5");
+        // U+0378 is unassigned: no font has it, so it is written as "?" and counted.
+        f.editor.type("first (line)\r\n  second\r\ncaf\u00e9 \u0378");
         f.logic.pdf.clock = [] { return FixedDate; };
         SaveAsPdfEntries entries;
         entries.title = QStringLiteral("My title");
         entries.rotation = QStringLiteral("Right 90\u00ba");
         const QString out = f.path("out.pdf");
         QVERIFY(f.logic.pdf.SaveTo(out, entries));
-        QVERIFY(f.ui.messages.isEmpty());
+        QCOMPARE(f.ui.messages.size(), 1);
+        QCOMPARE(f.ui.messages[0].prompt,
+                 QString("1 character that no installed font has was written as \"?\"."));
+        QCOMPARE(f.ui.messages[0].flags, 64);
         QCOMPARE(f.ui.busyBalance, 0);
+        QCOMPARE(f.ui.jobLabels, QStringList{"Saving out.pdf"});
 
         PdfOptions expected = SaveAsPdfChoices::OptionsFor(entries);
         expected.creationDate = FixedDate;
@@ -192,6 +197,29 @@ private slots:
         QVERIFY(bytes.contains("\r/CreationDate (D:20250102030405)\r"));
         QVERIFY(!QFile::exists(out + ".bak"));
         TAVO_VERIFY_PDF_WITH_TOOLS(bytes, QStringList{"first (line)", "second", "caf\u00e9 ?"});
+    }
+
+    // Cancel in the progress writes nothing, leaves the old file and keeps the entries.
+    void cancelWritesNothing() {
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), QString());
+        f.editor.type(QStringLiteral("\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1"));
+        const QString out = f.write("a.pdf", "previous");
+        SaveAsPdfEntries entries;
+        entries.author = QStringLiteral("Ann");
+        f.ui.cancelJobs = true;
+        QVERIFY(!f.logic.pdf.SaveTo(out, entries));
+        QVERIFY(f.ui.messages.isEmpty());
+        QCOMPARE(f.read("a.pdf"), QByteArray("previous"));
+        QCOMPARE(f.logic.pdf.OpeningEntries(), entries);
+        QCOMPARE(f.ui.busyBalance, 0);
+
+        f.ui.cancelJobs = false;
+        QVERIFY(f.logic.pdf.SaveTo(out, entries));
+        QVERIFY(f.ui.messages.isEmpty());
+        TAVO_VERIFY_PDF_WITH_TOOLS(
+            f.read("a.pdf"),
+            QStringList{QStringLiteral("\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1")});
     }
 
     void backupKeepsThePreviousFile() {

@@ -133,6 +133,27 @@ PdfToolReport inspectWithTools(const QByteArray& pdf) {
     return report;
 }
 
+std::optional<QList<PdfFontRow>> pdfFonts(const QByteArray& pdf) {
+    const QString pdffonts = QStandardPaths::findExecutable(QStringLiteral("pdffonts"));
+    if (pdffonts.isEmpty()) return std::nullopt;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fonts.pdf"));
+    if (!tavo::TextFile::writeBytes(path, pdf).ok) return QList<PdfFontRow>();
+    const ToolRun run = runTool(pdffonts, {path});
+    // name  type  encoding  emb sub uni  object ID: the three answers stand before the
+    // object number, and the type may hold a space ("CID TrueType").
+    static const QRegularExpression row(QStringLiteral(
+        "^(\\S+)\\s+(.+?)\\s+(\\S+)\\s+(yes|no)\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$"));
+    QList<PdfFontRow> rows;
+    for (const QString& line : QString::fromUtf8(run.out).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = row.match(line);
+        if (!m.hasMatch()) continue;
+        rows.append({m.captured(1), m.captured(2), m.captured(4) == QLatin1String("yes"),
+                     m.captured(5) == QLatin1String("yes"), m.captured(6) == QLatin1String("yes")});
+    }
+    return rows;
+}
+
 bool containsInOrder(const QStringList& actual, const QStringList& expected) {
     qsizetype at = 0;
     for (const QString& line : expected) {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The byte lines of a file whose lines end with CR (the "stream" lines with CR LF).
 QList<QByteArray> pdfLines(const QByteArray& pdf);
 // Each page's content stream (from "BT" up to the end of the "ET" line), split at CR.
@@ -26,6 +28,17 @@ struct PdfToolReport {
     QStringList textLines;       // pdftotext's non-blank lines, white space simplified
     QMap<QString, QString> info; // pdfinfo's fields as UTF-8: "Subject" -> its text
 };
+
+// One row of pdffonts: how a font is written into the file.
+struct PdfFontRow {
+    QString name; // "ABCDEF+DejaVuSans"
+    QString type; // "Type 1", "CID TrueType"
+    bool embedded = false;
+    bool subset = false;
+    bool unicodeMap = false;
+};
+// pdffonts's rows for the file; nullopt when pdffonts (poppler-utils) is missing.
+std::optional<QList<PdfFontRow>> pdfFonts(const QByteArray& pdf);
 
 // Writes the bytes to a temporary file and runs qpdf --check, pdftotext and pdfinfo on it.
 PdfToolReport inspectWithTools(const QByteArray& pdf);
