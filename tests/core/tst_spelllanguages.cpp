@@ -137,6 +137,9 @@ private slots:
                                                                   "ber\r\n")
                                                     << QByteArray(";haus;\xfc"
                                                                   "ber;");
+        // Written as Windows-1252, these bytes would be valid UTF-8 and read back as "㚚".
+        QTest::newRow("Windows-1252 that would read as UTF-8")
+            << QByteArray("\xc3\xa3\xc5\xa1\xc5\xa1\n") << QByteArray(";\xc3\xa3\xc5\xa1\xc5\xa1;");
         QTest::newRow("a list in Windows-1252") << QByteArray("Stra\xdf"
                                                               "e\n")
                                                 << QByteArray(";stra\xdf"
