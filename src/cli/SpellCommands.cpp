@@ -49,7 +49,6 @@ bool loadLanguage(CliRun& run, const QString& name, Dictionary* dictionary, int*
             TextFile::decode(
                 DictionaryMaker::make(list.text, DictionaryMaker::Encoding::Utf8WhenNeeded).bytes)
                 .text);
-        return true;
     }
     return true;
 }

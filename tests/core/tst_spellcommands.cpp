@@ -191,6 +191,21 @@ private slots:
         QCOMPARE(QFileInfo::exists(home.filePath("Oskarn/Tavo/dictionary-ngerman.dat")), german);
     }
 
+    // Where the data folder cannot take the made list, it is made for the run only.
+    void languageWithoutAWritableDataFolder() {
+        const QString blocked = writeFile(m_dir.filePath("not-a-folder"), "x");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(blocked));
+        qputenv("TAVO_DICT_DIR", QFile::encodeName(m_dir.filePath("dict")));
+        const TavoTextResult r =
+            runTavoText({"spell", "--language", "ngerman"}, "Haus und Stra\xc3\x9f"
+                                                            "e\n");
+        qunsetenv("TAVO_DICT_DIR");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath("share")));
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QByteArray("und\n"));
+        QVERIFY2(r.err.contains("The dictionary is made for this run only."), r.err.constData());
+    }
+
     void unknownLanguageNamesTheInstalledOnes_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("not installed") << "french";
