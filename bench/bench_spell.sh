@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Spell checking speed: `tavo-text spell` on a 10 MB English text against `hunspell -l`
 # (en_US) on the same text, as a ratio of wall-clock times (below 1: Tavo is faster), and
-# the time to scan 1 MB and to suggest for one word against the shipped word list.
+# the time to scan 1 MB and to suggest for one word against the shipped word list; then a
+# 10 MB German text with `--language ngerman` against `hunspell -d de_DE -l`.
 # Runs from the source tree (finds build/src/tavo-text from the repository root) or from
 # the build tree's bench folder.
 set -euo pipefail
@@ -21,17 +22,19 @@ trap 'rm -rf "$work"' EXIT
 
 # English text: prose (the licence texts every Debian system has) and sentences of words
 # from the word list, about one in thirty of them misspelled, repeated up to the size.
-make_text() { # size file
+make_text() { # size file [word list]
     {
-        cat /usr/share/common-licenses/*
-        awk -v seed=7 'BEGIN { srand(seed) }
+        [ -n "${3:-}" ] || cat /usr/share/common-licenses/*
+        awk -v seed=7 -v ascii_only="${3:+1}" 'BEGIN { srand(seed) }
             { w[n++] = $0 }
             END {
                 for (s = 0; s < 6000; s++) {
                     len = 6 + int(rand() * 12); line = ""
                     for (k = 0; k < len; k++) {
                         word = w[int(rand() * n)]
-                        if (rand() < 0.033 && length(word) > 3) {
+                        # In a UTF-8 list, letters are swapped in ASCII words only: a
+                        # byte-wise awk would cut a character in two.
+                        if (rand() < 0.033 && length(word) > 3 && (!ascii_only || word ~ /^[A-Za-z]+$/)) {
                             i = 1 + int(rand() * (length(word) - 1))
                             word = substr(word, 1, i - 1) substr(word, i + 1, 1) substr(word, i, 1) substr(word, i + 2)
                         }
@@ -39,11 +42,13 @@ make_text() { # size file
                     }
                     print toupper(substr(line, 1, 1)) substr(line, 2) "."
                 }
-            }' "$words"
+            }' "${3:-$words}"
     } >"$work/one"
     : >"$2"
     while [ "$(stat -c %s "$2")" -lt "$1" ]; do cat "$work/one" >>"$2"; done
     truncate -s "$1" "$2"
+    # The cut-off last line might end inside a UTF-8 character.
+    [ -z "${3:-}" ] || sed -i '$d' "$2"
 }
 make_text $((10 * 1024 * 1024)) "$work/10mb.txt"
 make_text $((1024 * 1024)) "$work/1mb.txt"
@@ -74,3 +79,20 @@ else
 fi
 echo "spell_1MB_scan $(best_of_3 sh -c "\"$tavo_text\" spell --dictionary \"$dictionary\" <\"$work/1mb.txt\"") s"
 echo "suggest_one_word $(best_of_3 "$tavo_text" suggest recieve --dictionary "$dictionary") s"
+
+# German: sentences of words from Debian's German list (wngerman), checked against the
+# dictionary Tavo makes from that list, in a data folder of the benchmark's own (made by a
+# first run that is not timed).
+german=/usr/share/dict/ngerman
+if [ -f "$german" ] && command -v hunspell >/dev/null && [ -f /usr/share/hunspell/de_DE.dic ]; then
+    make_text $((10 * 1024 * 1024)) "$work/10mb-de.txt" "$german"
+    export XDG_DATA_HOME="$work/data"
+    "$tavo_text" spell --language ngerman </dev/null >/dev/null
+    tavo_de=$(best_of_3 sh -c "\"$tavo_text\" spell --language ngerman <\"$work/10mb-de.txt\"")
+    hun_de=$(best_of_3 sh -c "hunspell -i UTF-8 -l -d de_DE <\"$work/10mb-de.txt\"")
+    echo "spell_10MB_german_tavo $tavo_de s"
+    echo "spell_10MB_german_hunspell $hun_de s"
+    printf 'spell_10MB_german_vs_hunspell %.3f ratio\n' "$(echo "$tavo_de / $hun_de" | bc -l)"
+else
+    echo "bench_spell: wngerman or hunspell with de_DE not installed; no German ratio" >&2
+fi

@@ -9,7 +9,7 @@ packages=(
     xvfb xauth xdotool
     libqt6svg6 xdg-utils desktop-file-utils shared-mime-info appstream dpkg-dev lintian
     qpdf poppler-utils enscript ghostscript
-    wamerican hunspell hunspell-en-us
+    wamerican hunspell hunspell-en-us wngerman hunspell-de-de
     ccache clang libclang-rt-14-dev
     acl
 )

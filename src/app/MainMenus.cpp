@@ -120,6 +120,8 @@ MainMenus::MainMenus(QMenuBar* bar) {
         check(mnuOptions, QStringLiteral("Create .BAK files"), QStringLiteral("mnuCreateBAKFiles"));
     mnuReopenFiles = check(mnuOptions, QStringLiteral("Reopen Files at Start"),
                            QStringLiteral("mnuReopenFiles"));
+    mnuSpellingLanguage = submenu(mnuOptions, QStringLiteral("Spelling Language"),
+                                  QStringLiteral("mnuSpellingLanguage"));
     mnuAssociations =
         item(mnuOptions, QStringLiteral("Associations"), QStringLiteral("mnuAssociations"));
     mnuDateTimeFormat =

@@ -98,6 +98,8 @@ public:
     QAction* mnuLineNumbers = nullptr;
     QAction* mnuCreateBAKFiles = nullptr;
     QAction* mnuReopenFiles = nullptr;
+    // Filled with the languages each time it opens.
+    QMenu* mnuSpellingLanguage = nullptr;
     QAction* mnuAssociations = nullptr;
     QAction* mnuColors = nullptr;
     QAction* mnuFont = nullptr;

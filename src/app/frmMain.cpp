@@ -32,6 +32,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -284,6 +285,8 @@ void frmMain::wireMenus() {
     connect(m.mnuCreateBAKFiles, &QAction::triggered, this,
             [this] { m_logic->toggleCreateBakFiles(); });
     connect(m.mnuReopenFiles, &QAction::triggered, this, [this] { m_logic->toggleReopenFiles(); });
+    connect(m.mnuSpellingLanguage, &QMenu::aboutToShow, this, &frmMain::fillSpellingLanguages);
+    fillSpellingLanguages();
     connect(m.mnuAbout, &QAction::triggered, this, &frmMain::showAbout);
     connect(m.mnuAssociations, &QAction::triggered, this, &frmMain::showAssociations);
 
@@ -450,12 +453,31 @@ void frmMain::showSaveAsPdf() {
     dialog.exec();
 }
 
+void frmMain::fillSpellingLanguages() {
+    QMenu* menu = m_menus->mnuSpellingLanguage;
+    menu->clear();
+    qDeleteAll(menu->findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly));
+    auto* group = new QActionGroup(menu);
+    const QString current = m_logic->spelling.current();
+    for (const SpellLanguage& language : m_logic->spelling.choices()) {
+        QAction* action = menu->addAction(language.caption());
+        action->setObjectName(QStringLiteral("mnuSpellingLanguage_") + language.name);
+        action->setCheckable(true);
+        action->setChecked(language.name == current);
+        group->addAction(action);
+        const QString name = language.name;
+        connect(action, &QAction::triggered, this,
+                [this, name] { m_logic->spelling.choose(name); });
+    }
+}
+
 void frmMain::spellCheck() {
+    // A language's dictionary is made on its first use, before the dialog opens.
+    const QString path = m_logic->spelling.dictionaryPath(UserDataFolder());
+    if (path.isEmpty()) return;
     // The window stays disabled until the dialog has closed: the spell check is modal for
     // the user, without an event loop of its own.
-    const QString folder = UserDataFolder();
-    auto* dialog = new frmSpellCheck(
-        *m_editor, folder.isEmpty() ? QString() : QDir(folder).filePath("dictionary.dat"), this);
+    auto* dialog = new frmSpellCheck(*m_editor, path, this);
     setEnabled(false);
     connect(dialog, &frmSpellCheck::closed, this, [this] {
         setEnabled(true);

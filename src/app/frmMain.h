@@ -92,6 +92,7 @@ private:
     void showFind();
     void showReplace();
     void spellCheck();
+    void fillSpellingLanguages();
     QString windowKey() const;
 
     Registry& m_registry;

@@ -1,37 +1,16 @@
 // Build-time tool: turns a word list with one word per line (Debian's
-// /usr/share/dict/american-english) into Tavo's "dictionary.dat": every word in lower
-// case, only words made of the spell checker's word characters ("café" too), each once, in
-// the order of the list, in the file's own ";word;word;...;" form.
+// /usr/share/dict/american-english) into Tavo's "dictionary.dat" (see DictionaryMaker), in
+// Windows-1252: a word it cannot hold stays out.
 //
 // usage: tavo-make-dictionary WORDLIST OUTPUT
 #include "core/TextFile.h"
-#include "spell/SeparatorTable.h"
+#include "spell/DictionaryMaker.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
 
-#include <algorithm>
 #include <cstdio>
-
-namespace {
-
-// Made of the spell checker's word characters (letters, accented ones too, digits and the
-// apostrophe), so that it can match a word of a document: a semicolon would split the word
-// in two, and backspace is a word character only for the sake of the correction box. The
-// file is written in Windows-1252, so a word it cannot hold is left out.
-bool isDictionaryWord(const QString& word) {
-    if (word.isEmpty() || !std::all_of(word.begin(), word.end(), [](QChar c) {
-            return tavo::SeparatorTable::isWordCharacter(c) && c != QLatin1Char(';') &&
-                   c.unicode() != 8;
-        }))
-        return false;
-    QByteArray bytes;
-    return tavo::SeparatorTable::encode(word, &bytes);
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -46,28 +25,15 @@ int main(int argc, char** argv) {
                      qPrintable(list.error));
         return 1;
     }
-    QSet<QString> seen;
-    QString dictionary = QStringLiteral(";");
-    int count = 0;
-    for (const QString& line : list.text.split(QStringLiteral("\r\n"))) {
-        const QString word = line.trimmed().toLower();
-        if (!isDictionaryWord(word) || seen.contains(word)) continue;
-        seen.insert(word);
-        dictionary += word + QLatin1Char(';');
-        ++count;
-    }
-    QByteArray bytes;
-    if (!tavo::SeparatorTable::encode(dictionary, &bytes)) {
-        std::fprintf(stderr, "tavo-make-dictionary: the words do not fit Windows-1252\n");
-        return 1;
-    }
+    const tavo::DictionaryMaker::Result made =
+        tavo::DictionaryMaker::make(list.text, tavo::DictionaryMaker::Encoding::Windows1252Only);
     QDir().mkpath(QFileInfo(args.at(2)).absolutePath());
-    const tavo::SaveResult saved = tavo::TextFile::writeBytes(args.at(2), bytes);
+    const tavo::SaveResult saved = tavo::TextFile::writeBytes(args.at(2), made.bytes);
     if (!saved.ok) {
         std::fprintf(stderr, "tavo-make-dictionary: %s: %s\n", qPrintable(args.at(2)),
                      qPrintable(saved.error));
         return 1;
     }
-    std::printf("%d words\n", count);
+    std::printf("%d words\n", made.words);
     return 0;
 }

@@ -26,8 +26,8 @@ MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry,
       recovery(docs, editor, tabs, status, m_guardedUi), edit(editor, m_guardedUi, docs, files),
       textMenu(edit, editor, m_guardedUi), documentText(edit, editor, m_guardedUi),
       pdf(docs, editor, m_guardedUi, files), search(editor, m_guardedUi), comDlg(docs, editor),
-      tools(editor, docs), clips(editor, m_guardedUi, docs), m_editor(editor), m_ui(m_guardedUi),
-      m_registry(registry) {
+      tools(editor, docs), clips(editor, m_guardedUi, docs), spelling(registry, m_guardedUi),
+      m_editor(editor), m_ui(m_guardedUi), m_registry(registry) {
     connect(&editor, &Editor::changed, this, &MainWindowLogic::onEditorChanged);
     connect(&editor, &Editor::clicked, this, &MainWindowLogic::DoCounters);
     connect(&editor, &Editor::keyPressed, this, &MainWindowLogic::DoCounters);

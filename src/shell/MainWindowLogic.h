@@ -17,6 +17,7 @@
 #include "shell/CrashRecovery.h"
 #include "shell/GuardedUi.h"
 #include "shell/HandOff.h"
+#include "shell/SpellLanguageChoice.h"
 #include "text/DocumentTextCommands.h"
 #include "text/EditCommands.h"
 #include "text/TextMenuCommands.h"
@@ -66,6 +67,8 @@ public:
     ComDlg comDlg;
     ToolInserts tools;
     ClipLibrary clips;
+    // Options > "Spelling Language" and the dictionary a spell check uses.
+    SpellLanguageChoice spelling;
 
     // Where file associations are registered (start-up registers the file-list type); none
     // in tests, so they never touch the user's desktop settings.

@@ -14,6 +14,7 @@ QList<SettingDef> Settings::applicationValues() {
         defs.append(recent);
     defs.append(KeepRecoveryCopies);
     defs.append(ReopenFiles);
+    defs.append(SpellingLanguage);
     return defs;
 }
 

@@ -61,6 +61,8 @@ public:
     // Options > "Reopen Files at Start": a start without file names opens the files of the
     // last normal exit again.
     static constexpr SettingDef ReopenFiles{"reopen", "False"};
+    // Options > "Spelling Language": the word list's name, or English (the shipped list).
+    static constexpr SettingDef SpellingLanguage{"spell-lang", "English"};
     static constexpr int RecentFileCount = 5;
     static constexpr SettingDef RecentFiles[RecentFileCount] = {
         {"MRU1", ""}, {"MRU2", ""}, {"MRU3", ""}, {"MRU4", ""}, {"MRU5", ""}};

@@ -70,10 +70,10 @@ private slots:
                  QStringList({"New\tCtrl+N", "Open\tCtrl+O", "Refresh from file", "Print", "-",
                               "Save\tCtrl+S", "Save As...", "Save As PDF", "Save File List", "Exit",
                               "-", "", "", "", "", ""}));
-        QCOMPARE(
-            actionTexts(w.window.menus().mnuOptions),
-            QStringList({"Word Wrap", "Line Numbers", "Create .BAK files", "Reopen Files at Start",
-                         "Associations", "Date/Time Format", "Colors", "Font"}));
+        QCOMPARE(actionTexts(w.window.menus().mnuOptions),
+                 QStringList({"Word Wrap", "Line Numbers", "Create .BAK files",
+                              "Reopen Files at Start", "Spelling Language", "Associations",
+                              "Date/Time Format", "Colors", "Font"}));
         QVERIFY(!w.window.menus().mnuMRUSep->isVisible());
     }
 

@@ -10,6 +10,7 @@
 #include "core/MemoryEditor.h"
 #include "shell/DataFolder.h"
 #include "shell/Registry.h"
+#include "shell/Settings.h"
 #include "spell/SpellCheck.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -240,6 +242,67 @@ private slots:
         QTRY_VERIFY(window.isEnabled());
         QCOMPARE(notice, QString("Spell check complete.\n\nNo misspelled words."));
         QTRY_VERIFY(!window.findChild<frmSpellCheck*>());
+    }
+
+    // Options > "Spelling Language" lists the word lists of the word-list folder (a fake
+    // one here); the chosen one's dictionary is made by the next spell check and takes the
+    // words added, while English's dictionary.dat stays as it was.
+    void spellingLanguageFromTheMenu() {
+        writeDictionary("the;cat");
+        QTemporaryDir dict;
+        {
+            QFile list(dict.filePath("ngerman"));
+            QVERIFY(list.open(QIODevice::WriteOnly));
+            list.write("Haus\nStra\xc3\x9f"
+                       "e\n\xc3\x9c"
+                       "ber\n");
+        }
+        qputenv("TAVO_DICT_DIR", QFile::encodeName(dict.path()));
+        QTemporaryDir dir;
+        Registry registry(dir.filePath("tavo.ini"));
+        frmMain window(registry);
+        qunsetenv("TAVO_DICT_DIR");
+        window.startUp(dir.path(), QString());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QMenu* menu = window.menus().mnuSpellingLanguage;
+        QCOMPARE(menu->title(), QString("Spelling Language"));
+        QVERIFY(window.menus().mnuOptions->actions().contains(menu->menuAction()));
+        emit menu->aboutToShow();
+        QStringList captions;
+        QStringList ticked;
+        for (QAction* action : menu->actions()) {
+            captions << action->text();
+            if (action->isChecked()) ticked << action->text();
+        }
+        QCOMPARE(captions, QStringList({"English", "ngerman (German)"}));
+        QCOMPARE(ticked, QStringList({"English"}));
+        menu->actions().at(1)->trigger();
+        QCOMPARE(registry.ReadSetting(Settings(registry).applicationKey(), "spell-lang"),
+                 QString("ngerman"));
+        emit menu->aboutToShow();
+        QVERIFY(menu->actions().at(1)->isChecked());
+        QVERIFY(!menu->actions().at(0)->isChecked());
+
+        window.editor().setText(QString::fromUtf8("Das Haus an der Stra\xc3\x9f"
+                                                  "e, \xc3\xbc"
+                                                  "ber die Katze."));
+        window.menus().mnuSpellCheck->trigger();
+        auto* d = window.findChild<frmSpellCheck*>();
+        QVERIFY(d);
+        QCOMPARE(itemsOf(d->lstWords), QStringList({"das", "der", "die", "katze"}));
+        d->lstWords->setCurrentRow(3);
+        QCOMPARE(d->txtCurrent->text(), QString("katze"));
+        QTest::mouseClick(d->cmdAdd, Qt::LeftButton);
+        QTest::mouseClick(d->cmdQuit, Qt::LeftButton);
+        QTRY_VERIFY(window.isEnabled());
+        const QString german = QDir(UserDataFolder()).filePath("dictionary-ngerman.dat");
+        QCOMPARE(readFile(german), QByteArray(";haus;stra\xdf"
+                                              "e;\xfc"
+                                              "ber;katze;"));
+        QCOMPARE(readFile(m_dictionary), QByteArray("the;cat"));
+        QFile::remove(german);
     }
 };
 

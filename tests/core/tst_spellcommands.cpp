@@ -31,6 +31,13 @@ private slots:
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath("share")));
         m_dictionary = writeFile(m_dir.filePath("words.dat"),
                                  "the;of;is;wrong;spelling;spell;selling;receive;relieve");
+        // A fake word-list folder: one German list, the "words" link and a note.
+        writeFile(m_dir.filePath("dict/ngerman"),
+                  "Haus\nStra\xc3\x9f"
+                  "e\n\xc3\x9c"
+                  "ber\n\xd1\x81\xd0\xbb\xd0\xbe\xd0\xb2\xd0\xbe\n");
+        writeFile(m_dir.filePath("dict/README.select-wordlist"), "notes\n");
+        QFile::link("ngerman", m_dir.filePath("dict/words"));
     }
 
     void spellListsMisspelledWords_data() {
@@ -142,6 +149,81 @@ private slots:
         QCOMPARE(made.readAll(), QByteArray(";apple;abb\xE9;a's;z;2nd;"));
     }
 
+    // --language NAME: a word list of the word-list folder ($TAVO_DICT_DIR here, a fake
+    // /usr/share/dict), made into the data folder's dictionary-NAME.dat on first use.
+    void languageOption_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("output");
+        QTest::newRow("spell") << QStringList{"spell", "--language", "ngerman"}
+                               << QByteArray("Das Haus an der Stra\xc3\x9f"
+                                             "e, \xc3\x9c"
+                                             "ber die Br\xc3\xbc"
+                                             "cke.\n")
+                               << QByteArray("br\xc3\xbc"
+                                             "cke\ndas\nder\ndie\n");
+        QTest::newRow("Cyrillic") << QStringList{"spell", "--language", "ngerman"}
+                                  << QByteArray("\xd0\xa1\xd0\xbb\xd0\xbe\xd0\xb2\xd0\xbe "
+                                                "\xd1\x81\xd0\xbb\xd0\xb2\xd0\xbe\n")
+                                  << QByteArray("\xd1\x81\xd0\xbb\xd0\xb2\xd0\xbe\n");
+        QTest::newRow("suggest") << QStringList{"suggest", "strase", "--language", "ngerman"}
+                                 << QByteArray()
+                                 << QByteArray("* stra\xc3\x9f"
+                                               "e 4\n");
+        QTest::newRow("English is the shipped list")
+            << QStringList{"spell", "--language", "English"}
+            << QByteArray("The quick brown fox jumpz.\n") << QByteArray("jumpz\n");
+    }
+    void languageOption() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, output);
+        QTemporaryDir home;
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+        qputenv("TAVO_DICT_DIR", QFile::encodeName(m_dir.filePath("dict")));
+        const TavoTextResult r = runTavoText(args, input);
+        qunsetenv("TAVO_DICT_DIR");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath("share")));
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, output);
+        // The list is made once, into the data folder, as the window does.
+        const bool german = args.contains("ngerman");
+        QCOMPARE(QFileInfo::exists(home.filePath("Oskarn/Tavo/dictionary-ngerman.dat")), german);
+    }
+
+    // Where the data folder cannot take the made list, it is made for the run only.
+    void languageWithoutAWritableDataFolder() {
+        const QString blocked = writeFile(m_dir.filePath("not-a-folder"), "x");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(blocked));
+        qputenv("TAVO_DICT_DIR", QFile::encodeName(m_dir.filePath("dict")));
+        const TavoTextResult r =
+            runTavoText({"spell", "--language", "ngerman"}, "Haus und Stra\xc3\x9f"
+                                                            "e\n");
+        qunsetenv("TAVO_DICT_DIR");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath("share")));
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QByteArray("und\n"));
+        QVERIFY2(r.err.contains("The dictionary is made for this run only."), r.err.constData());
+    }
+
+    void unknownLanguageNamesTheInstalledOnes_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("not installed") << "french";
+        QTest::newRow("outside the data folder") << "../words";
+        QTest::newRow("a path") << "/usr/share/dict/ngerman";
+    }
+    void unknownLanguageNamesTheInstalledOnes() {
+        QFETCH(QString, name);
+        qputenv("TAVO_DICT_DIR", QFile::encodeName(m_dir.filePath("dict")));
+        const TavoTextResult r = runTavoText({"spell", "--language", name}, "Haus\n");
+        qunsetenv("TAVO_DICT_DIR");
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.contains("unknown language \"" + name.toUtf8() +
+                                "\"; installed: English, ngerman\n"),
+                 r.err.constData());
+    }
+
     void rejected_data() {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("suggest without word") << QStringList{"suggest"};
@@ -150,6 +232,9 @@ private slots:
         QTest::newRow("no such dictionary")
             << QStringList{"spell", "--dictionary", "/nonexistent/dictionary.dat"};
         QTest::newRow("spell with a word") << QStringList{"spell", "extra"};
+        QTest::newRow("language without name") << QStringList{"spell", "--language"};
+        QTest::newRow("language and dictionary")
+            << QStringList{"spell", "--language", "English", "--dictionary", m_dictionary};
     }
     void rejected() {
         QFETCH(QStringList, args);

@@ -182,6 +182,11 @@ private slots:
         QTest::newRow("accented word")
             << QString("caf%1s").arg(QChar(0xE9)) << QString(";caf%1;cafes;").arg(QChar(0xE9))
             << QStringList{"cafes 3", QString("caf%1 3").arg(QChar(0xE9))} << 0;
+        QTest::newRow("sharp s") << QStringLiteral("strße") << QStringLiteral(";straße;strasse;")
+                                 << QStringList{"strasse 3", QStringLiteral("straße 4")} << 1;
+        QTest::newRow("Cyrillic, upper case")
+            << QStringLiteral("СЛВО") << QStringLiteral(";слово;слава;")
+            << QStringList{QStringLiteral("слово 3")} << 0;
         QTest::newRow("length differs by 3")
             << "abcd"
             << ";abcdefg;abcdef;a;ab;" << QStringList{"abcdef 3"} << 0;
@@ -263,6 +268,12 @@ private slots:
                                          << "the" << QString("%1teh the").arg(QChar(0xE9));
         QTest::newRow("Cyrillic neighbour") << QString("teh%1 teh").arg(QChar(0x436)) << "teh"
                                             << "the" << QString("teh%1 the").arg(QChar(0x436));
+        QTest::newRow("Cyrillic in any case")
+            << QStringLiteral("Слво, СЛВО слвом") << QStringLiteral("слво")
+            << QStringLiteral("слово") << QStringLiteral("слово, слово слвом");
+        QTest::newRow("capital sharp s")
+            << QStringLiteral("GROẞ groß großes") << QStringLiteral("groß")
+            << QStringLiteral("gross") << QStringLiteral("gross gross großes");
         QTest::newRow("sharp s") << QString("Stra%1e strasse").arg(QChar(0xDF))
                                  << QString("stra%1e").arg(QChar(0xDF)) << "street"
                                  << "street strasse";
