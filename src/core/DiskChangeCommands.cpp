@@ -78,6 +78,7 @@ void DiskChangeCommands::markMissing(int slot, bool missing) {
         m_status.setText(1, QStringLiteral("X"));
     } else {
         d.docTextChanged = true;
+        m_docs.ShowChangedMark(slot);
     }
 }
 
