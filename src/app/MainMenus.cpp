@@ -120,6 +120,8 @@ MainMenus::MainMenus(QMenuBar* bar) {
         check(mnuOptions, QStringLiteral("Create .BAK files"), QStringLiteral("mnuCreateBAKFiles"));
     mnuReopenFiles = check(mnuOptions, QStringLiteral("Reopen Files at Start"),
                            QStringLiteral("mnuReopenFiles"));
+    mnuUndoHistory =
+        item(mnuOptions, QStringLiteral("Undo History…"), QStringLiteral("mnuUndoHistory"));
     mnuAssociations =
         item(mnuOptions, QStringLiteral("Associations"), QStringLiteral("mnuAssociations"));
     mnuDateTimeFormat =

@@ -98,6 +98,7 @@ public:
     QAction* mnuLineNumbers = nullptr;
     QAction* mnuCreateBAKFiles = nullptr;
     QAction* mnuReopenFiles = nullptr;
+    QAction* mnuUndoHistory = nullptr;
     QAction* mnuAssociations = nullptr;
     QAction* mnuColors = nullptr;
     QAction* mnuFont = nullptr;
