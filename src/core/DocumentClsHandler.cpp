@@ -201,9 +201,13 @@ void DocumentClsHandler::CloseCurrentTab() {
 bool DocumentClsHandler::CloseTab(int index) {
     if (m_tabs.count() <= 1 || index < 0 || index >= m_tabs.count()) return false;
     const QString key = m_tabs.at(index).key;
+    const QString shown = m_tabs.selectedKey();
     m_tabs.select(index);
     CloseCurrentTab();
-    return m_tabs.indexOfKey(key) < 0;
+    const bool closed = m_tabs.indexOfKey(key) < 0;
+    // Closing another tab than the one in view leaves that one in view.
+    if (closed && shown != key) SelectDocumentTab(slotOfTab(m_tabs.indexOfKey(shown)));
+    return closed;
 }
 
 void DocumentClsHandler::CloseOtherTabs(int index) {

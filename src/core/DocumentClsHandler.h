@@ -61,8 +61,9 @@ public:
     // The close button: asks to save a changed document, then closes the current tab.
     void CloseCurrentTab();
     // Ctrl+W, a middle click and the tab's menu: the tab at `index` is shown and closed as
-    // the close button closes it, question and all. There is no button, and nothing to
-    // close, while only one tab is open. True when the tab went.
+    // the close button closes it, question and all; the tab in view before comes back when
+    // it was another. There is no button, and nothing to close, while only one tab is open.
+    // True when the tab went.
     bool CloseTab(int index);
     // Close Other Tabs: closes every other tab in turn, each with the close button's
     // question; a tab the user keeps (Cancel) stops the rest. The tab at `index` is shown.

@@ -294,10 +294,22 @@ private slots:
         f.ui.messageAnswers = {2};
         QVERIFY(!f.logic.docs.CloseTab(0)); // the changed Untitled: Cancel keeps it
         QCOMPARE(f.captions(), QStringList({"Untitled", "a.txt"}));
+        QCOMPARE(f.editor.text(), QString("x")); // the question was about "Untitled"
+        f.logic.tabs.select(1);
         QVERIFY(f.logic.docs.CloseTab(1));
         QCOMPARE(f.captions(), QStringList({"Untitled"}));
         QCOMPARE(f.editor.text(), QString("x"));
         QVERIFY(!f.logic.docs.CloseTab(0)); // no close button on the last tab
+
+        // Closing a tab not in view (a middle click) keeps the one in view.
+        f.logic.files.OpenFile(f.path("a.txt"));
+        f.write("b.txt", "B");
+        f.logic.files.OpenFile(f.path("b.txt"));
+        QCOMPARE(f.captions(), QStringList({"b.txt", "a.txt", "Untitled"}));
+        QVERIFY(f.logic.docs.CloseTab(1));
+        QCOMPARE(f.captions(), QStringList({"b.txt", "Untitled"}));
+        QCOMPARE(f.logic.tabs.selectedIndex(), 0);
+        QCOMPARE(f.editor.text(), QString("B"));
         QCOMPARE(f.ui.messages.size(), 1);
     }
 
