@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "core/clsDocument.h"
 #include "shell/FormFuncs.h"
 #include "shell/Registry.h"
 #include "shell/Settings.h"
@@ -147,6 +148,8 @@ private slots:
         QCOMPARE(Settings::FontSizeFromText(Settings::FontSize.fallback()),
                  int(defaults.font.size));
         QCOMPARE(Settings::IsOn(Settings::WordWrap.fallback()), defaults.wordWrap);
+        QCOMPARE(Settings::UndoHistoryFromText(Settings::UndoHistory.fallback()),
+                 std::optional<int>(clsDocument::MaxSnapshots));
         QCOMPARE(
             Settings::ColorsFromText(Settings::TextColor.fallback(), Settings::BackColor.fallback())
                 .back,
