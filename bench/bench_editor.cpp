@@ -7,6 +7,7 @@
 #include "core/DocumentClsHandler.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/Registry.h"
+#include "shell/Settings.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -74,7 +76,7 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, qsizetype bytes
 }
 
 // Types keys into the middle of the document one by one; returns how long each took.
-std::vector<double> typeKeys(frmMain& window, const QString& path) {
+std::vector<double> typeKeys(frmMain& window, const QString& path, int keystrokes = 200) {
     MainWindowLogic& logic = window.logic();
     if (!path.isEmpty()) logic.files.OpenFile(path); // else: into the document in view
     ScintillaEditor& editor = window.editor();
@@ -82,7 +84,6 @@ std::vector<double> typeKeys(frmMain& window, const QString& path) {
     QsciScintilla* w = editor.widget();
     QApplication::processEvents();
 
-    const int keystrokes = 200;
     std::vector<double> times;
     for (int i = 0; i < keystrokes; ++i) {
         const QChar c = QChar(u'a' + i % 26);
@@ -225,11 +226,39 @@ void deleteKey(frmMain& window, const QByteArray& label) {
     print("delete_key_" + label + "_median", percentile(times, 0.5));
 }
 
+// 1,000 keys typed into 100 MB with the deepest undo history (undo=1000), in a process of its
+// own that holds nothing else, like the 100 MB part of the main run: the snapshots share
+// what a key leaves alone, so this stays near rss_after_typing_100MB.
+int deepUndo() {
+    QTemporaryDir dir;
+    Registry registry(dir.filePath(QStringLiteral("tavo.ini")));
+    Settings(registry).write(Settings::UndoHistory, QStringLiteral("1000"));
+    frmMain window(registry);
+    window.resize(800, 600);
+    window.startUp(dir.path(), QString());
+    window.show();
+    QApplication::processEvents();
+    window.logic().files.OpenFile(writeFile(dir, QStringLiteral("100mb.txt"), 100 << 20));
+    QApplication::processEvents();
+    typeKeys(window, QString(), 1000);
+    if (window.logic().docs.current().snapshotCount() != 1000)
+        fail("the undo history did not keep 1,000 snapshots\n");
+    std::printf("rss_after_typing_100MB_undo1000 %.0f MB\n", residentMegabytes());
+    return failed ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (app.arguments().contains(QStringLiteral("--deep-undo"))) return deepUndo();
+    // Only the figure of the deep history, in its own process (a quick look at it).
+    if (app.arguments().contains(QStringLiteral("--only-deep-undo"))) {
+        std::fflush(stdout);
+        return QProcess::execute(QCoreApplication::applicationFilePath(),
+                                 {QStringLiteral("--deep-undo")});
+    }
     QTemporaryDir dir;
     Registry registry(dir.filePath(QStringLiteral("tavo.ini")));
     frmMain window(registry);
@@ -252,6 +281,10 @@ int main(int argc, char** argv) {
         typing(window, QString(), "100MB");
         deleteKey(window, "100MB");
     }
+    std::fflush(stdout);
+    if (QProcess::execute(QCoreApplication::applicationFilePath(),
+                          {QStringLiteral("--deep-undo")}) != 0)
+        fail("the deep undo history's run failed\n");
 
     const QString oneMB = writeFile(dir, QStringLiteral("1mb.txt"), 1 << 20);
     const QString tenMB = writeFile(dir, QStringLiteral("10mb.txt"), 10 << 20);

@@ -122,6 +122,8 @@ MainMenus::MainMenus(QMenuBar* bar) {
                            QStringLiteral("mnuReopenFiles"));
     mnuSpellingLanguage = submenu(mnuOptions, QStringLiteral("Spelling Language"),
                                   QStringLiteral("mnuSpellingLanguage"));
+    mnuUndoHistory =
+        item(mnuOptions, QStringLiteral("Undo History…"), QStringLiteral("mnuUndoHistory"));
     mnuAssociations =
         item(mnuOptions, QStringLiteral("Associations"), QStringLiteral("mnuAssociations"));
     mnuDateTimeFormat =

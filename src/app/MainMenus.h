@@ -100,6 +100,7 @@ public:
     QAction* mnuReopenFiles = nullptr;
     // Filled with the languages each time it opens.
     QMenu* mnuSpellingLanguage = nullptr;
+    QAction* mnuUndoHistory = nullptr;
     QAction* mnuAssociations = nullptr;
     QAction* mnuColors = nullptr;
     QAction* mnuFont = nullptr;

@@ -45,6 +45,12 @@ QString QtUi::inputBox(const InputBoxRequest& r) {
                           r.numericOnly);
 }
 
+FileDialogFolder& QtUi::dialogFolder() {
+    // The process's working folder is the folder Tavo was started in: it never changes.
+    static FileDialogFolder folder(QDir::currentPath());
+    return folder;
+}
+
 QString QtUi::askFileName(const FileDialogRequest& request) {
     // Qt's own dialog, so that it shows icons and types by name only (see
     // NameOnlyIconProvider): no path the user types may leave the window waiting on a read.
@@ -67,23 +73,14 @@ QString QtUi::askFileName(const FileDialogRequest& request) {
     if (request.pattern.startsWith(QLatin1String("*.")) && request.pattern.size() > 2)
         dialog.setDefaultSuffix(request.pattern.mid(2));
 
-    // Start where the proposed name points, else where the user last went, else at home;
-    // the process's working folder is left alone.
+    // The process's working folder is left alone: every dialog shares one folder of its own.
     const QString initial = request.saveForm ? request.initialName : QString();
-    const QFileInfo initialInfo(initial);
-    QString folder;
-    if (!initial.isEmpty() && initial.contains(QLatin1Char('/')))
-        folder = initialInfo.absolutePath();
-    else if (!m_lastFolder.isEmpty())
-        folder = m_lastFolder;
-    else
-        folder = QDir::currentPath(); // the folder Tavo was started in
-    dialog.setDirectory(folder);
-    if (!initial.isEmpty()) dialog.selectFile(initialInfo.fileName());
+    dialog.setDirectory(dialogFolder().folderFor(initial));
+    if (!initial.isEmpty()) dialog.selectFile(QFileInfo(initial).fileName());
 
     if (dialog.exec() != QDialog::Accepted) return QString();
     const QString path = dialog.selectedFiles().value(0);
-    if (!path.isEmpty()) m_lastFolder = QFileInfo(path).absolutePath();
+    dialogFolder().chosen(path);
     return path;
 }
 

@@ -2,6 +2,7 @@
 // dialog, the multi-document save list, the system clipboard and the busy pointer.
 #pragma once
 
+#include "core/FileDialogFolder.h"
 #include "core/UiPort.h"
 
 #include <QPointer>
@@ -30,12 +31,14 @@ public:
     void runWithProgress(const QString& label, Progress& progress,
                          const std::function<void()>& work) override;
 
+    // Where every file dialog of this run opens, shared by all of them.
+    static FileDialogFolder& dialogFolder();
+
 private:
     QWidget* owner() const;
 
     QPointer<QWidget> m_owner;
     bool m_busy = false;
-    QString m_lastFolder; // folder of the last file chosen in this run
 };
 
 } // namespace tavo

@@ -8,6 +8,7 @@
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
+#include <QFontDatabase>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -20,8 +21,8 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-// Keys the program's menus own: Scintilla must neither act on them nor claim them from the
-// menu shortcuts (it claims every key bound to one of its commands).
+// Keys the program's menus and tab keys own: Scintilla must neither act on them nor claim them from
+// the menu shortcuts (it claims every key bound to one of its commands).
 const QKeyCombination kMenuKeys[] = {
     Qt::CTRL | Qt::Key_Z,
     Qt::CTRL | Qt::Key_Y,
@@ -42,6 +43,13 @@ const QKeyCombination kMenuKeys[] = {
     Qt::CTRL | Qt::SHIFT | Qt::Key_T,
     Qt::CTRL | Qt::Key_U,
     Qt::CTRL | Qt::SHIFT | Qt::Key_U,
+    // The window's tab keys.
+    Qt::CTRL | Qt::Key_Tab,
+    Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab,
+    Qt::CTRL | Qt::Key_PageDown,
+    Qt::CTRL | Qt::Key_PageUp,
+    Qt::CTRL | Qt::Key_W,
+    Qt::CTRL | Qt::Key_F4,
 };
 
 // A line this long (UTF-16 units) has the position cache sized for all of it.
@@ -129,7 +137,7 @@ ScintillaEditor::ScintillaEditor(QObject* parent)
     // Also the control's own zoom keys (Ctrl with the keypad's + - /).
     connect(m_view, &QsciScintillaBase::SCN_ZOOM, this, &Editor::zoomChanged);
 
-    applyStyle();
+    setFont(m_font);
     setRightMargin(m_rightMargin);
 }
 
@@ -807,9 +815,9 @@ void ScintillaEditor::setRedraw(bool on) {
 // ---- Appearance ----------------------------------------------------------------------------
 
 void ScintillaEditor::applyStyle() {
-    const QByteArray name = m_font.name.toUtf8();
+    const QByteArray name = m_displayFont.name.toUtf8();
     send(Sci::SCI_STYLESETFONT, Sci::STYLE_DEFAULT, reinterpret_cast<long>(name.constData()));
-    const double size = m_font.size > 0 ? m_font.size : 8;
+    const double size = m_displayFont.size > 0 ? m_displayFont.size : 8;
     send(Sci::SCI_STYLESETSIZEFRACTIONAL, Sci::STYLE_DEFAULT, std::lround(size * 100));
     // A stored weight decides the boldness; without one the bold flag does.
     const int weight =
@@ -834,6 +842,14 @@ void ScintillaEditor::applyColours() {
 
 void ScintillaEditor::setFont(const EditorFont& font) {
     m_font = font;
+    m_displayFont = font;
+    // Only a family really installed counts: asking whether a family exists also says yes
+    // for a name the font configuration merely maps onto another family.
+    if (!QFontDatabase::families().contains(font.name, Qt::CaseInsensitive)) {
+        const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        m_displayFont.name = fixed.family();
+        if (fixed.pointSizeF() > 0) m_displayFont.size = fixed.pointSizeF();
+    }
     applyStyle();
 }
 

@@ -72,6 +72,11 @@ public:
 
     EditorFont font() const override { return m_font; }
     void setFont(const EditorFont& font) override;
+    // The font the text is drawn in: the stored one, or the desktop's fixed-width font at
+    // that font's own size when the stored family is not installed (the first start's
+    // "Courier" would otherwise come out as a thin stand-in at 8 points). font() keeps
+    // what is stored, so the setting changes only when the user picks a font.
+    EditorFont displayFont() const { return m_displayFont; }
     RgbColor textColor() const override { return m_textColor; }
     void setTextColor(RgbColor color) override;
     RgbColor backColor() const override { return m_backColor; }
@@ -211,6 +216,7 @@ private:
     void keepStyled();
 
     EditorFont m_font;
+    EditorFont m_displayFont;
     RgbColor m_textColor = 0;
     RgbColor m_backColor = 0xFFFFFF;
     int m_rightMargin = 1000000;

@@ -48,7 +48,7 @@ void ToolWindows::InsertFromCalendar() {
 
 void ToolWindows::ChooseDateTimeFormat() {
     QString format = m_logic.tools.gDateTimeFormat;
-    if (frmDateTimeFormat::Choose(m_owner, &format)) m_logic.tools.gDateTimeFormat = format;
+    if (frmDateTimeFormat::Choose(m_owner, &format)) m_logic.tools.setDateTimeFormat(format);
 }
 
 } // namespace tavo

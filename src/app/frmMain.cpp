@@ -3,6 +3,7 @@
 #include "app/ClipPanel.h"
 #include "app/ComDlgFrontEnds.h"
 #include "app/DiskChangeBar.h"
+#include "app/DocumentTabBar.h"
 #include "app/DocumentTextMenuWiring.h"
 #include "app/EditMenuWiring.h"
 #include "app/MainMenus.h"
@@ -36,7 +37,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -45,6 +48,7 @@
 #include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -154,7 +158,7 @@ void frmMain::buildWidgets() {
 
     auto* strip = new QHBoxLayout;
     strip->setSpacing(2);
-    m_tabs = new QTabBar(central);
+    m_tabs = new DocumentTabBar(central);
     m_tabs->setObjectName(QStringLiteral("Tabs"));
     m_tabs->setDocumentMode(true);
     m_tabs->setExpanding(false);
@@ -287,6 +291,7 @@ void frmMain::wireMenus() {
     connect(m.mnuReopenFiles, &QAction::triggered, this, [this] { m_logic->toggleReopenFiles(); });
     connect(m.mnuSpellingLanguage, &QMenu::aboutToShow, this, &frmMain::fillSpellingLanguages);
     fillSpellingLanguages();
+    connect(m.mnuUndoHistory, &QAction::triggered, this, [this] { m_logic->chooseUndoHistory(); });
     connect(m.mnuAbout, &QAction::triggered, this, &frmMain::showAbout);
     connect(m.mnuAssociations, &QAction::triggered, this, &frmMain::showAssociations);
 
@@ -318,7 +323,9 @@ void frmMain::wireTabs() {
     connect(&strip, &TabStrip::tabInserted, this,
             [this, showCloseButton](int index, const QString& caption) {
                 const QSignalBlocker block(m_tabs);
-                m_tabs->insertTab(index, MenuCaption(caption));
+                m_tabs->insertTab(index, QString());
+                m_tabs->setCaption(index, caption);
+                m_tabs->setTabToolTip(index, tabToolTip(index));
                 showCloseButton();
             });
     connect(&strip, &TabStrip::tabRemoved, this, [this, showCloseButton](int index) {
@@ -331,10 +338,58 @@ void frmMain::wireTabs() {
         m_tabs->setCurrentIndex(index);
     });
     connect(&strip, &TabStrip::captionChanged, this, [this](int index, const QString& caption) {
-        m_tabs->setTabText(index, MenuCaption(caption));
+        m_tabs->setCaption(index, caption);
+        m_tabs->setTabToolTip(index, tabToolTip(index)); // Save As gives a new path
     });
+    connect(&strip, &TabStrip::changedMarkChanged, m_tabs, &DocumentTabBar::setChangedMark);
     connect(m_tabs, &QTabBar::currentChanged, this, [&strip](int index) { strip.select(index); });
     connect(m_closeTab, &QPushButton::clicked, this, [this] { m_logic->docs.CloseCurrentTab(); });
+
+    // The keys act wherever the focus is in this window, the editor included.
+    DocumentClsHandler& docs = m_logic->docs;
+    const auto key = [this](const QString& name, const QList<QKeySequence>& keys,
+                            const std::function<void()>& run) {
+        auto* action = new QAction(this);
+        action->setObjectName(name);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(action, &QAction::triggered, this, run);
+        addAction(action);
+    };
+    // Shift+Tab arrives as Backtab: both spellings are bound.
+    key(QStringLiteral("actNextTab"),
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+        [&strip] { strip.selectNext(); });
+    key(QStringLiteral("actPreviousTab"),
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+        [&strip] { strip.selectPrevious(); });
+    key(QStringLiteral("actCloseTab"),
+        {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)},
+        [&docs, &strip] { docs.CloseTab(strip.selectedIndex()); });
+
+    connect(m_tabs, &DocumentTabBar::closeRequested, this,
+            [&docs](int index) { docs.CloseTab(index); });
+    connect(m_tabs, &DocumentTabBar::closeOthersRequested, this,
+            [&docs](int index) { docs.CloseOtherTabs(index); });
+    connect(m_tabs, &DocumentTabBar::copyPathRequested, this,
+            [this](int index) { m_ui->setClipboardText(tabPath(index)); });
+    connect(m_tabs, &DocumentTabBar::openFolderRequested, this, [this](int index) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(tabPath(index)).absolutePath()));
+    });
+    connect(m_tabs, &DocumentTabBar::menuRequested, this, [this](int index, const QPoint& at) {
+        m_tabs->buildMenu(index, tabPath(index))->popup(at);
+    });
+}
+
+QString frmMain::tabPath(int index) const {
+    const int slot = m_logic->docs.slotOfTab(index);
+    return slot >= 0 ? m_logic->docs.doc(slot).docFileNameFull : QString();
+}
+
+QString frmMain::tabToolTip(int index) const {
+    const QString path = tabPath(index);
+    return path.isEmpty() ? m_logic->tabs.at(index).caption : QDir::toNativeSeparators(path);
 }
 
 void frmMain::wireClipLibrary() {

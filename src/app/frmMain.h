@@ -2,6 +2,8 @@
 // wired to the program logic. It draws and forwards; the logic decides.
 #pragma once
 
+#include "app/DocumentTabBar.h"
+
 #include <QFont>
 #include <QMainWindow>
 #include <QPointer>
@@ -41,7 +43,7 @@ public:
     ScintillaEditor& editor() { return *m_editor; }
     MainMenus& menus() { return *m_menus; }
     ToolWindows& tools() { return *m_tools; }
-    QTabBar* tabBar() const { return m_tabs; }
+    DocumentTabBar* tabBar() const { return m_tabs; }
     QPushButton* closeButton() const { return m_closeTab; }
     void setPanelText(int number, const QString& text);
     void showCounters();
@@ -81,6 +83,9 @@ private:
     void buildWidgets();
     void wireMenus();
     void wireTabs();
+    // The full path of the tab's document, "" when it was never saved.
+    QString tabPath(int index) const;
+    QString tabToolTip(int index) const;
     void wireClipLibrary();
     void refreshRecentFiles();
     void refreshOptions();
@@ -101,7 +106,7 @@ private:
     std::unique_ptr<MainWindowLogic> m_logic;
     std::unique_ptr<MainMenus> m_menus;
     std::unique_ptr<ToolWindows> m_tools;
-    QTabBar* m_tabs = nullptr;
+    DocumentTabBar* m_tabs = nullptr;
     QPushButton* m_closeTab = nullptr;
     QLabel* m_panels[3] = {};
     struct Measured {

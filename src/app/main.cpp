@@ -8,25 +8,52 @@
 #include "shell/CommandLine.h"
 #include "shell/DataFolder.h"
 #include "shell/MainWindowLogic.h"
+#include "shell/ProgramOptions.h"
 #include "shell/Registry.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
+    const QString version = QStringLiteral("%1.%2.%3")
+                                .arg(TAVO_VERSION_MAJOR)
+                                .arg(TAVO_VERSION_MINOR)
+                                .arg(TAVO_VERSION_PATCH);
+    // The help and the version need no display and never reach a running Tavo: they are
+    // answered before the application connects to anything.
+    {
+        QStringList raw;
+        for (int i = 1; i < argc; ++i)
+            raw.append(QString::fromLocal8Bit(argv[i]));
+        const tavo::ProgramOptions early = tavo::ProgramOptions::parse(raw);
+        if (early.action == tavo::ProgramOptions::Action::Help ||
+            early.action == tavo::ProgramOptions::Action::Version) {
+            const QString text = early.action == tavo::ProgramOptions::Action::Help
+                                     ? tavo::ProgramOptions::helpText()
+                                     : tavo::ProgramOptions::versionText(version);
+            std::fputs(text.toLocal8Bit().constData(), stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavo"));
     QApplication::setOrganizationName(QStringLiteral("Oskarn"));
     QApplication::setDesktopFileName(QStringLiteral("tavo"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tavo.svg")));
-    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
-                                            .arg(TAVO_VERSION_MAJOR)
-                                            .arg(TAVO_VERSION_MINOR)
-                                            .arg(TAVO_VERSION_PATCH));
+    QApplication::setApplicationVersion(version);
 
+    // Qt has taken its own options (-platform, -style…) out of the arguments by now.
+    const tavo::ProgramOptions options = tavo::ProgramOptions::parse(app.arguments().mid(1));
+    if (options.action == tavo::ProgramOptions::Action::Unknown) {
+        std::fputs(options.unknownText().toLocal8Bit().constData(), stderr);
+        return 2;
+    }
     const QString startFolder = QDir::currentPath();
-    const QString commandLine = tavo::CommandLineFromArguments(app.arguments().mid(1));
+    const QString commandLine = tavo::CommandLineFromArguments(options.names);
 
     tavo::LocalInstanceChannel channel;
     bool primary = channel.tryBecomePrimary();

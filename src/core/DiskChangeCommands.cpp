@@ -89,6 +89,7 @@ void DiskChangeCommands::markMissing(int slot, bool missing) {
         m_status.setText(1, QStringLiteral("X"));
     } else {
         d.docTextChanged = true;
+        m_docs.ShowChangedMark(slot);
     }
 }
 

@@ -21,6 +21,7 @@ void DocumentClsHandler::InitDocuments() {
         if (d->docBuffer) m_editor.releaseBuffer(d->docBuffer);
     gDocs.clear();
     gDocs.push_back(std::make_unique<clsDocument>());
+    gDocs.back()->setSnapshotLimit(m_snapshotLimit);
     gCurrentDoc = 0;
 }
 
@@ -28,7 +29,14 @@ int DocumentClsHandler::FindFreeSlot() {
     for (int slot = slotCount() - 1; slot >= 1; --slot)
         if (gDocs[slot]->isClosed()) return slot;
     gDocs.push_back(std::make_unique<clsDocument>());
+    gDocs.back()->setSnapshotLimit(m_snapshotLimit);
     return slotCount() - 1;
+}
+
+void DocumentClsHandler::setSnapshotLimit(int limit) {
+    m_snapshotLimit = limit;
+    for (const auto& d : gDocs)
+        d->setSnapshotLimit(limit);
 }
 
 void DocumentClsHandler::NewDocument(const QString& fullPath, const LoadedText* loaded) {
@@ -120,6 +128,7 @@ void DocumentClsHandler::SwitchToDocument(int slot) {
     m_editor.setScrollPos(in.docScrollPos); // after the selection, which may scroll
     SelectDocumentTab(slot);
     in.docTextChanged = wasChanged;
+    ShowChangedMark(slot);
     m_status.setText(1, wasChanged ? QStringLiteral("X") : QString());
     m_status.setText(3, gCurrentFile);
     ShowEncoding();
@@ -174,6 +183,7 @@ void DocumentClsHandler::SetCurrentChanged(bool changed) {
     clsDocument& d = *gDocs.at(gCurrentDoc);
     const bool settled = d.docTextChanged && !changed;
     d.docTextChanged = changed;
+    ShowChangedMark(gCurrentDoc);
     if (settled) emit changesSettled(gCurrentDoc);
 }
 
@@ -199,6 +209,31 @@ void DocumentClsHandler::CloseCurrentTab() {
         CloseDocument(gCurrentDoc);
     }
     m_editor.setFocus();
+}
+
+bool DocumentClsHandler::CloseTab(int index) {
+    if (m_tabs.count() <= 1 || index < 0 || index >= m_tabs.count()) return false;
+    const QString key = m_tabs.at(index).key;
+    const QString shown = m_tabs.selectedKey();
+    m_tabs.select(index);
+    CloseCurrentTab();
+    const bool closed = m_tabs.indexOfKey(key) < 0;
+    // Closing another tab than the one in view leaves that one in view.
+    if (closed && shown != key) SelectDocumentTab(slotOfTab(m_tabs.indexOfKey(shown)));
+    return closed;
+}
+
+void DocumentClsHandler::CloseOtherTabs(int index) {
+    if (index < 0 || index >= m_tabs.count()) return;
+    const QString kept = m_tabs.at(index).key;
+    for (const QString& key : m_tabs.otherKeys(index))
+        if (!CloseTab(m_tabs.indexOfKey(key))) break;
+    SelectDocumentTab(slotOfTab(m_tabs.indexOfKey(kept)));
+}
+
+void DocumentClsHandler::ShowChangedMark(int slot) {
+    if (slot < 0 || slot >= slotCount()) return;
+    m_tabs.setChanged(m_tabs.indexOfKey(TabKey(slot)), gDocs.at(slot)->docTextChanged);
 }
 
 void DocumentClsHandler::AddUndoStep() {

@@ -52,6 +52,9 @@ public:
     void RedoCurrent();
     bool CanUndoCurrent() const { return gDocs.at(gCurrentDoc)->CanUndo(); }
     bool CanRedoCurrent() const { return gDocs.at(gCurrentDoc)->CanRedo(); }
+    // How many whole-text snapshots each document's history keeps (the "undo" setting).
+    int snapshotLimit() const { return m_snapshotLimit; }
+    void setSnapshotLimit(int limit);
 
     // Names the current document's encoding in the status bar when it is neither UTF-8 nor
     // Windows-1252 (a UTF-16 file, say), and clears the name otherwise.
@@ -59,6 +62,16 @@ public:
 
     // The close button: asks to save a changed document, then closes the current tab.
     void CloseCurrentTab();
+    // Ctrl+W, a middle click and the tab's menu: the tab at `index` is shown and closed as
+    // the close button closes it, question and all; the tab in view before comes back when
+    // it was another. There is no button, and nothing to close, while only one tab is open.
+    // True when the tab went.
+    bool CloseTab(int index);
+    // Close Other Tabs: closes every other tab in turn, each with the close button's
+    // question; a tab the user keeps (Cancel) stops the rest. The tab at `index` is shown.
+    void CloseOtherTabs(int index);
+    // Shows on the slot's tab whether its document holds unsaved changes.
+    void ShowChangedMark(int slot);
 
     static QString TabKey(int slot) { return QStringLiteral("k") + QString::number(slot); }
     int slotOfTab(int index) const;
@@ -85,6 +98,7 @@ private:
     StatusPanels& m_status;
     std::vector<std::unique_ptr<clsDocument>> gDocs;
     int gCurrentDoc = 0;
+    int m_snapshotLimit = clsDocument::MaxSnapshots;
 };
 
 } // namespace tavo

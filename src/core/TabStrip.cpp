@@ -38,6 +38,38 @@ void TabStrip::select(int index) {
     if (onClick) onClick();
 }
 
+void TabStrip::setChanged(int index, bool changed) {
+    if (index < 0 || index >= m_tabs.size() || m_tabs[index].changed == changed) return;
+    m_tabs[index].changed = changed;
+    emit changedMarkChanged(index, changed);
+}
+
+int TabStrip::neighbourIndex(int step) const {
+    const int n = count();
+    if (n == 0) return -1;
+    const int from = m_selected < 0 ? 0 : m_selected;
+    return ((from + step) % n + n) % n;
+}
+
+QStringList TabStrip::otherKeys(int index) const {
+    QStringList keys;
+    for (int i = count() - 1; i >= 0; --i)
+        if (i != index) keys.append(m_tabs[i].key);
+    return keys;
+}
+
+QString TabStrip::shownCaption(const QString& caption) {
+    if (caption.size() <= MaxShownCaption) return caption;
+    // The end keeps a little less than half: the extension and the last word matter most.
+    const qsizetype tail = (MaxShownCaption - 1) / 2;
+    qsizetype head = MaxShownCaption - 1 - tail;
+    qsizetype from = caption.size() - tail;
+    // Never half a surrogate pair on either side of the mark.
+    if (caption.at(head - 1).isHighSurrogate()) --head;
+    if (caption.at(from).isLowSurrogate()) ++from;
+    return caption.left(head) + QChar(0x2026) + caption.mid(from);
+}
+
 void TabStrip::setCaption(int index, const QString& caption) {
     if (index < 0 || index >= m_tabs.size()) return;
     m_tabs[index].caption = caption;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -17,6 +18,7 @@ public:
     struct Tab {
         QString key;
         QString caption;
+        bool changed = false; // the document holds changes not saved: the tab shows a mark
     };
 
     using QObject::QObject;
@@ -35,6 +37,22 @@ public:
     // Selects a tab; when the selection changes, the click handling runs.
     void select(int index);
     void setCaption(int index, const QString& caption);
+    void setChanged(int index, bool changed);
+
+    // The tab `step` places to the right (negative: to the left) of the selected one,
+    // wrapping round at either end; -1 when there is none.
+    int neighbourIndex(int step) const;
+    // Ctrl+Tab and Ctrl+Shift+Tab: the next or previous tab, wrapping.
+    void selectNext() { select(neighbourIndex(1)); }
+    void selectPrevious() { select(neighbourIndex(-1)); }
+    // The keys of every tab but the one at `index`, in the order Close Other Tabs closes
+    // them: from the right end to the left.
+    QStringList otherKeys(int index) const;
+
+    // A caption as a tab shows it: one longer than MaxShownCaption characters keeps its
+    // start and its end (the extension) with "…" between them.
+    static constexpr int MaxShownCaption = 32;
+    static QString shownCaption(const QString& caption);
 
     std::function<void()> onClick;
 
@@ -43,6 +61,7 @@ signals:
     void tabRemoved(int index);
     void selectionChanged(int index);
     void captionChanged(int index, const QString& caption);
+    void changedMarkChanged(int index, bool changed);
 
 private:
     QList<Tab> m_tabs;

@@ -2,6 +2,8 @@
 
 #include "core/Editor.h"
 
+#include <algorithm>
+
 namespace tavo {
 
 void clsDocument::AddToUndoStack(Editor& editor) {
@@ -13,9 +15,23 @@ void clsDocument::AddToUndoStack(Editor& editor) {
     if (t == docText) return;
     docText = t;
     m_stack.truncate(m_index); // the steps Redo could still reach are gone
-    if (m_stack.count() >= MaxSnapshots) m_stack.removeFirst();
     m_stack.append(t);
     m_index = m_stack.count();
+    trim();
+}
+
+void clsDocument::setSnapshotLimit(int limit) {
+    m_limit = std::max(1, limit);
+    trim();
+}
+
+void clsDocument::trim() {
+    // The oldest go first; Redo's steps only when the current snapshot would go otherwise.
+    while (m_stack.count() > m_limit && m_index > 1) {
+        m_stack.removeFirst();
+        --m_index;
+    }
+    if (m_stack.count() > m_limit) m_stack.truncate(m_limit);
 }
 
 void clsDocument::Undo(Editor& editor) {

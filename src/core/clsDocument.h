@@ -16,7 +16,11 @@ class Editor;
 
 class clsDocument {
 public:
+    // How many whole-text snapshots the history keeps: the "undo" setting's default and
+    // the range Options > "Undo History" allows.
     static constexpr int MaxSnapshots = 10;
+    static constexpr int FewestSnapshots = 10;
+    static constexpr int MostSnapshots = 1000;
 
     QString docFileName;     // "" when never saved; ClosedMark for a reusable slot
     QString docFileNameFull; // "" when never saved and for a closed slot
@@ -52,12 +56,18 @@ public:
 
     int undoIndex() const { return m_index; }
     int snapshotCount() const { return m_stack.count(); }
+    int snapshotLimit() const { return m_limit; }
+    // A smaller limit forgets the oldest snapshots at once (never the current one, nor the
+    // ones Redo can reach while there is room).
+    void setSnapshotLimit(int limit);
 
 private:
     void writeCurrent(Editor& editor);
+    void trim();
 
     SnapshotStack m_stack;
     int m_index = 0; // 1-based position of the snapshot equal to the current text
+    int m_limit = MaxSnapshots;
 };
 
 } // namespace tavo

@@ -48,6 +48,9 @@ MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry,
     files.resizeNote = [this] { emit layoutNeeded(); };
     comDlg.fillLineNumbers = [this] { emit layoutNeeded(); };
     comDlg.caretMoved = [this] { DoCounters(); };
+    // Every choice is stored when it is made, so a crash loses none of them.
+    comDlg.lookChanged = [this] { SaveSettings(); };
+    tools.formatChanged = [this] { SaveSettings(); };
     m_guardedUi.idleAgain = [this] {
         if (!m_pendingHandOffs.isEmpty()) runPendingHandOffs();
     };
@@ -66,9 +69,10 @@ MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry,
 }
 
 void MainWindowLogic::storeRecentFiles() {
-    Settings settings(m_registry);
+    QStringList paths;
     for (int i = 1; i <= RecentFiles::Count; ++i)
-        settings.setRecentFile(i, recent.caption(i));
+        paths.append(recent.caption(i));
+    Settings(m_registry).setRecentFiles(paths);
 }
 
 void MainWindowLogic::onEditorChanged() {
@@ -131,6 +135,7 @@ void MainWindowLogic::LoadOptions() {
     m_lineNumbers = settings.option(Settings::LineNumbers);
     recovery.setEnabled(settings.option(Settings::KeepRecoveryCopies));
     m_reopenFiles = settings.option(Settings::ReopenFiles);
+    docs.setSnapshotLimit(settings.undoHistory());
     const QString format = settings.read(Settings::DateTimeFormat);
     if (!format.isEmpty()) tools.gDateTimeFormat = format;
     emit optionsChanged();
@@ -175,6 +180,34 @@ void MainWindowLogic::toggleReopenFiles() {
     m_reopenFiles = !m_reopenFiles;
     Settings(m_registry).setOption(Settings::ReopenFiles, m_reopenFiles);
     emit optionsChanged();
+}
+
+void MainWindowLogic::chooseUndoHistory() {
+    InputBoxRequest request; // what is asked, and the text the box starts with
+    request.title = QStringLiteral("Undo History");
+    request.prompt = QStringLiteral("How many versions of each document Undo keeps "
+                                    "(%1 to %2):")
+                         .arg(clsDocument::FewestSnapshots)
+                         .arg(clsDocument::MostSnapshots);
+    request.defaultText = QString::number(docs.snapshotLimit());
+    for (;;) {
+        const QString answer = ShowInputBox(m_ui, request.prompt, request.title,
+                                            request.defaultText, -1, -1, {}, -1, true);
+        if (answer.isEmpty()) return; // Cancel
+        if (const std::optional<int> snapshots = Settings::UndoHistoryFromText(answer)) {
+            docs.setSnapshotLimit(*snapshots);
+            Settings(m_registry).write(Settings::UndoHistory, QString::number(*snapshots));
+            emit undoRedoChanged(docs.CanUndoCurrent(), docs.CanRedoCurrent());
+            return;
+        }
+        constexpr int Exclamation = 48;
+        ShowMessageBox(m_ui,
+                       QStringLiteral("Enter a whole number from %1 to %2.")
+                           .arg(clsDocument::FewestSnapshots)
+                           .arg(clsDocument::MostSnapshots),
+                       Exclamation, request.title);
+        request.defaultText = answer;
+    }
 }
 
 void MainWindowLogic::endSession() {

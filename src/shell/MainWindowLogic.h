@@ -95,6 +95,8 @@ public:
     void toggleLineNumbers();
     void toggleCreateBakFiles();
     void toggleReopenFiles();
+    // Options > "Undo History…": asks for the snapshots each document keeps (10 to 1000).
+    void chooseUndoHistory();
 
     // A normal exit: with "Reopen Files at Start" on, the open files are remembered.
     void endSession();

@@ -1,6 +1,7 @@
 #include "shell/Settings.h"
 
 #include "core/LeadingNumber.h"
+#include "core/clsDocument.h"
 #include "shell/Registry.h"
 
 namespace tavo {
@@ -15,6 +16,7 @@ QList<SettingDef> Settings::applicationValues() {
     defs.append(KeepRecoveryCopies);
     defs.append(ReopenFiles);
     defs.append(SpellingLanguage);
+    defs.append(UndoHistory);
     return defs;
 }
 
@@ -34,6 +36,14 @@ int Settings::FontSizeFromText(const QString& text) {
 int Settings::Int16FromText(const QString& text) {
     const int value = RoundHalfEven(LeadingNumber(text));
     return value < -32768 || value > 32767 ? 0 : value;
+}
+
+std::optional<int> Settings::UndoHistoryFromText(const QString& text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok || value < clsDocument::FewestSnapshots || value > clsDocument::MostSnapshots)
+        return std::nullopt;
+    return value;
 }
 
 RgbColor Settings::ColorFromText(const QString& text) {
@@ -66,11 +76,18 @@ bool Settings::option(const SettingDef& setting) const {
 
 void Settings::write(const SettingDef& setting, const QString& value) {
     m_registry.WriteSetting(m_key, setting.key(), value);
+    // Written now, so a crash loses no choice.
+    m_registry.sync();
 }
 
 QString Settings::dateTimeFormat() const {
     const QString stored = read(DateTimeFormat);
     return stored.isEmpty() ? DateTimeFormat.fallback() : stored;
+}
+
+int Settings::undoHistory() const {
+    return UndoHistoryFromText(read(UndoHistory))
+        .value_or(*UndoHistoryFromText(UndoHistory.fallback()));
 }
 
 EditorFont Settings::font() const {
@@ -101,6 +118,12 @@ QString Settings::recentFile(int index) const {
 void Settings::setRecentFile(int index, const QString& path) {
     if (index < 1 || index > RecentFileCount) return;
     write(RecentFiles[index - 1], path);
+}
+
+void Settings::setRecentFiles(const QStringList& paths) {
+    for (int i = 0; i < RecentFileCount; ++i)
+        m_registry.WriteSetting(m_key, RecentFiles[i].key(), paths.value(i));
+    m_registry.sync();
 }
 
 StoredPlacement Settings::readPlacement(const QString& windowKey) const {

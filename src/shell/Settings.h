@@ -8,6 +8,9 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace tavo {
 
@@ -63,6 +66,8 @@ public:
     static constexpr SettingDef ReopenFiles{"reopen", "False"};
     // Options > "Spelling Language": the word list's name, or English (the shipped list).
     static constexpr SettingDef SpellingLanguage{"spell-lang", "English"};
+    // Options > "Undo History": the whole-text snapshots each document's history keeps.
+    static constexpr SettingDef UndoHistory{"undo", "10"};
     static constexpr int RecentFileCount = 5;
     static constexpr SettingDef RecentFiles[RecentFileCount] = {
         {"MRU1", ""}, {"MRU2", ""}, {"MRU3", ""}, {"MRU4", ""}, {"MRU5", ""}};
@@ -85,6 +90,8 @@ public:
     static int FontSizeFromText(const QString& text);
     // A whole number that fits in 16 bits, else 0.
     static int Int16FromText(const QString& text);
+    // The snapshots "undo" asks for: a whole number from 10 to 1000, else nothing.
+    static std::optional<int> UndoHistoryFromText(const QString& text);
     // A 24-bit colour, else 0.
     static RgbColor ColorFromText(const QString& text);
     static EditorColors ColorsFromText(const QString& textColor, const QString& backColor);
@@ -97,6 +104,7 @@ public:
 
     // The stored text, "" when missing.
     QString read(const SettingDef& setting) const;
+    // Every writer here reaches the file before it returns.
     void write(const SettingDef& setting, const QString& value);
 
     // A missing value reads as the declared default.
@@ -105,11 +113,15 @@ public:
 
     // The stored format, or the default one when none is stored.
     QString dateTimeFormat() const;
+    // The stored number of snapshots; the default when it is missing or out of range.
+    int undoHistory() const;
     EditorFont font() const;
     EditorColors colors() const;
     // index 1 to 5.
     QString recentFile(int index) const;
     void setRecentFile(int index, const QString& path);
+    // All five at once, written in one go ("" for the missing ones).
+    void setRecentFiles(const QStringList& paths);
 
     // The main window's placement under its own window key.
     StoredPlacement readPlacement(const QString& windowKey) const;

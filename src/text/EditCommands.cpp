@@ -162,7 +162,9 @@ void EditCommands::onKeyDown(int key, int shift, bool* swallow) {
         *swallow = true;
         return;
     }
-    if (key != KeyTab) return;
+    // Ctrl+Tab and Ctrl+Shift+Tab belong to the window (the next and previous tab), and
+    // Alt+Tab to the desktop: only Tab and Shift+Tab are the editor's.
+    if (key != KeyTab || (shift & ~ShiftKey) != 0) return;
     TabKey(shift);
     *swallow = true;
 }

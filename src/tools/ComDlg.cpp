@@ -54,6 +54,7 @@ void ComDlg::Colors(const std::function<void(ColorSwatches&)>& showDialog) {
 void ComDlg::applyColors(const ColorSwatches& swatches) {
     swatches.apply(m_editor);
     if (caretMoved) caretMoved();
+    if (lookChanged) lookChanged();
 }
 
 void ComDlg::Font(const std::function<std::optional<FontChoice>(const FontChoice&)>& showDialog) {
@@ -65,6 +66,7 @@ void ComDlg::Font(const std::function<std::optional<FontChoice>(const FontChoice
     if (choice) m_editor.setFont(FontFromChoice(m_editor.font(), *choice));
     m_docs.SetCurrentChanged(wasChanged);
     if (fillLineNumbers) fillLineNumbers();
+    if (choice && lookChanged) lookChanged();
 }
 
 QString ComDlg::PrintTarget() const {

@@ -68,6 +68,8 @@ public:
     std::function<void()> fillLineNumbers;
     // The caret moved (applying colours leaves it at the start): refresh the counters.
     std::function<void()> caretMoved;
+    // A font or colours were applied: the settings store them at once.
+    std::function<void()> lookChanged;
 
 private:
     DocumentClsHandler& m_docs;

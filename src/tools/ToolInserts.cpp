@@ -23,7 +23,13 @@ void ToolInserts::InsertCalendarDate(bool accepted, const QDateTime& chosen,
                                      const QString& format) {
     if (accepted)
         insert(QLatin1Char(' ') + DateFormatter::Format(chosen, format) + QLatin1Char(' '));
+    setDateTimeFormat(format);
+}
+
+void ToolInserts::setDateTimeFormat(const QString& format) {
+    if (format == gDateTimeFormat) return;
     gDateTimeFormat = format;
+    if (formatChanged) formatChanged();
 }
 
 void ToolInserts::InsertCalcResult(double result) {

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 namespace tavo {
 
 class DocumentClsHandler;
@@ -18,6 +20,9 @@ public:
 
     // The format F1 and the calendar use; "dtf" in the settings.
     QString gDateTimeFormat;
+    // Makes `format` current; formatChanged runs when it differs from the one before.
+    void setDateTimeFormat(const QString& format);
+    std::function<void()> formatChanged;
 
     // One blank, the moment in gDateTimeFormat, one blank, replacing the selection.
     void InsertTimeNow(const QDateTime& now);

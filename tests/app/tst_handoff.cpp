@@ -84,6 +84,57 @@ private slots:
         again.kill();
         again.waitForFinished();
     }
+
+    // --help and --version print and end at once, with no display to open and without
+    // handing anything to the running Tavo; after "--", "--help" is a file to open.
+    void helpAndVersionNeedNoWindow() {
+        QProcess first;
+        first.setProcessEnvironment(environment());
+        first.setWorkingDirectory(m_home.path());
+        first.start(tavo(), {"first.txt"});
+        QVERIFY(first.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(recentFile(1), m_home.filePath("first.txt"), 20000);
+
+        QProcessEnvironment noDisplay = environment();
+        noDisplay.insert("QT_QPA_PLATFORM", "xcb"); // would abort without a display
+        noDisplay.remove("DISPLAY");
+        noDisplay.remove("WAYLAND_DISPLAY");
+        for (const QStringList& args :
+             {QStringList{"--help"}, QStringList{"-h", "third.txt"}, QStringList{"--version"}}) {
+            QProcess p;
+            p.setProcessEnvironment(noDisplay);
+            p.setWorkingDirectory(m_home.path());
+            p.start(tavo(), args);
+            QVERIFY(p.waitForFinished(20000));
+            QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(p.exitCode(), 0);
+            const QByteArray out = p.readAllStandardOutput();
+            QVERIFY2(out.startsWith(args.first() == "--version" ? "tavo " : "Usage: tavo"),
+                     out.constData());
+        }
+
+        QFile named(m_home.filePath("--help"));
+        QVERIFY(named.open(QIODevice::WriteOnly));
+        named.close();
+        QProcess second;
+        second.setProcessEnvironment(environment());
+        second.setWorkingDirectory(m_home.path());
+        second.start(tavo(), {"--", "--help"});
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(recentFile(1), m_home.filePath("--help"), 20000);
+        QCOMPARE(recentFile(2), m_home.filePath("first.txt")); // third.txt was never opened
+
+        QProcess unknown;
+        unknown.setProcessEnvironment(environment());
+        unknown.start(tavo(), {"--bogus"});
+        QVERIFY(unknown.waitForFinished(20000));
+        QCOMPARE(unknown.exitCode(), 2);
+        QVERIFY(unknown.readAllStandardError().contains("--bogus"));
+
+        first.kill();
+        first.waitForFinished();
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHandOff)

@@ -12,6 +12,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -72,8 +73,8 @@ private slots:
                               "-", "", "", "", "", ""}));
         QCOMPARE(actionTexts(w.window.menus().mnuOptions),
                  QStringList({"Word Wrap", "Line Numbers", "Create .BAK files",
-                              "Reopen Files at Start", "Spelling Language", "Associations",
-                              "Date/Time Format", "Colors", "Font"}));
+                              "Reopen Files at Start", "Spelling Language", "Undo History…",
+                              "Associations", "Date/Time Format", "Colors", "Font"}));
         QVERIFY(!w.window.menus().mnuMRUSep->isVisible());
     }
 
@@ -344,6 +345,46 @@ private slots:
         w.window.close();
         QVERIFY(w.window.isVisible());
         QCOMPARE(w.window.editor().text(), QString("keep me"));
+    }
+
+    // A stored font whose family is not installed (the first start's "Courier" on most
+    // desktops) is drawn in the desktop's fixed-width font at that font's size; the stored
+    // choice stays until the user picks a font. An installed family is drawn as stored.
+    void readableFontOnFirstStart_data() {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("not installed") << false;
+        QTest::newRow("installed") << true;
+    }
+    void readableFontOnFirstStart() {
+        QFETCH(bool, installed);
+        const QString family =
+            installed ? QFontDatabase::families().value(0) : QString("No Such Family Tavo");
+        QVERIFY(!family.isEmpty());
+        QTemporaryDir dir;
+        Registry registry(dir.filePath("tavo.ini"));
+        Settings(registry).write(Settings::FontName, family);
+        Settings(registry).write(Settings::FontSize, "14");
+        frmMain window(registry);
+        window.startUp(dir.path(), QString());
+        const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        ScintillaEditor& editor = window.editor();
+        QCOMPARE(editor.font().name, family);
+        QCOMPARE(editor.font().size, 14.0);
+        const QString shown = installed ? family : fixed.family();
+        const double size = installed ? 14.0 : fixed.pointSizeF();
+        QCOMPARE(editor.displayFont().name, shown);
+        QCOMPARE(editor.displayFont().size, size);
+        // What the control itself draws with.
+        QByteArray name(256, '\0');
+        editor.widget()->SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT,
+                                       QsciScintillaBase::STYLE_DEFAULT, name.data());
+        QCOMPARE(QString::fromUtf8(name.constData()), shown);
+        QCOMPARE(editor.widget()->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZEFRACTIONAL,
+                                                QsciScintillaBase::STYLE_DEFAULT),
+                 long(std::lround(size * 100)));
+        window.logic().SaveSettings();
+        QCOMPARE(Settings(registry).read(Settings::FontName), family);
+        QCOMPARE(Settings(registry).read(Settings::FontSize), QString("14"));
     }
 
     void saveAsPdfOpensTheDialog() {

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "shell/CommandLine.h"
+#include "shell/ProgramOptions.h"
 
 using namespace tavo;
 
@@ -93,6 +94,55 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QStringList, names);
         QCOMPARE(ParseCommandLine(CommandLineFromArguments(arguments)), names);
+    }
+
+    // Tavo's own arguments: the names to open, or what to print instead of a window.
+    void options_data() {
+        using A = ProgramOptions::Action;
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<A>("action");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("unknown");
+        QTest::newRow("none") << QStringList{} << A::Open << QStringList{} << "";
+        QTest::newRow("names") << QStringList{"a.txt", "b c.txt"} << A::Open
+                               << QStringList{"a.txt", "b c.txt"} << "";
+        QTest::newRow("--help") << QStringList{"--help"} << A::Help << QStringList{} << "";
+        QTest::newRow("-h among names")
+            << QStringList{"a.txt", "-h"} << A::Help << QStringList{"a.txt"} << "";
+        QTest::newRow("--version") << QStringList{"--version"} << A::Version << QStringList{} << "";
+        QTest::newRow("help wins over version")
+            << QStringList{"--version", "--help"} << A::Help << QStringList{} << "";
+        QTest::newRow("help wins over an unknown option")
+            << QStringList{"--bogus", "-h"} << A::Help << QStringList{} << "--bogus";
+        QTest::newRow("-- makes --help a name")
+            << QStringList{"--", "--help"} << A::Open << QStringList{"--help"} << "";
+        QTest::newRow("-- makes -- a name")
+            << QStringList{"--", "--", "-x"} << A::Open << QStringList{"--", "-x"} << "";
+        QTest::newRow("options before -- still count")
+            << QStringList{"--version", "--", "a"} << A::Version << QStringList{"a"} << "";
+        QTest::newRow("- alone is a name") << QStringList{"-"} << A::Open << QStringList{"-"} << "";
+        QTest::newRow("unknown option: the first is named")
+            << QStringList{"a", "-x", "--y"} << A::Unknown << QStringList{"a"} << "-x";
+        QTest::newRow("no -h inside a longer option")
+            << QStringList{"-help"} << A::Unknown << QStringList{} << "-help";
+    }
+    void options() {
+        QFETCH(QStringList, arguments);
+        QFETCH(ProgramOptions::Action, action);
+        QFETCH(QStringList, names);
+        QFETCH(QString, unknown);
+        const ProgramOptions options = ProgramOptions::parse(arguments);
+        QCOMPARE(options.action, action);
+        QCOMPARE(options.names, names);
+        QCOMPARE(options.unknown, unknown);
+    }
+
+    // The help names every option it knows.
+    void helpNamesEveryOption() {
+        const QString help = ProgramOptions::helpText();
+        for (const char* option : {"-h,", "--help", "--version", "  --  "})
+            QVERIFY2(help.contains(QLatin1String(option)), option);
+        QCOMPARE(ProgramOptions::versionText("1.2.3"), QString("tavo 1.2.3\n"));
     }
 };
 

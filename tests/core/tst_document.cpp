@@ -81,6 +81,70 @@ private slots:
         QCOMPARE(f.editor.text(), QString("2"));
     }
 
+    // The "undo" setting: with `limit` snapshots, Undo after `writes` changes reaches back to
+    // the text of change `earliest`.
+    void snapshotLimit_data() {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("writes");
+        QTest::addColumn<int>("earliest");
+        QTest::newRow("10, fewer changes") << 10 << 5 << 1;
+        QTest::newRow("10, more changes") << 10 << 30 << 21;
+        QTest::newRow("100") << 100 << 150 << 51;
+        QTest::newRow("1000") << 1000 << 1200 << 201;
+        QTest::newRow("1000, exactly full") << 1000 << 1000 << 1;
+    }
+    void snapshotLimit() {
+        QFETCH(int, limit);
+        QFETCH(int, writes);
+        QFETCH(int, earliest);
+        Fixture f;
+        f.doc.setSnapshotLimit(limit);
+        for (int i = 1; i <= writes; ++i)
+            f.write(QString::number(i));
+        QCOMPARE(f.doc.snapshotCount(), std::min(limit, writes));
+        int undos = 0;
+        while (f.doc.CanUndo()) {
+            f.doc.Undo(f.editor);
+            ++undos;
+        }
+        QCOMPARE(undos, std::min(limit, writes) - 1);
+        QCOMPARE(f.editor.text(), QString::number(earliest));
+        while (f.doc.CanRedo())
+            f.doc.Redo(f.editor);
+        QCOMPARE(f.editor.text(), QString::number(writes));
+    }
+
+    // A smaller limit forgets the oldest versions first and keeps the current text, with as
+    // much of Redo as fits.
+    void loweringTheLimitKeepsTheCurrentText() {
+        Fixture f;
+        f.doc.setSnapshotLimit(30);
+        for (int i = 1; i <= 20; ++i)
+            f.write(QString::number(i));
+        for (int i = 0; i < 5; ++i)
+            f.doc.Undo(f.editor);
+        QCOMPARE(f.editor.text(), QString("15"));
+        f.doc.setSnapshotLimit(10);
+        QCOMPARE(f.doc.snapshotCount(), 10);
+        QCOMPARE(f.doc.undoIndex(), 5);
+        while (f.doc.CanUndo())
+            f.doc.Undo(f.editor);
+        QCOMPARE(f.editor.text(), QString("11"));
+        while (f.doc.CanRedo())
+            f.doc.Redo(f.editor);
+        QCOMPARE(f.editor.text(), QString("20"));
+
+        // At the oldest version, the newest go instead.
+        while (f.doc.CanUndo())
+            f.doc.Undo(f.editor);
+        f.doc.setSnapshotLimit(3);
+        QCOMPARE(f.editor.text(), QString("11"));
+        QCOMPARE(f.doc.undoIndex(), 1);
+        while (f.doc.CanRedo())
+            f.doc.Redo(f.editor);
+        QCOMPARE(f.editor.text(), QString("13"));
+    }
+
     void unchangedTextRecordsNothing() {
         Fixture f;
         f.write("x");

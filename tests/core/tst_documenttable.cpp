@@ -171,6 +171,177 @@ private slots:
         }
     }
 
+    // Ctrl+Tab / Ctrl+Shift+Tab: the neighbour of the selected tab, wrapping at both ends.
+    void neighbourTab_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("next") << 4 << 1 << 1 << 2;
+        QTest::newRow("next wraps to the first") << 4 << 3 << 1 << 0;
+        QTest::newRow("previous") << 4 << 2 << -1 << 1;
+        QTest::newRow("previous wraps to the last") << 4 << 0 << -1 << 3;
+        QTest::newRow("one tab stays") << 1 << 0 << 1 << 0;
+        QTest::newRow("one tab stays backwards") << 1 << 0 << -1 << 0;
+        QTest::newRow("two tabs") << 2 << 1 << 1 << 0;
+        QTest::newRow("no tab") << 0 << -1 << 1 << -1;
+    }
+    void neighbourTab() {
+        QFETCH(int, count);
+        QFETCH(int, selected);
+        QFETCH(int, step);
+        QFETCH(int, expected);
+        TabStrip tabs;
+        for (int i = count - 1; i >= 0; --i)
+            tabs.insertAtLeft(QString("k%1").arg(i), QString::number(i));
+        int clicks = 0;
+        tabs.onClick = [&clicks] { ++clicks; };
+        tabs.select(selected);
+        clicks = 0;
+        QCOMPARE(tabs.neighbourIndex(step), expected);
+        if (step > 0)
+            tabs.selectNext();
+        else
+            tabs.selectPrevious();
+        QCOMPARE(tabs.selectedIndex(), expected);
+        // Selecting another tab runs the click handling, which shows its document.
+        QCOMPARE(clicks, expected != selected ? 1 : 0);
+    }
+
+    // The tabs through the document table: next and previous show each document's text.
+    void nextAndPreviousShowTheDocuments() {
+        LogicFixture f;
+        f.write("a.txt", "A");
+        f.write("b.txt", "B");
+        f.logic.startUp(f.dir.path(), "\"a.txt\" \"b.txt\"");
+        QCOMPARE(f.editor.text(), QString("B"));
+        f.logic.tabs.selectNext();
+        QCOMPARE(f.editor.text(), QString("A"));
+        f.logic.tabs.selectNext();
+        QCOMPARE(f.editor.text(), QString("B"));
+        f.logic.tabs.selectPrevious();
+        QCOMPARE(f.editor.text(), QString("A"));
+        QCOMPARE(f.logic.status.text(3), f.path("a.txt"));
+    }
+
+    void shownCaption_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("short") << "notes.txt"
+                               << "notes.txt";
+        QTest::newRow("exactly the longest") << "abcdefghijklmnopqrstuvwxyz012345"
+                                             << "abcdefghijklmnopqrstuvwxyz012345";
+        QTest::newRow("long: start and end kept") << "a rather long file name for a tab caption.txt"
+                                                  << "a rather long fi…tab caption.txt";
+        QTest::newRow("no half surrogate pair at the cut")
+            << QString("abcdefghijklmno") + QString::fromUtf8("\xf0\x9f\x98\x80") + "zzzzzzzzzz" +
+                   QString::fromUtf8("\xf0\x9f\x98\x80") + "uvwxyz01234567"
+            << QString("abcdefghijklmno") + QString::fromUtf8("…") + "uvwxyz01234567";
+        QTest::newRow("missing mark kept at the end")
+            << "a rather long file name for the tab.txt (missing)"
+            << "a rather long fi…b.txt (missing)";
+    }
+    void shownCaption() {
+        QFETCH(QString, caption);
+        QFETCH(QString, shown);
+        QCOMPARE(TabStrip::shownCaption(caption), shown);
+        QVERIFY(TabStrip::shownCaption(caption).size() <= TabStrip::MaxShownCaption);
+    }
+
+    // Close Other Tabs: each changed tab asks as the close button does; Cancel keeps that tab
+    // and every one not reached yet. The tab it was asked from is shown at the end.
+    void closeOtherTabs_data() {
+        QTest::addColumn<QStringList>("changed"); // documents with unsaved changes
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("none changed") << QStringList{} << QList<int>{} << QStringList{"b.txt"};
+        QTest::newRow("one changed, No")
+            << QStringList{"c.txt"} << QList<int>{7} << QStringList{"b.txt"};
+        QTest::newRow("one changed, Cancel stops")
+            << QStringList{"c.txt"} << QList<int>{2}
+            << QStringList{"d.txt", "c.txt", "b.txt"}; // a.txt went first (from the right)
+        QTest::newRow("two changed, No then Cancel")
+            << QStringList{"a.txt", "d.txt"} << QList<int>{7, 2} << QStringList{"d.txt", "b.txt"};
+    }
+    void closeOtherTabs() {
+        QFETCH(QStringList, changed);
+        QFETCH(QList<int>, answers);
+        QFETCH(QStringList, left);
+        LogicFixture f;
+        for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+            f.write(name, name);
+        f.logic.startUp(f.dir.path(), "\"a.txt\" \"b.txt\" \"c.txt\" \"d.txt\"");
+        for (const QString& name : changed) {
+            f.logic.files.OpenFile(f.path(name)); // switches to it
+            f.editor.type("!");
+        }
+        f.ui.messageAnswers = answers;
+        f.logic.docs.CloseOtherTabs(f.captions().indexOf("b.txt"));
+        QCOMPARE(f.captions(), left);
+        QCOMPARE(f.ui.messages.size(), answers.size());
+        QCOMPARE(f.logic.tabs.at(f.logic.tabs.selectedIndex()).caption, QString("b.txt"));
+        QCOMPARE(f.editor.text(), QString("b.txt"));
+    }
+
+    // Ctrl+W and the middle click: the close button's rules for any tab; the last stays.
+    void closeTabByIndex() {
+        LogicFixture f;
+        f.write("a.txt", "A");
+        f.logic.startUp(f.dir.path(), "\"a.txt\"");
+        f.logic.files.FileNew();
+        f.editor.type("x");
+        f.logic.tabs.select(1); // a.txt
+        f.ui.messageAnswers = {2};
+        QVERIFY(!f.logic.docs.CloseTab(0)); // the changed Untitled: Cancel keeps it
+        QCOMPARE(f.captions(), QStringList({"Untitled", "a.txt"}));
+        QCOMPARE(f.editor.text(), QString("x")); // the question was about "Untitled"
+        f.logic.tabs.select(1);
+        QVERIFY(f.logic.docs.CloseTab(1));
+        QCOMPARE(f.captions(), QStringList({"Untitled"}));
+        QCOMPARE(f.editor.text(), QString("x"));
+        QVERIFY(!f.logic.docs.CloseTab(0)); // no close button on the last tab
+
+        // Closing a tab not in view (a middle click) keeps the one in view.
+        f.logic.files.OpenFile(f.path("a.txt"));
+        f.write("b.txt", "B");
+        f.logic.files.OpenFile(f.path("b.txt"));
+        QCOMPARE(f.captions(), QStringList({"b.txt", "a.txt", "Untitled"}));
+        QVERIFY(f.logic.docs.CloseTab(1));
+        QCOMPARE(f.captions(), QStringList({"b.txt", "Untitled"}));
+        QCOMPARE(f.logic.tabs.selectedIndex(), 0);
+        QCOMPARE(f.editor.text(), QString("B"));
+        QCOMPARE(f.ui.messages.size(), 1);
+    }
+
+    // The mark on a tab follows its document's changed state, also while another is shown.
+    void changedMarks() {
+        LogicFixture f;
+        f.write("a.txt", "A");
+        f.logic.startUp(f.dir.path(), "\"a.txt\"");
+        f.logic.files.FileNew();
+        const auto marks = [&f] {
+            QList<bool> out;
+            for (int i = 0; i < f.logic.tabs.count(); ++i)
+                out << f.logic.tabs.at(i).changed;
+            return out;
+        };
+        QCOMPARE(marks(), QList<bool>({false, false}));
+        f.editor.type("x");
+        QCOMPARE(marks(), QList<bool>({true, false}));
+        f.logic.tabs.select(1);
+        QCOMPARE(marks(), QList<bool>({true, false}));
+        f.editor.type("y");
+        QCOMPARE(marks(), QList<bool>({true, true}));
+        QVERIFY(f.logic.files.FileSave());
+        QCOMPARE(marks(), QList<bool>({true, false}));
+        f.logic.tabs.select(0);
+        QCOMPARE(marks(), QList<bool>({true, false}));
+        // A file gone from the disk marks its document changed, shown or not.
+        QFile::remove(f.path("a.txt"));
+        f.logic.diskChanges.check();
+        QCOMPARE(marks(), QList<bool>({true, true}));
+    }
+
     void findOpenDocumentTellsCaseApartOnLinux() {
         LogicFixture f;
         f.logic.files.OpenFile(f.write("Notes.txt", "upper"));

@@ -137,8 +137,6 @@ private slots:
             << "ab\r\ncd" << 4 << 1 << 0 << "ab\r\n\tcd" << 4 << 3;
         QTest::newRow("shift removes six spaces, one tab")
             << "        a\r\n\t\tb" << 0 << 13 << 1 << "  a\r\n\tb" << 0 << 7;
-        QTest::newRow("ctrl indents") << "a" << 0 << 1 << 2 << "\ta" << 0 << 2;
-        QTest::newRow("ctrl+shift indents") << "a" << 0 << 1 << 3 << "\ta" << 0 << 2;
     }
     void tabKey() {
         QFETCH(QString, text);
@@ -187,6 +185,24 @@ private slots:
         emit f.editor.keyDown(13, 0, &swallow);
         QVERIFY(!swallow);
         QCOMPARE(f.editor.text(), QString("ab"));
+    }
+
+    // Regression: the Tab key's command took Ctrl+Tab too, typing a tab character where the
+    // window should show the next tab.
+    void tabWithCtrlOrAltIsNotTheEditors_data() {
+        QTest::addColumn<int>("shift");
+        QTest::newRow("Ctrl+Tab") << int(CtrlKey);
+        QTest::newRow("Ctrl+Shift+Tab") << int(CtrlKey | ShiftKey);
+        QTest::newRow("Alt+Tab") << int(AltKey);
+    }
+    void tabWithCtrlOrAltIsNotTheEditors() {
+        QFETCH(int, shift);
+        LogicFixture f;
+        prepare(f, "a\r\nb", 0, 4);
+        bool swallow = false;
+        emit f.editor.keyDown(9, shift, &swallow);
+        QVERIFY(!swallow);
+        QCOMPARE(f.editor.text(), QString("a\r\nb"));
     }
 
     void indentLines_data() {

@@ -159,6 +159,107 @@ private slots:
         QCOMPARE(settings.read(Settings::TextColor), QString("255"));
     }
 
+    // Every choice reaches the settings file as it is made, before the next event and without
+    // an exit: a crash right after it loses nothing. (Another store in this process would
+    // see unwritten values too, so the file itself is read.)
+    void choicesReachTheFileAtOnce_data() {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("font") << "font"
+                              << "f-name=Serif Test";
+        QTest::newRow("colors") << "colors"
+                                << "c-back=255";
+        QTest::newRow("date format") << "date format"
+                                     << "dtf=Hh:Mm";
+        QTest::newRow("calendar's format") << "calendar"
+                                           << "dtf=yyyy";
+        QTest::newRow("word wrap") << "word wrap"
+                                   << "ww=True";
+        QTest::newRow("line numbers") << "line numbers"
+                                      << "ln=True";
+        QTest::newRow(".BAK files") << "bak"
+                                    << "bf=True";
+        QTest::newRow("reopen files") << "reopen"
+                                      << "reopen=True";
+        QTest::newRow("undo history") << "undo"
+                                      << "undo=500";
+        QTest::newRow("recent files") << "recent"
+                                      << "MRU1=";
+    }
+    void choicesReachTheFileAtOnce() {
+        QFETCH(QString, choice);
+        QFETCH(QString, line);
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), QString());
+        const QString file = f.registry.fileName();
+        if (choice == "font") {
+            f.logic.comDlg.Font([](const FontChoice&) {
+                return std::optional<FontChoice>(FontChoice{"Serif Test", 120});
+            });
+        } else if (choice == "colors") {
+            ColorSwatches swatches;
+            swatches.load(f.editor);
+            swatches.choose(1, 0xFF);
+            f.logic.comDlg.applyColors(swatches);
+        } else if (choice == "date format") {
+            f.logic.tools.setDateTimeFormat("Hh:Mm");
+        } else if (choice == "calendar") {
+            f.logic.tools.InsertCalendarDate(false, QDateTime::currentDateTime(), "yyyy");
+        } else if (choice == "word wrap") {
+            f.logic.toggleWordWrap();
+        } else if (choice == "line numbers") {
+            f.logic.toggleLineNumbers();
+        } else if (choice == "bak") {
+            f.logic.toggleCreateBakFiles();
+        } else if (choice == "reopen") {
+            f.logic.toggleReopenFiles();
+        } else if (choice == "undo") {
+            f.ui.inputAnswers << "500";
+            f.logic.chooseUndoHistory();
+        } else if (choice == "recent") {
+            const QString path = f.write("r.txt", "r");
+            f.logic.files.OpenFile(path);
+            line += path;
+        }
+        QFile ini(file);
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(ini.readAll()).split('\n');
+        QVERIFY2(lines.contains("Oskarn\\Tavo\\" + line), qPrintable(lines.join(" | ")));
+    }
+
+    // Options > "Undo History…": a number from 10 to 1000; anything else is named and asked
+    // again, Cancel keeps what was; every document's history follows at once.
+    void undoHistoryChoice_data() {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<int>("snapshots");
+        QTest::addColumn<int>("complaints");
+        QTest::newRow("accepted") << QStringList{"25"} << 25 << 0;
+        QTest::newRow("largest") << QStringList{"1000"} << 1000 << 0;
+        QTest::newRow("cancel keeps 10") << QStringList{""} << 10 << 0;
+        QTest::newRow("too small, then good") << QStringList{"9", "10"} << 10 << 1;
+        QTest::newRow("too large, then cancel") << QStringList{"1001", ""} << 10 << 1;
+        QTest::newRow("not whole, then good") << QStringList{"2.5", "abc", "300"} << 300 << 2;
+    }
+    void undoHistoryChoice() {
+        QFETCH(QStringList, answers);
+        QFETCH(int, snapshots);
+        QFETCH(int, complaints);
+        LogicFixture f;
+        f.logic.startUp(f.dir.path(), QString());
+        f.ui.inputAnswers = answers;
+        f.logic.chooseUndoHistory();
+        QCOMPARE(f.logic.docs.snapshotLimit(), snapshots);
+        QCOMPARE(f.logic.docs.current().snapshotLimit(), snapshots);
+        QCOMPARE(f.ui.messages.size(), complaints);
+        QVERIFY(f.ui.inputAnswers.isEmpty());
+        // The next start reads it back.
+        LogicFixture again;
+        Registry stored(f.registry.fileName());
+        MainWindowLogic logic(again.editor, again.ui, stored);
+        logic.startUp(again.dir.path(), QString());
+        QCOMPARE(logic.docs.snapshotLimit(), snapshots);
+    }
+
     void commandLineNamesResolveAgainstStartFolder() {
         LogicFixture f;
         QDir(f.dir.path()).mkdir("sub dir");

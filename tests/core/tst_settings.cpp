@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "core/clsDocument.h"
 #include "shell/FormFuncs.h"
 #include "shell/Registry.h"
 #include "shell/Settings.h"
@@ -147,6 +148,8 @@ private slots:
         QCOMPARE(Settings::FontSizeFromText(Settings::FontSize.fallback()),
                  int(defaults.font.size));
         QCOMPARE(Settings::IsOn(Settings::WordWrap.fallback()), defaults.wordWrap);
+        QCOMPARE(Settings::UndoHistoryFromText(Settings::UndoHistory.fallback()),
+                 std::optional<int>(clsDocument::MaxSnapshots));
         QCOMPARE(
             Settings::ColorsFromText(Settings::TextColor.fallback(), Settings::BackColor.fallback())
                 .back,
@@ -156,7 +159,29 @@ private slots:
             names << setting.key();
         QCOMPARE(names.join(' '), QStringLiteral("dtf ww bf ln f-name f-bold f-cset f-ital f-size "
                                                  "f-strk f-undl f-wght c-text c-back MRU1 MRU2 "
-                                                 "MRU3 MRU4 MRU5 recovery reopen spell-lang"));
+                                                 "MRU3 MRU4 MRU5 recovery reopen spell-lang undo"));
+    }
+
+    void undoHistory_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("snapshots");
+        QTest::newRow("missing: the default") << "" << 10;
+        QTest::newRow("smallest") << "10" << 10;
+        QTest::newRow("largest") << "1000" << 1000;
+        QTest::newRow("padded") << " 250 " << 250;
+        QTest::newRow("below the range") << "9" << 10;
+        QTest::newRow("above the range") << "1001" << 10;
+        QTest::newRow("not a number") << "many" << 10;
+        QTest::newRow("a fraction") << "12.5" << 10;
+        QTest::newRow("negative") << "-20" << 10;
+    }
+    void undoHistory() {
+        QFETCH(QString, stored);
+        QFETCH(int, snapshots);
+        Registry registry(m_dir.filePath("undo.ini"));
+        Settings settings(registry);
+        settings.write(Settings::UndoHistory, stored);
+        QCOMPARE(settings.undoHistory(), snapshots);
     }
 
     void option_data() {
