@@ -5,6 +5,7 @@
 #include "app/DiskChangeBar.h"
 #include "app/DocumentTextMenuWiring.h"
 #include "app/EditMenuWiring.h"
+#include "app/EncodingMenuWiring.h"
 #include "app/MainMenus.h"
 #include "app/QtUi.h"
 #include "app/ScintillaEditor.h"
@@ -198,18 +199,19 @@ void frmMain::buildWidgets() {
         if (widths[i] > 0) m_panels[i]->setMinimumWidth(widths[i]);
         statusBar()->addWidget(m_panels[i], i == 2 ? 1 : 0);
     }
-    // The encoding, named only where it is neither UTF-8 nor Windows-1252.
-    auto* encoding = new QLabel(this);
-    encoding->setObjectName(QStringLiteral("EncodingPanel"));
-    encoding->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    encoding->setTextFormat(Qt::PlainText);
-    encoding->setVisible(false);
-    statusBar()->addPermanentWidget(encoding);
-    connect(&m_logic->status, &StatusPanels::encodingChanged, encoding,
-            [encoding](const QString& name) {
-                encoding->setText(name);
-                encoding->setVisible(!name.isEmpty());
-            });
+    // The current document's encoding and line-break style.
+    for (const bool breaks : {false, true}) {
+        auto* label = new QLabel(this);
+        label->setObjectName(breaks ? QStringLiteral("LineBreakPanel")
+                                    : QStringLiteral("EncodingPanel"));
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(breaks ? m_logic->status.lineBreaks() : m_logic->status.encoding());
+        statusBar()->addPermanentWidget(label);
+        connect(&m_logic->status,
+                breaks ? &StatusPanels::lineBreaksChanged : &StatusPanels::encodingChanged, label,
+                &QLabel::setText);
+    }
     m_zoomPanel = new QLabel(this);
     m_zoomPanel->setObjectName(QStringLiteral("ZoomPanel"));
     m_zoomPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -276,6 +278,7 @@ void frmMain::wireMenus() {
     connect(m.mnuCreateBAKFiles, &QAction::triggered, this,
             [this] { m_logic->toggleCreateBakFiles(); });
     connect(m.mnuReopenFiles, &QAction::triggered, this, [this] { m_logic->toggleReopenFiles(); });
+    WireEncodingMenus(m, *m_logic, this);
     connect(m.mnuAbout, &QAction::triggered, this, &frmMain::showAbout);
     connect(m.mnuAssociations, &QAction::triggered, this, &frmMain::showAssociations);
 
@@ -367,6 +370,7 @@ void frmMain::refreshOptions() {
     m_menus->mnuLineNumbers->setChecked(m_logic->lineNumbers());
     m_menus->mnuCreateBAKFiles->setChecked(m_logic->createBakFiles());
     m_menus->mnuReopenFiles->setChecked(m_logic->reopenFiles());
+    ShowOtherFilesEncoding(*m_menus, *m_logic);
     m_gutterDigits = -1;
     updateGutter();
 }

@@ -2,6 +2,8 @@
 // file, Save, Save As, file lists, the recent files and both save prompts.
 #pragma once
 
+#include "core/TextFile.h"
+
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -17,7 +19,6 @@ class StatusPanels;
 class TabStrip;
 class UiPort;
 struct FileStamp;
-struct LoadedText;
 
 class FileCommands : public QObject {
     Q_OBJECT
@@ -43,9 +44,13 @@ public:
     // whose documents are still changed afterwards.
     int CheckForMultiSave(QList<int>* unsaved = nullptr);
 
-    // Reads and decodes a file on the UI port's worker, with progress and Cancel.
+    // Reads and decodes a file on the UI port's worker, with progress and Cancel, by the
+    // reading rule for its name.
     LoadedText loadWithProgress(const QString& path);
     void showOpenError(const QString& name, const LoadedText& loaded);
+    // Save's question when the format's encoding cannot hold the text: it names the first
+    // character it cannot hold and its line, and offers UTF-8 instead.
+    static QString unencodableQuestion(const QString& text, const TextFormat& format);
 
     // Hooks into the main window.
     std::function<void()> showWindow;
@@ -53,6 +58,10 @@ public:
     std::function<void()> selectClipList; // picks the clip library for gCurrentExt
     // Asked when a save of the current document to `path` begins; false stops the save.
     std::function<bool(const QString& path)> mayOverwrite;
+    // How the file at a path is read (none: the default rule).
+    std::function<ReadRule(const QString& path)> readRule;
+    // After the current document was written to `path` (it was `oldPath`).
+    std::function<void(const QString& oldPath, const QString& path)> saved;
 
 signals:
     // The current document's file was just read or written: its stamp is new.

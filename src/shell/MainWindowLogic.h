@@ -7,6 +7,7 @@
 #include "core/CaretColumn.h"
 #include "core/DiskChangeCommands.h"
 #include "core/DocumentClsHandler.h"
+#include "core/EncodingCommands.h"
 #include "core/FileCommands.h"
 #include "core/RecentFiles.h"
 #include "core/SessionCommands.h"
@@ -52,6 +53,8 @@ public:
     FileCommands files;
     // Files changed, replaced or removed by another program.
     DiskChangeCommands diskChanges;
+    // Encodings and line breaks: the File menu's choices and what other files read as.
+    EncodingCommands encodings;
     // The files of the last normal exit, for "Reopen Files at Start".
     SessionCommands session;
     // Recovery copies of unsaved text; keeps none until main() gives it a folder.
@@ -92,6 +95,9 @@ public:
     void toggleLineNumbers();
     void toggleCreateBakFiles();
     void toggleReopenFiles();
+    // Options > "Encoding of Other Files": an encoding's name, or Detect.
+    void chooseOtherFilesEncoding(const QString& name);
+    static inline const QString Detect = QStringLiteral("Detect");
 
     // A normal exit: with "Reopen Files at Start" on, the open files are remembered.
     void endSession();

@@ -14,6 +14,8 @@ QList<SettingDef> Settings::applicationValues() {
         defs.append(recent);
     defs.append(KeepRecoveryCopies);
     defs.append(ReopenFiles);
+    defs.append(OtherFilesEncoding);
+    defs.append(DetectEncoding);
     return defs;
 }
 

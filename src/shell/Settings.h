@@ -61,6 +61,11 @@ public:
     // Options > "Reopen Files at Start": a start without file names opens the files of the
     // last normal exit again.
     static constexpr SettingDef ReopenFiles{"reopen", "False"};
+    // Options > "Encoding of Other Files": what a file that is neither UTF-8 nor marked is
+    // read as (an encoding's name as the list spells it), and whether the detector is asked
+    // first, that encoding being what is left when it is unsure.
+    static constexpr SettingDef OtherFilesEncoding{"enc-other", "Windows-1252"};
+    static constexpr SettingDef DetectEncoding{"enc-detect", "False"};
     static constexpr int RecentFileCount = 5;
     static constexpr SettingDef RecentFiles[RecentFileCount] = {
         {"MRU1", ""}, {"MRU2", ""}, {"MRU3", ""}, {"MRU4", ""}, {"MRU5", ""}};
