@@ -156,7 +156,8 @@ private slots:
             names << setting.key();
         QCOMPARE(names.join(' '), QStringLiteral("dtf ww bf ln f-name f-bold f-cset f-ital f-size "
                                                  "f-strk f-undl f-wght c-text c-back MRU1 MRU2 "
-                                                 "MRU3 MRU4 MRU5 recovery reopen"));
+                                                 "MRU3 MRU4 MRU5 recovery reopen enc-other "
+                                                 "enc-detect"));
     }
 
     void option_data() {
