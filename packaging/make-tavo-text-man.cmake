@@ -39,6 +39,7 @@ tavo-text \\- Tavo's text transforms on standard input and output
 .B tavo-text
 .I COMMAND
 .RI [ ARGUMENTS ]
+.RI [ OPTIONS ]
 .RI \"< \" input \" > \" output
 .br
 .B tavo-text
@@ -48,8 +49,8 @@ Reads standard input like a file Tavo opens (UTF-8 when valid, otherwise Windows
 CR line breaks become CR LF for the command), runs one command on the whole text and writes
 the result to standard output in the input's encoding and line-break style. The options below
 name another encoding for the input or the output, or another line-break style; a character
-the output encoding cannot hold exits with status 2, naming the character and its line. Messages go to
-standard error. A rejected value exits with status 2 and writes nothing to standard output.
+the output encoding cannot hold exits with status 2, naming the character and its line.
+Messages go to standard error. A rejected value exits with status 2 and writes nothing to standard output.
 .SH OPTIONS
 .nh
 .ad l${options}.hy
