@@ -100,6 +100,15 @@ void CliRun::writeIn(const QString& text, TextFormat format) {
     // A text of mixed breaks holds them as they came: one style makes them all alike.
     const QString& out = lineBreaks ? TextFile::withCrLfBreaks(text) : text;
     if (lineBreaks) format.lineBreaks = *lineBreaks;
+    if (!converts()) {
+        // The input's own encoding, as before the options: what it lacks becomes '?', said.
+        bool lossless = true;
+        output += TextFile::encode(out, format, &lossless);
+        if (!lossless)
+            message(QStringLiteral("Some characters could not be stored in the input's encoding "
+                                   "and were written as '?'."));
+        return;
+    }
     if (!TextFile::canEncode(out, format)) {
         message(QStringLiteral("tavo-text: %1 cannot hold the character %2; nothing was written.")
                     .arg(TextFile::encodingName(format), TextFile::unencodableNote(out, format)));
