@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libpcre2-dev libgl-dev
+    qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libpcre2-dev libuchardet-dev libgl-dev
     libharfbuzz-dev libharfbuzz-subset0 libfontconfig-dev fonts-dejavu-core fonts-droid-fallback
     xvfb xauth xdotool
     libqt6svg6 xdg-utils desktop-file-utils shared-mime-info appstream dpkg-dev lintian

@@ -1,6 +1,11 @@
 #include "app/MainMenus.h"
 
+#include "core/EncodingCommands.h"
+#include "core/EncodingList.h"
+#include "core/TextFile.h"
+
 #include <QAction>
+#include <QActionGroup>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -37,6 +42,31 @@ QAction* check(QMenu* menu, const QString& caption, const QString& name) {
     action->setCheckable(true);
     return action;
 }
+
+// A checkable item of an exclusive group, carrying `data`.
+QAction* choice(QMenu* menu, QActionGroup* group, const QString& caption, const QVariant& data) {
+    QAction* action = menu->addAction(caption);
+    action->setCheckable(true);
+    action->setData(data);
+    group->addAction(action);
+    return action;
+}
+
+// The encodings of a list: those of no group first, then a submenu per group.
+void addEncodings(QMenu* menu, QActionGroup* group, const QList<EncodingList::Entry>& entries) {
+    QMap<QString, QMenu*> groups;
+    for (const EncodingList::Entry& entry : entries) {
+        QMenu* where = menu;
+        if (!entry.group.isEmpty()) {
+            if (!groups.contains(entry.group)) {
+                if (groups.isEmpty()) menu->addSeparator();
+                groups.insert(entry.group, menu->addMenu(entry.group));
+            }
+            where = groups.value(entry.group);
+        }
+        choice(where, group, entry.name, entry.name);
+    }
+}
 } // namespace
 
 MainMenus::MainMenus(QMenuBar* bar) {
@@ -47,11 +77,17 @@ MainMenus::MainMenus(QMenuBar* bar) {
     mnuFileOpen = item(mnuFile, QStringLiteral("Open"), QStringLiteral("mnuFileOpen"),
                        QKeySequence(QStringLiteral("Ctrl+O")));
     mnuRefresh = item(mnuFile, QStringLiteral("Refresh from file"), QStringLiteral("mnuRefresh"));
+    mnuReopenWithEncoding = submenu(mnuFile, QStringLiteral("Reopen with Encoding"),
+                                    QStringLiteral("mnuReopenWithEncoding"));
     mnuPrint = item(mnuFile, QStringLiteral("Print"), QStringLiteral("mnuPrint"));
     mnuFile->addSeparator();
     mnuFileSave = item(mnuFile, QStringLiteral("Save"), QStringLiteral("mnuFileSave"),
                        QKeySequence(QStringLiteral("Ctrl+S")));
     mnuSaveAs = item(mnuFile, QStringLiteral("Save As..."), QStringLiteral("mnuSaveAs"));
+    mnuSaveWithEncoding = submenu(mnuFile, QStringLiteral("Save with Encoding"),
+                                  QStringLiteral("mnuSaveWithEncoding"));
+    mnuLineBreaks =
+        submenu(mnuFile, QStringLiteral("Line Breaks"), QStringLiteral("mnuLineBreaks"));
     mnuSaveAsPDF = item(mnuFile, QStringLiteral("Save As PDF"), QStringLiteral("mnuSaveAsPDF"));
     mnuSaveFileList =
         item(mnuFile, QStringLiteral("Save File List"), QStringLiteral("mnuSaveFileList"));
@@ -124,6 +160,8 @@ MainMenus::MainMenus(QMenuBar* bar) {
                                   QStringLiteral("mnuSpellingLanguage"));
     mnuUndoHistory =
         item(mnuOptions, QStringLiteral("Undo History…"), QStringLiteral("mnuUndoHistory"));
+    mnuOtherFilesEncoding = submenu(mnuOptions, QStringLiteral("Encoding of Other Files"),
+                                    QStringLiteral("mnuOtherFilesEncoding"));
     mnuAssociations =
         item(mnuOptions, QStringLiteral("Associations"), QStringLiteral("mnuAssociations"));
     mnuDateTimeFormat =
@@ -150,6 +188,34 @@ MainMenus::MainMenus(QMenuBar* bar) {
     mnuReadability =
         item(mnuHelp, QStringLiteral("Word Count/Readability"), QStringLiteral("mnuReadability"));
     mnuAbout = item(mnuHelp, QStringLiteral("About"), QStringLiteral("mnuAbout"));
+
+    buildEncodingMenus();
+}
+
+void MainMenus::buildEncodingMenus() {
+    reopenEncodings = new QActionGroup(mnuReopenWithEncoding);
+    choice(mnuReopenWithEncoding, reopenEncodings, EncodingCommands::Automatic,
+           EncodingCommands::Automatic);
+    mnuReopenWithEncoding->addSeparator();
+    addEncodings(mnuReopenWithEncoding, reopenEncodings, EncodingList::readable());
+
+    saveEncodings = new QActionGroup(mnuSaveWithEncoding);
+    addEncodings(mnuSaveWithEncoding, saveEncodings, EncodingList::writable());
+
+    lineBreaks = new QActionGroup(mnuLineBreaks);
+    for (const LineBreakStyle style :
+         {LineBreakStyle::CrLf, LineBreakStyle::Lf, LineBreakStyle::Cr})
+        choice(mnuLineBreaks, lineBreaks, TextFile::lineBreakName(style), int(style));
+
+    // What a file that is not UTF-8 is read as: UTF-8 itself is no choice here.
+    mnuDetectEncoding =
+        check(mnuOtherFilesEncoding, QStringLiteral("Detect"), QStringLiteral("mnuDetectEncoding"));
+    mnuOtherFilesEncoding->addSeparator();
+    otherFilesEncodings = new QActionGroup(mnuOtherFilesEncoding);
+    QList<EncodingList::Entry> others;
+    for (const EncodingList::Entry& entry : EncodingList::readable())
+        if (entry.format.encoding != TextEncoding::Utf8) others.append(entry);
+    addEncodings(mnuOtherFilesEncoding, otherFilesEncodings, others);
 }
 
 void MainMenus::buildTextMenu(QMenuBar* bar) {

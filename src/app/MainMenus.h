@@ -4,6 +4,7 @@
 #include <QList>
 
 class QAction;
+class QActionGroup;
 class QMenu;
 class QMenuBar;
 
@@ -17,6 +18,14 @@ public:
     QAction* mnuFileNew = nullptr;
     QAction* mnuFileOpen = nullptr;
     QAction* mnuRefresh = nullptr;
+    // "Reopen with Encoding", "Save with Encoding" and "Line Breaks": their items carry the
+    // encoding's name (or the style's number) as data; one group each, one item checked.
+    QMenu* mnuReopenWithEncoding = nullptr;
+    QActionGroup* reopenEncodings = nullptr;
+    QMenu* mnuSaveWithEncoding = nullptr;
+    QActionGroup* saveEncodings = nullptr;
+    QMenu* mnuLineBreaks = nullptr;
+    QActionGroup* lineBreaks = nullptr;
     QAction* mnuPrint = nullptr;
     QAction* mnuFileSave = nullptr;
     QAction* mnuSaveAs = nullptr;
@@ -101,6 +110,10 @@ public:
     // Filled with the languages each time it opens.
     QMenu* mnuSpellingLanguage = nullptr;
     QAction* mnuUndoHistory = nullptr;
+    // "Encoding of Other Files": Detect, then the encodings (data: the name).
+    QMenu* mnuOtherFilesEncoding = nullptr;
+    QAction* mnuDetectEncoding = nullptr;
+    QActionGroup* otherFilesEncodings = nullptr;
     QAction* mnuAssociations = nullptr;
     QAction* mnuColors = nullptr;
     QAction* mnuFont = nullptr;
@@ -120,6 +133,7 @@ public:
 
 private:
     void buildTextMenu(QMenuBar* bar);
+    void buildEncodingMenus();
 };
 
 } // namespace tavo

@@ -6,6 +6,7 @@
 #include "app/DocumentTabBar.h"
 #include "app/DocumentTextMenuWiring.h"
 #include "app/EditMenuWiring.h"
+#include "app/EncodingMenuWiring.h"
 #include "app/MainMenus.h"
 #include "app/MinimiseGuard.h"
 #include "app/QtUi.h"
@@ -211,18 +212,19 @@ void frmMain::buildWidgets() {
         if (widths[i] > 0) m_panels[i]->setMinimumWidth(widths[i]);
         statusBar()->addWidget(m_panels[i], i == 2 ? 1 : 0);
     }
-    // The encoding, named only where it is neither UTF-8 nor Windows-1252.
-    auto* encoding = new QLabel(this);
-    encoding->setObjectName(QStringLiteral("EncodingPanel"));
-    encoding->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    encoding->setTextFormat(Qt::PlainText);
-    encoding->setVisible(false);
-    statusBar()->addPermanentWidget(encoding);
-    connect(&m_logic->status, &StatusPanels::encodingChanged, encoding,
-            [encoding](const QString& name) {
-                encoding->setText(name);
-                encoding->setVisible(!name.isEmpty());
-            });
+    // The current document's encoding and line-break style.
+    for (const bool breaks : {false, true}) {
+        auto* label = new QLabel(this);
+        label->setObjectName(breaks ? QStringLiteral("LineBreakPanel")
+                                    : QStringLiteral("EncodingPanel"));
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(breaks ? m_logic->status.lineBreaks() : m_logic->status.encoding());
+        statusBar()->addPermanentWidget(label);
+        connect(&m_logic->status,
+                breaks ? &StatusPanels::lineBreaksChanged : &StatusPanels::encodingChanged, label,
+                &QLabel::setText);
+    }
     m_zoomPanel = new QLabel(this);
     m_zoomPanel->setObjectName(QStringLiteral("ZoomPanel"));
     m_zoomPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -292,6 +294,7 @@ void frmMain::wireMenus() {
     connect(m.mnuSpellingLanguage, &QMenu::aboutToShow, this, &frmMain::fillSpellingLanguages);
     fillSpellingLanguages();
     connect(m.mnuUndoHistory, &QAction::triggered, this, [this] { m_logic->chooseUndoHistory(); });
+    WireEncodingMenus(m, *m_logic, this);
     connect(m.mnuAbout, &QAction::triggered, this, &frmMain::showAbout);
     connect(m.mnuAssociations, &QAction::triggered, this, &frmMain::showAssociations);
 
@@ -433,6 +436,7 @@ void frmMain::refreshOptions() {
     m_menus->mnuLineNumbers->setChecked(m_logic->lineNumbers());
     m_menus->mnuCreateBAKFiles->setChecked(m_logic->createBakFiles());
     m_menus->mnuReopenFiles->setChecked(m_logic->reopenFiles());
+    ShowOtherFilesEncoding(*m_menus, *m_logic);
     m_gutterDigits = -1;
     updateGutter();
 }

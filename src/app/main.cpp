@@ -3,6 +3,7 @@
 #include "app/LocalInstanceChannel.h"
 #include "app/frmMain.h"
 #include "assoc/FreedesktopAssociations.h"
+#include "core/EncodingMemory.h"
 #include "core/RecoveryStore.h"
 #include "core/SessionCommands.h"
 #include "shell/CommandLine.h"
@@ -86,7 +87,10 @@ int main(int argc, char** argv) {
         window.logic().files.setJournalFolder(tavo::RecoveryStore::defaultFolder());
         // The same goes for the list of files to reopen.
         window.logic().session.setFile(tavo::SessionCommands::defaultFile());
+        // And the encodings chosen for files.
+        window.logic().encodings.memory.setFile(tavo::EncodingMemory::defaultFile());
     }
+    window.logic().encodings.memory.load();
     window.startUp(startFolder, commandLine);
     window.show();
     return app.exec();

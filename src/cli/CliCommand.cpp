@@ -1,5 +1,6 @@
 #include "cli/CliCommand.h"
 
+#include "core/EncodingList.h"
 #include "core/SafeFile.h"
 
 #include <QFile>
@@ -19,9 +20,46 @@ bool isRegularFile(int fd) {
 }
 } // namespace
 
+ReadRule CliRun::readRule() const {
+    ReadRule rule;
+    if (inputEncoding) {
+        rule.encoding = *inputEncoding;
+        rule.forced = true;
+    }
+    return rule;
+}
+
 const LoadedText& CliRun::input() {
-    if (!m_input) m_input = TextFile::decode(readInputBytes());
+    if (!m_input) m_input = TextFile::decode(readInputBytes(), readRule());
     return *m_input;
+}
+
+int CliRun::takeEncodingOptions() {
+    for (const bool output : {false, true}) {
+        const QString option =
+            output ? QStringLiteral("--output-encoding") : QStringLiteral("--input-encoding");
+        bool missing = false;
+        const std::optional<QString> name = takeOption(option, &missing);
+        if (missing) return reject(QStringLiteral("%1 needs an encoding's name.").arg(option));
+        if (!name) continue;
+        const std::optional<EncodingList::Entry> entry = EncodingList::find(*name);
+        if (!entry)
+            return reject(QStringLiteral("tavo-text: unknown encoding \"%1\" (see tavo-text "
+                                         "--help).")
+                              .arg(*name));
+        (output ? outputEncoding : inputEncoding) = entry->format;
+    }
+    bool missing = false;
+    const std::optional<QString> style = takeOption(QStringLiteral("--line-breaks"), &missing);
+    if (missing || (style && *style != QLatin1String("crlf") && *style != QLatin1String("lf") &&
+                    *style != QLatin1String("cr")))
+        return reject(QStringLiteral("--line-breaks takes crlf, lf or cr."));
+    if (style)
+        lineBreaks = *style == QLatin1String("crlf") ? LineBreakStyle::CrLf
+                     : *style == QLatin1String("lf") ? LineBreakStyle::Lf
+                                                     : LineBreakStyle::Cr;
+    if (inputEncoding && !input().ok) return reject(QStringLiteral("tavo-text: ") + input().error);
+    return 0;
 }
 
 QByteArray CliRun::readInputBytes() {
@@ -34,7 +72,7 @@ QByteArray CliRun::readInputBytes() {
 }
 
 void CliRun::setInput(const QByteArray& bytes, bool follows) {
-    m_input = follows ? TextFile::decodeFollowing(bytes) : TextFile::decode(bytes);
+    m_input = follows ? TextFile::decodeFollowing(bytes) : TextFile::decode(bytes, readRule());
 }
 
 bool CliRun::writeNow(const char* data, qsizetype size) {
@@ -51,15 +89,41 @@ bool CliRun::writeNow(const char* data, qsizetype size) {
 }
 
 void CliRun::writeText(const QString& text) {
-    const TextFormat format = m_input ? m_input->format : TextFormat{};
-    bool lossless = true;
-    output += TextFile::encode(text, format, &lossless);
-    if (!lossless)
-        message(QStringLiteral("Some characters could not be stored in the input's encoding "
-                               "and were written as '?'."));
+    writeIn(text, m_input ? m_input->format : TextFormat{});
+}
+
+void CliRun::writeIn(const QString& text, TextFormat format) {
+    if (outputEncoding) {
+        format.encoding = outputEncoding->encoding;
+        format.codec = outputEncoding->codec;
+    }
+    // A text of mixed breaks holds them as they came: one style makes them all alike.
+    const QString& out = lineBreaks ? TextFile::withCrLfBreaks(text) : text;
+    if (lineBreaks) format.lineBreaks = *lineBreaks;
+    if (!converts()) {
+        // The input's own encoding, as before the options: what it lacks becomes '?', said.
+        bool lossless = true;
+        output += TextFile::encode(out, format, &lossless);
+        if (!lossless)
+            message(QStringLiteral("Some characters could not be stored in the input's encoding "
+                                   "and were written as '?'."));
+        return;
+    }
+    if (!TextFile::canEncode(out, format)) {
+        message(QStringLiteral("tavo-text: %1 cannot hold the character %2; nothing was written.")
+                    .arg(TextFile::encodingName(format), TextFile::unencodableNote(out, format)));
+        m_outputRefused = true;
+        return;
+    }
+    output += TextFile::encode(out, format);
 }
 
 void CliRun::writeLines(const QStringList& lines) {
+    if (outputEncoding || lineBreaks) {
+        writeIn(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
+                {TextEncoding::Utf8, LineBreakStyle::Lf, {}});
+        return;
+    }
     for (const QString& line : lines) {
         output += line.toUtf8();
         output += '\n';

@@ -26,6 +26,21 @@ public:
 
     QStringList args; // the words after the command's name
 
+    // The options every command takes: the input's encoding (instead of the reading rule),
+    // the output's encoding and line-break style (instead of the input's).
+    std::optional<TextFormat> inputEncoding;
+    std::optional<TextFormat> outputEncoding;
+    std::optional<LineBreakStyle> lineBreaks;
+    // Takes those options out of args; Rejected (with a message) for an unknown encoding or
+    // style, or an input that is not valid in the encoding given for it, else 0.
+    int takeEncodingOptions();
+    // True when one of them was given: the input is then read and written as a whole, never
+    // streamed as its own bytes.
+    bool converts() const { return inputEncoding || outputEncoding || lineBreaks; }
+    // True when writeText met a character the output encoding cannot hold: the command
+    // fails and nothing is written.
+    bool outputRefused() const { return m_outputRefused; }
+
     // Standard input read like a document file: CR LF line breaks inside, the file's
     // encoding and line-break style kept for writeText. Read once, on first use.
     const LoadedText& input();
@@ -40,9 +55,11 @@ public:
     void setInput(const QByteArray& bytes, bool follows = false);
 
     // Writes text in the input's encoding and line-break style (UTF-8 and LF when the
-    // command never read its input).
+    // command never read its input), or those the options give. A character the encoding
+    // cannot hold is named with its line on standard error and refuses the output.
     void writeText(const QString& text);
-    // Writes text as UTF-8 lines, one LF after each.
+    // Writes text as UTF-8 lines, one LF after each (or in the output encoding and style
+    // the options give).
     void writeLines(const QStringList& lines);
     void writeBytes(const QByteArray& bytes) { output += bytes; }
     // Writes to standard output at once, ahead of the collected output: only for a command
@@ -63,7 +80,12 @@ public:
     QByteArray errors;
 
 private:
+    ReadRule readRule() const;
+    // Writes text in `format`, or in what the options give instead.
+    void writeIn(const QString& text, TextFormat format);
+
     std::optional<LoadedText> m_input;
+    bool m_outputRefused = false;
 };
 
 struct CliCommand {

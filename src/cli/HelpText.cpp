@@ -1,5 +1,7 @@
 #include "cli/HelpText.h"
 
+#include "core/EncodingList.h"
+
 #include <QStringList>
 
 namespace tavo::cli {
@@ -57,11 +59,36 @@ QStringList words(const QString& text) {
 } // namespace
 
 QString HelpText(const CliCommands& commands) {
-    QString text = QStringLiteral("usage: tavo-text COMMAND [ARGUMENTS] < input > output\n"
-                                  "       tavo-text --help | --version\n\n");
+    QString text =
+        QStringLiteral("usage: tavo-text COMMAND [ARGUMENTS] [OPTIONS] < input > output\n"
+                       "       tavo-text --help | --version\n\n");
     text += filled(words(QStringLiteral("Reads standard input like a file Tavo opens and writes "
                                         "the result in the same encoding and line-break "
                                         "style.")),
+                   0, 0);
+    text += QStringLiteral("\nOptions of every command:\n");
+    const QStringList options[][2] = {
+        {{QStringLiteral("--input-encoding NAME")},
+         {QStringLiteral("reads the input in that encoding instead of UTF-8 or Windows-1252 "
+                         "(exit 2 when it is not valid in it)")}},
+        {{QStringLiteral("--output-encoding NAME")},
+         {QStringLiteral("writes the result in that encoding; a character it cannot hold "
+                         "exits 2 with a message naming it and its line, and nothing is "
+                         "written")}},
+        {{QStringLiteral("--line-breaks crlf|lf|cr")},
+         {QStringLiteral("writes every line break as CR LF, LF or CR")}},
+    };
+    for (const auto& [option, description] : options) {
+        text += filled(option, SynopsisIndent, SynopsisContinuationIndent);
+        text += filled(words(description.first()), DescriptionIndent, DescriptionIndent);
+    }
+    QStringList names;
+    for (const EncodingList::Entry& entry : EncodingList::writable())
+        names << entry.name;
+    text += QLatin1Char('\n') +
+            filled(words(QStringLiteral("NAME is one of: ") + names.join(QStringLiteral(", ")) +
+                         QStringLiteral(" (letter case, spaces and '-' do not matter), or another "
+                                        "name the system's converters know.")),
                    0, 0);
     text += QStringLiteral("\nCommands:\n");
     for (const CliCommand& c : commands) {

@@ -12,6 +12,10 @@ namespace {
 // Replace All of a plain text that StreamedReplace can do on the bytes: the input streams
 // through a slice at a time, and only if it has to does the rest go the whole-text way.
 int replaceStreamed(CliRun& run, const QString& find, const QString& replacement, bool matchCase) {
+    if (run.converts()) {
+        run.writeText(ReplacePlainAll(run.inputText(), find, replacement, matchCase));
+        return 0;
+    }
     StreamedReplace replacer(find, replacement, matchCase);
     InputSlices input;
     QByteArray out;

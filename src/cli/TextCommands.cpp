@@ -46,6 +46,10 @@ CliCommand caseCommand(const char* name, const char* description, CaseChange cha
             [commandName, change, transform](CliRun& run) {
                 if (!run.args.isEmpty())
                     return run.reject(QStringLiteral("%1 takes no arguments.").arg(commandName));
+                if (run.converts()) {
+                    run.writeText(transform(run.inputText()));
+                    return 0;
+                }
                 InputSlices input;
                 for (bool first = true; input.next(); first = false) {
                     const qsizetype changed =
@@ -192,6 +196,10 @@ int stripLeading(CliRun& run) {
 // any other input is sorted as a document.
 int sortLines(CliRun& run) {
     if (!run.args.isEmpty()) return run.reject(QStringLiteral("sort-lines takes no arguments."));
+    if (run.converts()) {
+        run.writeText(SortLines(run.inputText()));
+        return 0;
+    }
     const QByteArray bytes = run.readInputBytes();
     if (!TextFile::isPlainAscii(bytes)) {
         run.setInput(bytes);

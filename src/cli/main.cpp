@@ -31,6 +31,10 @@ CliCommands allCommands() {
                              return run.reject(QStringLiteral("pass takes no arguments."));
                          // Reading the input as a document and writing it back gives its
                          // own bytes whatever its encoding and line breaks, so they stream.
+                         if (run.converts()) {
+                             run.writeText(run.inputText());
+                             return 0;
+                         }
                          InputSlices input;
                          while (input.next())
                              if (!run.writeNow(input.data(), input.size())) return 1;
@@ -78,7 +82,9 @@ int main(int argc, char** argv) {
         CliRun run(args.mid(1));
         int status = 0;
         try {
-            status = command.run(run);
+            status = run.takeEncodingOptions();
+            if (status == 0) status = command.run(run);
+            if (status == 0 && run.outputRefused()) status = Rejected;
         } catch (const tavo::TransformRefused& refused) {
             status = run.reject(refused.message());
         } catch (const std::bad_alloc&) {

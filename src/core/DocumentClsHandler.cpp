@@ -174,9 +174,9 @@ void DocumentClsHandler::CloseDocument(int slot) {
 }
 
 void DocumentClsHandler::ShowEncoding() {
-    const TextEncoding encoding = current().docFormat.encoding;
-    m_status.setEncoding(TextFile::isByteWise(encoding) ? QString()
-                                                        : TextFile::encodingName(encoding));
+    const TextFormat& format = current().docFormat;
+    m_status.setEncoding(TextFile::encodingName(format));
+    m_status.setLineBreaks(TextFile::lineBreakName(format.lineBreaks));
 }
 
 void DocumentClsHandler::SetCurrentChanged(bool changed) {

@@ -56,8 +56,7 @@ public:
     int snapshotLimit() const { return m_snapshotLimit; }
     void setSnapshotLimit(int limit);
 
-    // Names the current document's encoding in the status bar when it is neither UTF-8 nor
-    // Windows-1252 (a UTF-16 file, say), and clears the name otherwise.
+    // Names the current document's encoding and line-break style in the status bar.
     void ShowEncoding();
 
     // The close button: asks to save a changed document, then closes the current tab.

@@ -27,6 +27,13 @@ const QString CrLf = QStringLiteral("\r\n");
 
 } // namespace
 
+QString FileCommands::unencodableQuestion(const QString& text, const TextFormat& format) {
+    return QStringLiteral("Some characters of this text cannot be stored in the file's "
+                          "encoding (%1): the first is %2.")
+               .arg(TextFile::encodingName(format), TextFile::unencodableNote(text, format)) +
+           CrLf + QStringLiteral("Save the file as UTF-8 instead?");
+}
+
 void FileCommands::showOpenError(const QString& name, const LoadedText& loaded) {
     ShowMessageBox(m_ui,
                    QStringLiteral("Can't open file: ") + CrLf + name + CrLf +
@@ -92,7 +99,9 @@ LoadedText FileCommands::loadWithProgress(const QString& path) {
     Progress progress;
     LoadedText loaded;
     m_ui.runWithProgress(QStringLiteral("Opening ") + QFileInfo(path).fileName(), progress,
-                         [&] { loaded = TextFile::load(path, &progress); });
+                         [&, rule = readRule ? readRule(path) : ReadRule()] {
+                             loaded = TextFile::load(path, rule, &progress);
+                         });
     return loaded;
 }
 
@@ -122,6 +131,7 @@ bool FileCommands::FileSave() {
         if (m_docs.gCurrentFile.isEmpty()) return false;
     }
     const QString path = m_docs.gCurrentFile;
+    const QString oldPath = m_docs.current().docFileNameFull;
     m_status.setText(3, path);
     // A restored document may carry a name an older build took in.
     if (!IsFaithfulFileName(path)) {
@@ -137,17 +147,12 @@ bool FileCommands::FileSave() {
     clsDocument& doc = m_docs.current();
     const QString text = m_editor.text();
     TextFormat format = doc.docFormat;
-    if (!TextFile::canEncode(text, format.encoding)) {
+    if (!TextFile::canEncode(text, format)) {
         // Never replace characters behind the user's back.
-        const int answer = ShowMessageBox(
-            m_ui,
-            QStringLiteral("Some characters of this text cannot be stored in the file's "
-                           "encoding (%1).")
-                    .arg(TextFile::encodingName(format.encoding)) +
-                CrLf + QStringLiteral("Save the file as UTF-8 instead?"),
-            36, QString());
+        const int answer = ShowMessageBox(m_ui, unencodableQuestion(text, format), 36, QString());
         if (answer != AnswerYes) return false;
         format.encoding = TextEncoding::Utf8;
+        format.codec.clear();
     }
 
     if (!writeDocument(path, text, format)) return false;
@@ -166,6 +171,7 @@ bool FileCommands::FileSave() {
     m_recent.AddRecentFile(path);
     m_docs.SetCurrentChanged(false);
     m_status.setText(1, QString());
+    if (saved) saved(oldPath, path);
     emit fileStamped();
     return true;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/SaveJournal.h"
+#include "core/TextFile.h"
 
 #include <QObject>
 #include <QSet>
@@ -47,9 +48,13 @@ public:
     // question (a save that failed or was cancelled, Cancel, Escape).
     int CheckForMultiSave(QList<int>* unsaved = nullptr);
 
-    // Reads and decodes a file on the UI port's worker, with progress and Cancel.
+    // Reads and decodes a file on the UI port's worker, with progress and Cancel, by the
+    // reading rule for its name.
     LoadedText loadWithProgress(const QString& path);
     void showOpenError(const QString& name, const LoadedText& loaded);
+    // Save's question when the format's encoding cannot hold the text: it names the first
+    // character it cannot hold and its line, and offers UTF-8 instead.
+    static QString unencodableQuestion(const QString& text, const TextFormat& format);
 
     // Hooks into the main window.
     std::function<void()> showWindow;
@@ -69,6 +74,10 @@ public:
     // Where in-place rewrites are announced (the recovery folder; "" announces none).
     void setJournalFolder(const QString& folder) { m_journal.setFolder(folder); }
     const SaveJournal& journal() const { return m_journal; }
+    // How the file at a path is read (none: the default rule).
+    std::function<ReadRule(const QString& path)> readRule;
+    // After the current document was written to `path` (it was `oldPath`).
+    std::function<void(const QString& oldPath, const QString& path)> saved;
 
 signals:
     // The current document's file was just read or written: its stamp is new.

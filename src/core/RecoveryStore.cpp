@@ -20,8 +20,9 @@ const QByteArray Magic = QByteArrayLiteral("TAVO-RECOVERY 1\n");
 const QByteArray EndTag = QByteArrayLiteral("END ");
 constexpr qsizetype SliceUnits = 256 * 1024;
 
+// "codec": another encoding, named in the field "codec".
 const char* const EncodingNames[] = {"utf-8",    "utf-8-bom", "windows-1252", "utf-16le",
-                                     "utf-16be", "utf-32le",  "utf-32be"};
+                                     "utf-16be", "utf-32le",  "utf-32be",     "codec"};
 const char* const BreakNames[] = {"none", "crlf", "lf", "cr", "mixed"};
 
 template <typename E, size_t N>
@@ -54,6 +55,8 @@ QByteArray headerOf(const RecoveryRecord& r) {
     o[QStringLiteral("path")] = r.path;
     o[QStringLiteral("encoding")] = QLatin1String(EncodingNames[int(r.format.encoding)]);
     o[QStringLiteral("lineBreaks")] = QLatin1String(BreakNames[int(r.format.lineBreaks)]);
+    if (r.format.encoding == TextEncoding::Codec)
+        o[QStringLiteral("codec")] = QString::fromLatin1(r.format.codec);
     o[QStringLiteral("selStart")] = r.selStart;
     o[QStringLiteral("selLength")] = r.selLength;
     o[QStringLiteral("tab")] = r.tabIndex;
@@ -243,6 +246,12 @@ RecoveryCopy RecoveryStore::read(const QString& id) const {
         !enumFromName(o.value(QStringLiteral("lineBreaks")).toString(), BreakNames,
                       &copy.record.format.lineBreaks))
         return fail(id, damaged);
+    if (copy.record.format.encoding == TextEncoding::Codec) {
+        // A converter this machine lacks cannot save the text as it was: UTF-8 keeps it all.
+        copy.record.format.codec = o.value(QStringLiteral("codec")).toString().toLatin1();
+        if (!TextFile::hasCodec(copy.record.format.codec))
+            copy.record.format = {TextEncoding::Utf8, copy.record.format.lineBreaks, {}};
+    }
     copy.record.selStart = o.value(QStringLiteral("selStart")).toInt();
     copy.record.selLength = o.value(QStringLiteral("selLength")).toInt();
     copy.record.tabIndex = o.value(QStringLiteral("tab")).toInt();

@@ -33,8 +33,7 @@ struct RecoveryRecord {
     FileStamp stamp;
 
     friend bool operator==(const RecoveryRecord& a, const RecoveryRecord& b) {
-        return a.path == b.path && a.format.encoding == b.format.encoding &&
-               a.format.lineBreaks == b.format.lineBreaks && a.selStart == b.selStart &&
+        return a.path == b.path && a.format == b.format && a.selStart == b.selStart &&
                a.selLength == b.selLength && a.tabIndex == b.tabIndex && a.stamp == b.stamp;
     }
 };

@@ -1,5 +1,7 @@
 #include "core/TextFile.h"
 
+#include "core/EncodingDetector.h"
+#include "core/EncodingList.h"
 #include "core/HugePages.h"
 #include "core/Progress.h"
 #include "core/SafeFile.h"
@@ -8,6 +10,8 @@
 
 #include <QFileDevice>
 #include <QList>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <bit>
 #include <cstring>
@@ -38,6 +42,7 @@ QByteArrayView markOf(TextEncoding encoding) {
         return QByteArrayView("\0\0\xFE\xFF", 4);
     case TextEncoding::Utf8:
     case TextEncoding::Windows1252:
+    case TextEncoding::Codec:
         break;
     }
     return {};
@@ -344,6 +349,7 @@ qsizetype maxEncodedSize(qsizetype n, TextEncoding encoding) {
         return 4 * n;
     case TextEncoding::Utf8:
     case TextEncoding::Utf8Bom:
+    case TextEncoding::Codec: // not encoded here (see encodeWithCodec)
         break;
     }
     return 3 * n;
@@ -417,7 +423,31 @@ char* encodeInto(QStringView text, char16_t brk, TextEncoding encoding, char* o,
     return o;
 }
 
-QByteArray encodeText(QStringView text, char16_t brk, TextEncoding encoding, bool* clean) {
+// The text with each CR LF made `brk` (0: kept), for the converters, which know nothing of
+// the program's breaks.
+QString withFileBreaks(QStringView text, char16_t brk) {
+    QString out = text.toString();
+    if (brk) out.replace(QStringLiteral("\r\n"), QString(QChar(brk)));
+    return out;
+}
+
+// Through Qt's converter; a character it cannot hold clears *clean.
+QByteArray encodeWithCodec(QStringEncoder& encoder, QStringView text, char16_t brk, bool* clean) {
+    QByteArray out = encoder.encode(withFileBreaks(text, brk));
+    if (encoder.hasError()) *clean = false;
+    return out;
+}
+
+QByteArray encodeText(QStringView text, char16_t brk, const TextFormat& format, bool* clean) {
+    if (format.encoding == TextEncoding::Codec) {
+        QStringEncoder encoder(format.codec.constData(), QStringEncoder::Flag::Stateless);
+        if (!encoder.isValid()) {
+            *clean = false;
+            return {};
+        }
+        return encodeWithCodec(encoder, text, brk, clean);
+    }
+    const TextEncoding encoding = format.encoding;
     const QByteArrayView mark = markOf(encoding);
     QByteArray out(mark.size() + maxEncodedSize(text.size(), encoding), Qt::Uninitialized);
     if (!mark.isEmpty()) std::memcpy(out.data(), mark.data(), size_t(mark.size()));
@@ -439,6 +469,25 @@ SafeFile::ByteSource encodingSource(const QString& text, const TextFormat& forma
     const QByteArrayView mark = markOf(format.encoding);
     auto bomDue = std::make_shared<bool>(!mark.isEmpty());
     const char16_t brk = fileBreak(format.lineBreaks);
+    if (format.encoding == TextEncoding::Codec) {
+        return [=, &text]() -> std::optional<QByteArrayView> {
+            if (*pos >= text.size()) return QByteArrayView();
+            const qsizetype end = TextFile::sliceEnd(text, *pos, Slice);
+            // Each slice complete in itself: a converter with shift states (ISO-2022-JP)
+            // returns to its first state at the slice's end, as at the end of a file.
+            QStringEncoder encoder(format.codec.constData(), QStringEncoder::Flag::Stateless);
+            bool clean = encoder.isValid();
+            *buffer = clean ? encodeWithCodec(encoder, QStringView(text).sliced(*pos, end - *pos),
+                                              brk, &clean)
+                            : QByteArray();
+            if (!clean) {
+                *unencodable = true;
+                return std::nullopt;
+            }
+            *pos = end;
+            return QByteArrayView(*buffer);
+        };
+    }
     return [=, &text]() -> std::optional<QByteArrayView> {
         if (*pos >= text.size() && !*bomDue) return QByteArrayView();
         const qsizetype end = TextFile::sliceEnd(text, *pos, Slice);
@@ -476,10 +525,10 @@ bool isUtf8Clean(QStringView text) {
     return true;
 }
 
-SaveResult cannotStore(TextEncoding encoding) {
+SaveResult cannotStore(const TextFormat& format) {
     return {false,
             QStringLiteral("The text holds characters that %1 cannot store.")
-                .arg(TextFile::encodingName(encoding)),
+                .arg(TextFile::encodingName(format)),
             int(QFileDevice::WriteError)};
 }
 
@@ -582,7 +631,7 @@ Attempt decodeWideText(const QByteArray& bytes, TextEncoding encoding, Progress*
     bool cancelled = false;
     char16_t* const outEnd =
         decodeInSlices(decodeWide<W, BE>, W, BE, p, end, out, brk, progress, &cancelled);
-    return finish(std::move(text), out, outEnd, {encoding, style}, cancelled);
+    return finish(std::move(text), out, outEnd, {encoding, style, {}}, cancelled);
 }
 
 Attempt decodeWideText(const QByteArray& bytes, TextEncoding encoding, Progress* progress) {
@@ -609,8 +658,9 @@ QList<TextEncoding> wideCandidates(QByteArrayView bytes) {
     return {};
 }
 
-// UTF-8 when valid, else Windows-1252: both read byte by byte.
-Attempt decodeByteWise(const QByteArray& bytes, Progress* progress) {
+// UTF-8 when `utf8` and the bytes are valid in it, else Windows-1252 when `cp1252`: both
+// read byte by byte.
+Attempt decodeByteWise(const QByteArray& bytes, Progress* progress, bool utf8, bool cp1252) {
     const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
     const uchar* const end = data + bytes.size();
 
@@ -632,28 +682,131 @@ Attempt decodeByteWise(const QByteArray& bytes, Progress* progress) {
     bool cancelled = false;
     const qint64 doneBefore = progress ? progress->done.load() : 0;
     char16_t* outEnd =
-        decodeInSlices(decodeUtf8, 1, false, start, end, out, brk, progress, &cancelled);
-    if (!outEnd && !cancelled) {
+        utf8 ? decodeInSlices(decodeUtf8, 1, false, start, end, out, brk, progress, &cancelled)
+             : nullptr;
+    if (!outEnd && !cancelled && cp1252) {
         encoding = TextEncoding::Windows1252;
         if (progress) progress->redoFrom(doneBefore);
         outEnd = decodeInSlices(decodeCp1252, 1, false, data, end, out, brk, progress, &cancelled);
     }
-    return finish(std::move(text), out, outEnd, {encoding, style}, cancelled);
+    return finish(std::move(text), out, outEnd, {encoding, style, {}}, cancelled);
 }
 
-LoadedText decodeText(const QByteArray& bytes, Progress* progress, bool wideMarks) {
+// The breaks of a decoded text, counted as countBreaks counts bytes.
+BreakCounts countTextBreaks(QStringView text) {
+    BreakCounts n;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n') {
+            ++n.lf;
+        } else if (text[i] == u'\r') {
+            if (i + 1 < text.size() && text[i + 1] == u'\n') {
+                ++n.crLf;
+                ++i;
+            } else {
+                ++n.cr;
+            }
+        }
+    }
+    return n;
+}
+
+// Through Qt's converter by that name; bytes that are not valid in it fail.
+Attempt decodeWithCodec(const QByteArray& bytes, const QByteArray& codec, Progress* progress) {
+    // Stateless: a sequence cut off at the end is an error, not a state kept for more bytes.
+    QStringDecoder decoder(codec.constData(), QStringDecoder::Flag::Stateless);
+    if (!decoder.isValid()) return {};
+    if (progress && progress->cancelled()) return {Attempt::Cancelled, {}};
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) return {};
+    const LineBreakStyle style = styleOf(countTextBreaks(text));
+    if (style == LineBreakStyle::Lf || style == LineBreakStyle::Cr)
+        text.replace(QChar(style == LineBreakStyle::Lf ? u'\n' : u'\r'), QStringLiteral("\r\n"));
+    Attempt a;
+    a.outcome = Attempt::Done;
+    a.loaded.ok = true;
+    a.loaded.text = std::move(text);
+    a.loaded.format = {TextEncoding::Codec, style, codec};
+    return a;
+}
+
+// The bytes read as one encoding and nothing else.
+Attempt decodeAs(const QByteArray& bytes, const TextFormat& encoding, Progress* progress) {
+    switch (encoding.encoding) {
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8Bom:
+        return decodeByteWise(bytes, progress, true, false);
+    case TextEncoding::Windows1252:
+        return decodeByteWise(bytes, progress, false, true);
+    case TextEncoding::Utf16Le:
+    case TextEncoding::Utf16Be:
+    case TextEncoding::Utf32Le:
+    case TextEncoding::Utf32Be: {
+        if (bytes.startsWith(markOf(encoding.encoding)))
+            return decodeWideText(bytes, encoding.encoding, progress);
+        // Without its mark the form can only be named: saving keeps it without one.
+        static const char* const Unmarked[] = {"UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE"};
+        return decodeWithCodec(bytes, Unmarked[int(encoding.encoding) - int(TextEncoding::Utf16Le)],
+                               progress);
+    }
+    case TextEncoding::Codec:
+        break;
+    }
+    return decodeWithCodec(bytes, encoding.codec, progress);
+}
+
+// What the detector names, when it names an encoding the bytes may be in besides UTF-8.
+std::optional<TextFormat> detected(const QByteArray& bytes) {
+    const QByteArray name = EncodingDetector::detect(bytes);
+    if (name.isEmpty()) return std::nullopt;
+    const std::optional<EncodingList::Entry> entry = EncodingList::find(QString::fromLatin1(name));
+    if (!entry || entry->format.encoding == TextEncoding::Utf8 ||
+        entry->format.encoding == TextEncoding::Utf8Bom)
+        return std::nullopt;
+    return entry->format;
+}
+
+LoadedText decodeText(const QByteArray& bytes, Progress* progress, bool wideMarks,
+                      const ReadRule& rule = ReadRule()) {
     const qint64 doneBefore = progress ? progress->done.load() : 0;
-    Attempt attempt;
-    const QList<TextEncoding> candidates =
-        wideMarks ? wideCandidates(bytes) : QList<TextEncoding>();
-    for (const TextEncoding encoding : candidates) {
+    const auto restart = [&] {
         if (progress && progress->done != doneBefore) progress->redoFrom(doneBefore);
+    };
+    Attempt attempt;
+    if (rule.forced) {
+        attempt = decodeAs(bytes, rule.encoding, progress);
+        if (attempt.outcome == Attempt::Failed) {
+            LoadedText refused;
+            refused.error = QStringLiteral("The file is not valid %1.")
+                                .arg(TextFile::encodingName(rule.encoding));
+            refused.errorCode = int(QFileDevice::ReadError);
+            return refused;
+        }
+    }
+    const QList<TextEncoding> candidates =
+        wideMarks && !rule.forced ? wideCandidates(bytes) : QList<TextEncoding>();
+    for (const TextEncoding encoding : candidates) {
+        restart();
         attempt = decodeWideText(bytes, encoding, progress);
         if (attempt.outcome != Attempt::Failed) break;
     }
     if (attempt.outcome == Attempt::Failed) {
-        if (progress && progress->done != doneBefore) progress->redoFrom(doneBefore);
-        attempt = decodeByteWise(bytes, progress);
+        // Windows-1252 at once when nothing else is wanted: the common case costs one pass.
+        const bool plain = rule.encoding.encoding == TextEncoding::Windows1252 && !rule.detect;
+        restart();
+        attempt = decodeByteWise(bytes, progress, true, plain);
+        if (attempt.outcome == Attempt::Failed && rule.detect)
+            if (const std::optional<TextFormat> guess = detected(bytes)) {
+                restart();
+                attempt = decodeAs(bytes, *guess, progress);
+            }
+        if (attempt.outcome == Attempt::Failed && !plain) {
+            restart();
+            attempt = decodeAs(bytes, rule.encoding, progress);
+        }
+        if (attempt.outcome == Attempt::Failed) {
+            restart();
+            attempt = decodeByteWise(bytes, progress, false, true);
+        }
     }
     // The byte-order mark, which no decoder counted, is done too.
     if (progress && attempt.outcome == Attempt::Done) progress->done = doneBefore + bytes.size();
@@ -670,6 +823,10 @@ LoadedText decodeText(const QByteArray& bytes, Progress* progress, bool wideMark
 
 LoadedText TextFile::decode(const QByteArray& bytes, Progress* progress) {
     return decodeText(bytes, progress, true);
+}
+
+LoadedText TextFile::decode(const QByteArray& bytes, const ReadRule& rule, Progress* progress) {
+    return decodeText(bytes, progress, true, rule);
 }
 
 LoadedText TextFile::decodeFollowing(const QByteArray& bytes) {
@@ -697,6 +854,8 @@ QString TextFile::encodingName(TextEncoding encoding) {
         return QStringLiteral("UTF-32 LE");
     case TextEncoding::Utf32Be:
         return QStringLiteral("UTF-32 BE");
+    case TextEncoding::Codec:
+        return QStringLiteral("(another)");
     case TextEncoding::Utf8:
     case TextEncoding::Utf8Bom:
         break;
@@ -704,9 +863,55 @@ QString TextFile::encodingName(TextEncoding encoding) {
     return QStringLiteral("UTF-8");
 }
 
+QString TextFile::encodingName(const TextFormat& format) {
+    if (format.encoding == TextEncoding::Utf8Bom) return QStringLiteral("UTF-8 with BOM");
+    if (format.encoding != TextEncoding::Codec) return encodingName(format.encoding);
+    // The list's spelling where it has the encoding ("Windows-1250" for "windows-1250").
+    for (const EncodingList::Entry& entry : EncodingList::readable())
+        if (entry.format.codec.compare(format.codec, Qt::CaseInsensitive) == 0) return entry.name;
+    return QString::fromLatin1(format.codec);
+}
+
+QString TextFile::lineBreakName(LineBreakStyle style) {
+    switch (style) {
+    case LineBreakStyle::CrLf:
+        return QStringLiteral("CR LF");
+    case LineBreakStyle::Cr:
+        return QStringLiteral("CR");
+    case LineBreakStyle::Mixed:
+        return QStringLiteral("Mixed");
+    case LineBreakStyle::None:
+    case LineBreakStyle::Lf:
+        break;
+    }
+    return QStringLiteral("LF");
+}
+
+bool TextFile::hasCodec(const QByteArray& name) {
+    return !name.isEmpty() && QStringDecoder(name.constData()).isValid() &&
+           QStringEncoder(name.constData()).isValid();
+}
+
+QString TextFile::withCrLfBreaks(const QString& text) {
+    QString out;
+    out.reserve(text.size() + text.size() / 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r') {
+            out += QStringLiteral("\r\n");
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
+        } else if (c == u'\n') {
+            out += QStringLiteral("\r\n");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 QByteArray TextFile::encode(const QString& text, const TextFormat& format, bool* lossless) {
     bool clean = true;
-    QByteArray out = encodeText(text, fileBreak(format.lineBreaks), format.encoding, &clean);
+    QByteArray out = encodeText(text, fileBreak(format.lineBreaks), format, &clean);
     if (lossless) *lossless = clean;
     return out;
 }
@@ -755,6 +960,67 @@ bool TextFile::canEncode(const QString& text, TextEncoding encoding) {
     return true;
 }
 
+namespace {
+// True when the converter gives the piece back as it was: a converter may write a
+// substitute or a look-alike for a character it lacks without saying so.
+bool codecHolds(QStringView piece, const QByteArray& codec) {
+    QStringEncoder encoder(codec.constData(), QStringEncoder::Flag::Stateless);
+    const QByteArray bytes = encoder.encode(piece);
+    if (!encoder.isValid() || encoder.hasError()) return false;
+    QStringDecoder decoder(codec.constData(), QStringDecoder::Flag::Stateless);
+    const QString back = decoder.decode(bytes);
+    return !decoder.hasError() && back == piece;
+}
+} // namespace
+
+bool TextFile::canEncode(const QString& text, const TextFormat& format) {
+    if (format.encoding != TextEncoding::Codec) return canEncode(text, format.encoding);
+    return isUtf8Clean(text) && codecHolds(text, format.codec);
+}
+
+qsizetype TextFile::firstUnencodable(const QString& text, const TextFormat& format) {
+    if (canEncode(text, format)) return -1;
+    // Line by line, then character by character in the first line that fails: only the
+    // failing line is converted a character at a time.
+    qsizetype lineStart = 0;
+    while (lineStart <= text.size()) {
+        qsizetype lineEnd = text.indexOf(u'\n', lineStart);
+        if (lineEnd < 0) lineEnd = text.size();
+        const QString line = text.mid(lineStart, lineEnd - lineStart);
+        if (!canEncode(line, format)) {
+            for (qsizetype i = 0; i < line.size();) {
+                const qsizetype n = line.at(i).isHighSurrogate() && i + 1 < line.size() &&
+                                            line.at(i + 1).isLowSurrogate()
+                                        ? 2
+                                        : 1;
+                if (!canEncode(line.mid(i, n), format)) return lineStart + i;
+                i += n;
+            }
+            return lineStart; // only the line as a whole fails (a stateful converter)
+        }
+        lineStart = lineEnd + 1;
+    }
+    return -1;
+}
+
+QString TextFile::unencodableNote(const QString& text, const TextFormat& format) {
+    const qsizetype at = firstUnencodable(text, format);
+    if (at < 0) return QString();
+    const char32_t c =
+        at + 1 < text.size() && text.at(at).isHighSurrogate() && text.at(at + 1).isLowSurrogate()
+            ? QChar::surrogateToUcs4(text.at(at), text.at(at + 1))
+            : char32_t(text.at(at).unicode());
+    // Lines counted as the status bar counts them: every CR LF, CR or LF ends one.
+    const QString before = withCrLfBreaks(text.left(at));
+    const qsizetype line = before.count(QStringLiteral("\r\n")) + 1;
+    const QString shown =
+        QChar::isPrint(c) && !QChar::isSurrogate(c) ? QString::fromUcs4(&c, 1) : QString();
+    return (shown.isEmpty() ? QString() : QStringLiteral("\u201C%1\u201D ").arg(shown)) +
+           QStringLiteral("(U+%1) on line %2")
+               .arg(QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'))
+               .arg(line);
+}
+
 LoadedText TextFile::load(const QString& path, Progress* progress) {
     // Reading is the first half of the figure; decoding is the second.
     if (progress) progress->beginPart(50, 0);
@@ -766,6 +1032,17 @@ LoadedText TextFile::load(const QString& path, Progress* progress) {
     return decode(bytes, progress);
 }
 
+LoadedText TextFile::load(const QString& path, const ReadRule& rule, Progress* progress) {
+    FileResult r = SafeFile::read(path, progress);
+    if (!r.ok) return {false, QString(), TextFormat(), r.error, r.errorCode, r.cancelled};
+    if (progress) {
+        progress->total = 2 * r.bytes.size();
+        progress->done = r.bytes.size();
+    }
+    const QByteArray bytes = std::move(r.bytes);
+    return decode(bytes, rule, progress);
+}
+
 SaveResult TextFile::save(const QString& path, const QString& text, const TextFormat& format,
                           bool makeBackup) {
     SafeFile::Options options;
@@ -775,10 +1052,10 @@ SaveResult TextFile::save(const QString& path, const QString& text, const TextFo
 
 SaveResult TextFile::save(const QString& path, const QString& text, const TextFormat& format,
                           const SafeFile::Options& options) {
-    if (!canEncode(text, format.encoding)) return cannotStore(format.encoding);
+    if (!canEncode(text, format)) return cannotStore(format);
     bool unencodable = false;
     const FileResult r = SafeFile::write(path, encodingSource(text, format, &unencodable), options);
-    if (unencodable) return cannotStore(format.encoding);
+    if (unencodable) return cannotStore(format);
     return {r.ok, r.error, r.errorCode, r.systemError, r.changedMeanwhile, r.restored};
 }
 

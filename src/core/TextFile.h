@@ -23,6 +23,9 @@ enum class TextEncoding {
     Utf16Be,     // FE FF, then big-endian UTF-16
     Utf32Le,     // FF FE 00 00, then little-endian UTF-32 (else UTF-16 LE is tried)
     Utf32Be,     // 00 00 FE FF, then big-endian UTF-32
+    Codec,       // another encoding, named in TextFormat::codec and converted by Qt's
+                 // QStringDecoder/QStringEncoder (on Debian through ICU); never read
+                 // unless the user chose it (see ReadRule)
 };
 
 enum class LineBreakStyle {
@@ -36,6 +39,20 @@ enum class LineBreakStyle {
 struct TextFormat {
     TextEncoding encoding = TextEncoding::Utf8;
     LineBreakStyle lineBreaks = LineBreakStyle::None;
+    QByteArray codec{}; // the converter's name ("ISO-8859-2") when encoding is Codec, else ""
+
+    friend bool operator==(const TextFormat&, const TextFormat&) = default;
+};
+
+// How a file's bytes are read. With `forced`, they are read as `encoding` and nothing else
+// (Reopen with Encoding, --input-encoding); bytes that are not valid in it are refused.
+// Otherwise a byte-order mark or valid UTF-8 decides; other bytes are read as what the
+// detector names when `detect` is on and it is sure, else as `encoding` when they are valid
+// in it, else as Windows-1252, which never fails.
+struct ReadRule {
+    TextFormat encoding{TextEncoding::Windows1252}; // its lineBreaks are not used
+    bool forced = false;
+    bool detect = false;
 };
 
 struct LoadedText {
@@ -65,6 +82,10 @@ public:
     // UTF-16/UTF-32 mark names are read as Windows-1252. With `progress`, it counts the bytes
     // decoded on top of what is already done, and stops (cancelled, not ok) when asked to.
     static LoadedText decode(const QByteArray& bytes, Progress* progress = nullptr);
+    // As decode, under a rule. A forced encoding the bytes are not valid in gives !ok with
+    // a description.
+    static LoadedText decode(const QByteArray& bytes, const ReadRule& rule,
+                             Progress* progress = nullptr);
     // Decodes bytes that come after plain ASCII already handled on its own (a stream): as
     // decode, except that UTF-16 and UTF-32 marks are characters there, for only the first
     // bytes of a whole input can be one.
@@ -77,6 +98,8 @@ public:
     static bool isByteWise(TextEncoding encoding);
     // The encoding's name for messages and the status bar ("UTF-16 LE", "Windows-1252").
     static QString encodingName(TextEncoding encoding);
+    // The same for a whole format: a converter's own name for Codec, "UTF-8 with BOM".
+    static QString encodingName(const TextFormat& format);
     // The bytes a text is saved as. Characters the encoding cannot hold become '?' and
     // *lossless turns false; callers check canEncode first so that never happens silently.
     static QByteArray encode(const QString& text, const TextFormat& format,
@@ -84,6 +107,22 @@ public:
     // Windows-1252 holds only the 256 characters its bytes read as; UTF-8, UTF-16 and UTF-32
     // hold everything but unpaired surrogates.
     static bool canEncode(const QString& text, TextEncoding encoding);
+    // As canEncode, for any format: a converter's encoding holds the text when encoding and
+    // decoding it again gives the same text.
+    static bool canEncode(const QString& text, const TextFormat& format);
+    // Where the first character the format's encoding cannot hold starts (-1: none).
+    static qsizetype firstUnencodable(const QString& text, const TextFormat& format);
+    // "“→” (U+2192) on line 3": the first character the format cannot hold, for messages
+    // ("" when there is none).
+    static QString unencodableNote(const QString& text, const TextFormat& format);
+    // True when Qt has a converter by that name on this machine, both ways.
+    static bool hasCodec(const QByteArray& name);
+    // The text with every break (CR LF, lone CR, lone LF) made CR LF: what a document of
+    // mixed breaks becomes when it is given one style.
+    static QString withCrLfBreaks(const QString& text);
+    // The name of a line-break style for the status bar: "CR LF", "LF", "CR", "Mixed" (a
+    // text without breaks is saved with LF, so it is "LF").
+    static QString lineBreakName(LineBreakStyle style);
     // True when no byte is 0x80 or above: plain ASCII reads the same in every encoding.
     static bool isPlainAscii(QByteArrayView bytes);
     // The line-break style decode finds in bytes read byte-wise (UTF-8 or Windows-1252).
@@ -100,6 +139,7 @@ public:
     // to hold are refused with a description). With `progress` (reading and decoding count
     // half each), it can run on a worker thread and be cancelled.
     static LoadedText load(const QString& path, Progress* progress = nullptr);
+    static LoadedText load(const QString& path, const ReadRule& rule, Progress* progress = nullptr);
     // Replaces the file with exactly these bytes, never leaving it damaged (SafeFile::write).
     static SaveResult writeBytes(const QString& path, const QByteArray& bytes);
     // Saves the text in the given format through SafeFile::write. With makeBackup, an

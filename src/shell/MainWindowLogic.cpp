@@ -2,6 +2,7 @@
 
 #include "assoc/FileAssociations.h"
 #include "core/Editor.h"
+#include "core/EncodingList.h"
 #include "core/InputMessageBox.h"
 #include "shell/CommandLine.h"
 #include "shell/InstanceChannel.h"
@@ -22,6 +23,7 @@ MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry,
     : QObject(parent), m_guardedUi(ui), docs(editor, m_guardedUi, tabs, status),
       files(docs, editor, m_guardedUi, tabs, status, recent),
       diskChanges(docs, editor, m_guardedUi, tabs, status, files),
+      encodings(docs, editor, status, files, diskChanges),
       session(docs, editor, tabs, m_guardedUi, files),
       recovery(docs, editor, tabs, status, m_guardedUi), edit(editor, m_guardedUi, docs, files),
       textMenu(edit, editor, m_guardedUi), documentText(edit, editor, m_guardedUi),
@@ -61,6 +63,10 @@ MainWindowLogic::MainWindowLogic(Editor& editor, UiPort& ui, Registry& registry,
     };
     files.saveEnded = [this](bool saved) { recovery.saveEnded(saved); };
     connect(&files, &FileCommands::fileChangedMeanwhile, &diskChanges, &DiskChangeCommands::check);
+    files.readRule = [this](const QString& path) { return encodings.ruleFor(path); };
+    files.saved = [this](const QString& oldPath, const QString& path) {
+        encodings.documentSaved(oldPath, path);
+    };
     // Each document is compared with its file as it comes into view.
     connect(&files, &FileCommands::fileStamped, &diskChanges, &DiskChangeCommands::check);
     connect(&docs, &DocumentClsHandler::documentSwitched, &diskChanges, &DiskChangeCommands::check);
@@ -136,6 +142,11 @@ void MainWindowLogic::LoadOptions() {
     recovery.setEnabled(settings.option(Settings::KeepRecoveryCopies));
     m_reopenFiles = settings.option(Settings::ReopenFiles);
     docs.setSnapshotLimit(settings.undoHistory());
+    const std::optional<EncodingList::Entry> other =
+        EncodingList::find(settings.read(Settings::OtherFilesEncoding));
+    encodings.otherFiles.encoding =
+        other ? other->format : EncodingList::find(Settings::OtherFilesEncoding.fallback())->format;
+    encodings.otherFiles.detect = settings.option(Settings::DetectEncoding);
     const QString format = settings.read(Settings::DateTimeFormat);
     if (!format.isEmpty()) tools.gDateTimeFormat = format;
     emit optionsChanged();
@@ -208,6 +219,18 @@ void MainWindowLogic::chooseUndoHistory() {
                        Exclamation, request.title);
         request.defaultText = answer;
     }
+void MainWindowLogic::chooseOtherFilesEncoding(const QString& name) {
+    Settings settings(m_registry);
+    if (name == Detect) {
+        encodings.otherFiles.detect = true;
+    } else if (const std::optional<EncodingList::Entry> entry = EncodingList::find(name)) {
+        encodings.otherFiles = {entry->format, false, false};
+        settings.write(Settings::OtherFilesEncoding, entry->name);
+    } else {
+        return;
+    }
+    settings.setOption(Settings::DetectEncoding, encodings.otherFiles.detect);
+    emit optionsChanged();
 }
 
 void MainWindowLogic::endSession() {

@@ -7,6 +7,7 @@
 #include "core/CaretColumn.h"
 #include "core/DiskChangeCommands.h"
 #include "core/DocumentClsHandler.h"
+#include "core/EncodingCommands.h"
 #include "core/FileCommands.h"
 #include "core/RecentFiles.h"
 #include "core/SessionCommands.h"
@@ -53,6 +54,8 @@ public:
     FileCommands files;
     // Files changed, replaced or removed by another program.
     DiskChangeCommands diskChanges;
+    // Encodings and line breaks: the File menu's choices and what other files read as.
+    EncodingCommands encodings;
     // The files of the last normal exit, for "Reopen Files at Start".
     SessionCommands session;
     // Recovery copies of unsaved text; keeps none until main() gives it a folder.
@@ -97,6 +100,9 @@ public:
     void toggleReopenFiles();
     // Options > "Undo History…": asks for the snapshots each document keeps (10 to 1000).
     void chooseUndoHistory();
+    // Options > "Encoding of Other Files": an encoding's name, or Detect.
+    void chooseOtherFilesEncoding(const QString& name);
+    static inline const QString Detect = QStringLiteral("Detect");
 
     // A normal exit: with "Reopen Files at Start" on, the open files are remembered.
     void endSession();

@@ -17,6 +17,8 @@ QList<SettingDef> Settings::applicationValues() {
     defs.append(ReopenFiles);
     defs.append(SpellingLanguage);
     defs.append(UndoHistory);
+    defs.append(OtherFilesEncoding);
+    defs.append(DetectEncoding);
     return defs;
 }
 

@@ -68,6 +68,11 @@ public:
     static constexpr SettingDef SpellingLanguage{"spell-lang", "English"};
     // Options > "Undo History": the whole-text snapshots each document's history keeps.
     static constexpr SettingDef UndoHistory{"undo", "10"};
+    // Options > "Encoding of Other Files": what a file that is neither UTF-8 nor marked is
+    // read as (an encoding's name as the list spells it), and whether the detector is asked
+    // first, that encoding being what is left when it is unsure.
+    static constexpr SettingDef OtherFilesEncoding{"enc-other", "Windows-1252"};
+    static constexpr SettingDef DetectEncoding{"enc-detect", "False"};
     static constexpr int RecentFileCount = 5;
     static constexpr SettingDef RecentFiles[RecentFileCount] = {
         {"MRU1", ""}, {"MRU2", ""}, {"MRU3", ""}, {"MRU4", ""}, {"MRU5", ""}};

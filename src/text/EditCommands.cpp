@@ -249,16 +249,12 @@ void EditCommands::CopyTo() {
 
     // Written the way the document itself is saved: its encoding and line-break style.
     TextFormat format = m_docs.current().docFormat;
-    if (!TextFile::canEncode(content, format.encoding)) {
-        const int answer = ShowMessageBox(
-            m_ui,
-            QStringLiteral("Some characters of this text cannot be stored in the file's "
-                           "encoding (%1).")
-                    .arg(TextFile::encodingName(format.encoding)) +
-                CrLf + QStringLiteral("Save the file as UTF-8 instead?"),
-            36, QString());
+    if (!TextFile::canEncode(content, format)) {
+        const int answer =
+            ShowMessageBox(m_ui, FileCommands::unencodableQuestion(content, format), 36, QString());
         if (answer != AnswerYes) return;
         format.encoding = TextEncoding::Utf8;
+        format.codec.clear();
     }
     const SaveResult result = TextFile::save(path, content, format, m_files.gCreateBakFiles);
     if (!result.ok)

@@ -68,13 +68,15 @@ private slots:
         QCOMPARE(titles,
                  QStringList({"&File", "Edit", "Search", "Text", "Options", "Library", "Help"}));
         QCOMPARE(actionTexts(w.window.menus().mnuFile),
-                 QStringList({"New\tCtrl+N", "Open\tCtrl+O", "Refresh from file", "Print", "-",
-                              "Save\tCtrl+S", "Save As...", "Save As PDF", "Save File List", "Exit",
-                              "-", "", "", "", "", ""}));
+                 QStringList({"New\tCtrl+N", "Open\tCtrl+O", "Refresh from file",
+                              "Reopen with Encoding", "Print", "-", "Save\tCtrl+S", "Save As...",
+                              "Save with Encoding", "Line Breaks", "Save As PDF", "Save File List",
+                              "Exit", "-", "", "", "", "", ""}));
         QCOMPARE(actionTexts(w.window.menus().mnuOptions),
                  QStringList({"Word Wrap", "Line Numbers", "Create .BAK files",
                               "Reopen Files at Start", "Spelling Language", "Undo History…",
-                              "Associations", "Date/Time Format", "Colors", "Font"}));
+                              "Encoding of Other Files", "Associations", "Date/Time Format",
+                              "Colors", "Font"}));
         QVERIFY(!w.window.menus().mnuMRUSep->isVisible());
     }
 
@@ -149,25 +151,29 @@ private slots:
     }
 
     // A UTF-16 file shows its text in the real editor, the status bar names its encoding
-    // while it is the current document, and an edit is saved as UTF-16 with its mark.
+    // and line breaks while it is the current document (and those of every other document
+    // when it is current), and an edit is saved as UTF-16 with its mark.
     void encodingPanelNamesUtf16() {
         Window w;
         auto* encoding = w.window.findChild<QLabel*>(QStringLiteral("EncodingPanel"));
+        auto* breaks = w.window.findChild<QLabel*>(QStringLiteral("LineBreakPanel"));
         QVERIFY(encoding);
-        QVERIFY(!encoding->isVisible());
+        QVERIFY(breaks);
+        QCOMPARE(encoding->text(), QString("UTF-8"));
+        QCOMPARE(breaks->text(), QString("LF"));
         const QByteArray bytes("\xff\xfeG\0r\0\xfc\0\r\0\n\0=\xd8\0\xde", 16);
         const QString path = w.file("wide.txt", bytes);
         w.window.logic().files.OpenFile(path);
         QCOMPARE(w.window.editor().text(), QString::fromUtf8("Gr\xc3\xbc\r\n\xf0\x9f\x98\x80"));
-        QVERIFY(encoding->isVisible());
         QCOMPARE(encoding->text(), QString("UTF-16 LE"));
+        QCOMPARE(breaks->text(), QString("CR LF"));
         QCOMPARE(encoding->textFormat(), Qt::PlainText);
 
         w.window.tabBar()->setCurrentIndex(1); // the untitled document
-        QVERIFY(!encoding->isVisible());
+        QCOMPARE(encoding->text(), QString("UTF-8"));
+        QCOMPARE(breaks->text(), QString("LF"));
         w.window.tabBar()->setCurrentIndex(0);
         QCOMPARE(encoding->text(), QString("UTF-16 LE"));
-        QVERIFY(encoding->isVisible());
 
         QTest::keyClick(w.view(), Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(w.view(), "!");

@@ -58,12 +58,12 @@ private slots:
         QVERIFY(f.ui.messages.isEmpty());
     }
 
-    // The status bar names the current document's encoding where it is neither UTF-8 nor
-    // Windows-1252, and an unchanged save gives the file's own bytes.
+    // The status bar names the current document's encoding, and an unchanged save gives the
+    // file's own bytes.
     void statusNamesWideEncodings() {
         LogicFixture f;
         f.logic.startUp(f.dir.path(), QString());
-        QCOMPARE(f.logic.status.encoding(), QString());
+        QCOMPARE(f.logic.status.encoding(), QString("UTF-8"));
         const QByteArray utf16("\xfe\xff\0h\0i\0\r\0\n", 10);
         f.logic.files.OpenFile(f.write("wide.txt", utf16));
         QCOMPARE(f.editor.text(), QString("hi\r\n"));
@@ -72,15 +72,15 @@ private slots:
         QVERIFY(f.read("wide.txt") == utf16);
         const int wideTab = f.logic.tabs.selectedIndex();
         f.logic.files.OpenFile(f.write("narrow.txt", "caf\xe9"));
-        QCOMPARE(f.logic.status.encoding(), QString());
+        QCOMPARE(f.logic.status.encoding(), QString("Windows-1252"));
         f.logic.tabs.select(wideTab + 1); // the new tab went in at the left
         QCOMPARE(f.logic.status.encoding(), QString("UTF-16 BE"));
         f.logic.files.FileNew();
-        QCOMPARE(f.logic.status.encoding(), QString());
+        QCOMPARE(f.logic.status.encoding(), QString("UTF-8"));
         f.logic.files.OpenFile(f.write("u32.txt", QByteArray("\0\0\xfe\xff", 4)));
         QCOMPARE(f.logic.status.encoding(), QString("UTF-32 BE"));
         f.logic.docs.CloseCurrentTab();
-        QCOMPARE(f.logic.status.encoding(), QString());
+        QCOMPARE(f.logic.status.encoding(), QString("UTF-8"));
     }
 
     void missingFileOpensEmptyTab() {

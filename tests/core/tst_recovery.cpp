@@ -81,6 +81,10 @@ private slots:
                                    << "a" << TextEncoding::Utf32Le << LineBreakStyle::None;
         QTest::newRow("utf-32 be") << "/u32be.txt"
                                    << "a\r\nb" << TextEncoding::Utf32Be << LineBreakStyle::Cr;
+        // Another encoding goes by its converter's name ("ISO-8859-2" in the row's record).
+        QTest::newRow("iso-8859-2")
+            << "/pl.txt"
+            << "\u0141\u00f3d\u017a" << TextEncoding::Codec << LineBreakStyle::Lf;
         QTest::newRow("untitled, empty")
             << QString() << QString() << TextEncoding::Utf8 << LineBreakStyle::None;
         // A byte-order mark that is the text's or the name's first character stays.
@@ -109,7 +113,8 @@ private slots:
         RecoveryStore store(freshFolder());
         RecoveryRecord record;
         record.path = path;
-        record.format = {encoding, breaks};
+        record.format = {encoding, breaks, {}};
+        if (encoding == TextEncoding::Codec) record.format.codec = "ISO-8859-2";
         record.selStart = 2;
         record.selLength = 1;
         record.tabIndex = 3;

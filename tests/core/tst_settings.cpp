@@ -159,7 +159,8 @@ private slots:
             names << setting.key();
         QCOMPARE(names.join(' '), QStringLiteral("dtf ww bf ln f-name f-bold f-cset f-ital f-size "
                                                  "f-strk f-undl f-wght c-text c-back MRU1 MRU2 "
-                                                 "MRU3 MRU4 MRU5 recovery reopen spell-lang undo"));
+                                                 "MRU3 MRU4 MRU5 recovery reopen spell-lang undo "
+                                                 "enc-other enc-detect"));
     }
 
     void undoHistory_data() {
