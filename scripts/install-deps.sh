@@ -11,7 +11,7 @@ packages=(
     qpdf poppler-utils enscript ghostscript
     wamerican hunspell hunspell-en-us wngerman hunspell-de-de
     ccache clang libclang-rt-14-dev
-    acl
+    acl openbox
 )
 missing=()
 for p in "${packages[@]}"; do
