@@ -219,6 +219,8 @@ void MainWindowLogic::chooseUndoHistory() {
                        Exclamation, request.title);
         request.defaultText = answer;
     }
+}
+
 void MainWindowLogic::chooseOtherFilesEncoding(const QString& name) {
     Settings settings(m_registry);
     if (name == Detect) {

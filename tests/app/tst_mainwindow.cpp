@@ -72,11 +72,11 @@ private slots:
                               "Reopen with Encoding", "Print", "-", "Save\tCtrl+S", "Save As...",
                               "Save with Encoding", "Line Breaks", "Save As PDF", "Save File List",
                               "Exit", "-", "", "", "", "", ""}));
-        QCOMPARE(actionTexts(w.window.menus().mnuOptions),
-                 QStringList({"Word Wrap", "Line Numbers", "Create .BAK files",
-                              "Reopen Files at Start", "Spelling Language", "Undo History…",
-                              "Encoding of Other Files", "Associations", "Date/Time Format",
-                              "Colors", "Font"}));
+        QCOMPARE(
+            actionTexts(w.window.menus().mnuOptions),
+            QStringList({"Word Wrap", "Line Numbers", "Create .BAK files", "Reopen Files at Start",
+                         "Spelling Language", "Undo History…", "Encoding of Other Files",
+                         "Associations", "Date/Time Format", "Colors", "Font"}));
         QVERIFY(!w.window.menus().mnuMRUSep->isVisible());
     }
 
@@ -337,18 +337,27 @@ private slots:
     void closeStopsWhenSaveCancelled() {
         Window w;
         QTest::keyClicks(w.view(), "keep me");
-        // Yes to "Save Changes First?", then cancel the file dialog.
-        QTimer::singleShot(50, [] {
+        // Yes to "Save Changes First?", then cancel the file dialog; the box that says why
+        // Tavo stays open is closed with Enter.
+        bool told = false;
+        QTimer::singleShot(50, [&told] {
             QWidget* box = QApplication::activeModalWidget();
             QVERIFY(box);
             QTest::keyClick(box, Qt::Key_Return);
-            QTimer::singleShot(100, [] {
+            QTimer::singleShot(100, [&told] {
                 QWidget* dialog = QApplication::activeModalWidget();
                 QVERIFY(dialog);
                 QTest::keyClick(dialog, Qt::Key_Escape);
+                QTimer::singleShot(100, [&told] {
+                    if (QWidget* why = QApplication::activeModalWidget()) {
+                        told = true;
+                        QTest::keyClick(why, Qt::Key_Return);
+                    }
+                });
             });
         });
         w.window.close();
+        QTRY_VERIFY(told);
         QVERIFY(w.window.isVisible());
         QCOMPARE(w.window.editor().text(), QString("keep me"));
     }
