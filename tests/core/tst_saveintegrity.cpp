@@ -177,6 +177,15 @@ struct SaveScene {
     }
 };
 
+// How many steps a whole save of this scene takes (0 when it fails).
+int stepsOfASave(bool link, bool bak) {
+    SaveScene counted(link, bak);
+    resetSteps();
+    const bool ok = counted.save().ok;
+    SafeFile::setCalls({});
+    return ok ? g_steps : 0;
+}
+
 } // namespace
 
 class TestSaveIntegrity : public QObject {
@@ -200,13 +209,7 @@ private slots:
     void killAtEveryStep() {
         QFETCH(bool, link);
         QFETCH(bool, bak);
-        int steps = 0;
-        {
-            SaveScene counted(link, bak);
-            resetSteps();
-            QVERIFY(counted.save().ok);
-            steps = g_steps;
-        }
+        const int steps = stepsOfASave(link, bak);
         QVERIFY(steps > 5);
         int cutShort = 0;
         for (int k = 0; k <= steps; ++k) {
@@ -254,13 +257,7 @@ private slots:
     void failureAtEveryStep() {
         QFETCH(bool, link);
         QFETCH(bool, bak);
-        int steps = 0;
-        {
-            SaveScene counted(link, bak);
-            resetSteps();
-            QVERIFY(counted.save().ok);
-            steps = g_steps;
-        }
+        const int steps = stepsOfASave(link, bak);
         for (int k = 0; k < steps; ++k) {
             SaveScene scene(link, bak);
             resetSteps();
